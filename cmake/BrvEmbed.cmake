@@ -1,0 +1,13 @@
+# brv_embed_text(TARGET SYMBOL FILE): compiles FILE into TARGET as
+#   extern const char SYMBOL[]; extern const std::size_t SYMBOL_size;
+# so the core can read its text resources without a file system or Qt.
+function(brv_embed_text target symbol file)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/embed_${symbol}.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DIN=${file} -DOUT=${out} -DSYMBOL=${symbol}
+            -P ${PROJECT_SOURCE_DIR}/cmake/embed_file.cmake
+    DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/embed_file.cmake
+    COMMENT "Embedding ${file}")
+  target_sources(${target} PRIVATE ${out})
+endfunction()
