@@ -19,8 +19,7 @@ public:
     enum class Kind { Signed, Unsigned, Real, Text, Pointer };
 
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    FormatArg(T v) : m_size(sizeof(T))
+    requires(!std::same_as<T, bool>) FormatArg(T v) : m_size(sizeof(T))
     {
         if constexpr (std::is_signed_v<T>) {
             m_kind = Kind::Signed;
@@ -59,8 +58,7 @@ private:
 
 std::string VFormat(std::string_view format, std::span<const FormatArg> args);
 
-template <class... Args>
-std::string StrFormat(std::string_view format, const Args&... args)
+template <class... Args> std::string StrFormat(std::string_view format, const Args&... args)
 {
     const std::array<FormatArg, sizeof...(Args)> list{FormatArg(args)...};
     return VFormat(format, list);

@@ -43,4 +43,4 @@ TEST(Format, SubstituteArg1)
     EXPECT_EQ(SubstituteArg1("100%", "a"), "100%");
 }
 
-}  // namespace
+} // namespace
