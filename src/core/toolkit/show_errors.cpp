@@ -1,0 +1,3 @@
+#include "core/toolkit/show_errors.h"
+
+bool g_bShowErrors = false;
