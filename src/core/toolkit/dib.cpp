@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdarg>
-#include <cstdio>
 #include <fstream>
 #include <istream>
 #include <new>
 
 #include "core/host/bitmap_resources.h"
-#include "core/host/message_box.h"
-#include "core/toolkit/show_errors.h"
+#include "core/toolkit/helpers.h"
 
 namespace {
 
@@ -34,16 +31,11 @@ std::uint32_t Read32(Bytes b, std::size_t at)
 }
 
 // The toolkit's diagnostics, shown only under the error switch.
-[[gnu::format(printf, 1, 2)]] void ShowError(const char* format, ...)
+template <class... Args>
+void ShowError(std::string_view format, const Args&... args)
 {
-    if (!g_bShowErrors)
-        return;
-    char text[2048];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    host::MessageBox().Show(text, host::MsgButtons::Ok, host::MsgIcon::Exclamation);
+    if (g_bShowErrors)
+        ErrorBox(format, args...);
 }
 
 bool IsInfoHeaderSize(std::uint32_t size)
@@ -477,11 +469,11 @@ bool CTDib::Load_win32(const std::string& path, CPalette* palette, unsigned firs
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        ShowError("CTDib:Load_win32: Cannot open file %s\n", path.c_str());
+        ShowError("CTDib:Load_win32: Cannot open file %s\n", path);
         return false;
     }
     if (!ReadFromHandle(file, palette, first, count))
-        ShowError("CTDib:Load_win32: Cannot load bitmap from file %s\n", path.c_str());
+        ShowError("CTDib:Load_win32: Cannot load bitmap from file %s\n", path);
     return m_dib.has_value();
 }
 

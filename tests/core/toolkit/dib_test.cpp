@@ -12,7 +12,7 @@
 
 #include "core/host/bitmap_resources.h"
 #include "core/host/message_box.h"
-#include "core/toolkit/show_errors.h"
+#include "core/toolkit/helpers.h"
 
 namespace {
 

@@ -1,3 +1,0 @@
-#include "core/toolkit/show_errors.h"
-
-bool g_bShowErrors = false;
