@@ -60,7 +60,7 @@ void CArchive::WriteI32(std::int32_t value)
     WriteU32(static_cast<std::uint32_t>(value));
 }
 
-void CArchive::WritePoint(CPoint point)
+void CArchive::WritePoint(Point point)
 {
     WriteI32(point.x);
     WriteI32(point.y);
@@ -207,9 +207,9 @@ std::int32_t CArchive::ReadI32()
     return static_cast<std::int32_t>(ReadU32());
 }
 
-CPoint CArchive::ReadPoint()
+Point CArchive::ReadPoint()
 {
-    CPoint p;
+    Point p;
     p.x = ReadI32();
     p.y = ReadI32();
     return p;
@@ -392,7 +392,7 @@ void CArchive::Io(std::int32_t& value)
         value = ReadI32();
 }
 
-void CArchive::Io(CPoint& point)
+void CArchive::Io(Point& point)
 {
     if (m_storing)
         WritePoint(point);

@@ -2,7 +2,7 @@
 
 #include "core/archive/archive_exception.h"
 #include "core/archive/object.h"
-#include "core/toolkit/point.h"
+#include "core/toolkit/geometry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +45,7 @@ public:
     void WriteU16(std::uint16_t value);
     void WriteU32(std::uint32_t value);
     void WriteI32(std::int32_t value);
-    void WritePoint(CPoint point);
+    void WritePoint(Point point);
     void WriteTime(std::int32_t seconds);
     void WriteString(std::string_view text);
     void WriteBytes(const void* data, std::size_t size);
@@ -62,7 +62,7 @@ public:
     std::uint16_t ReadU16();
     std::uint32_t ReadU32();
     std::int32_t ReadI32();
-    CPoint ReadPoint();
+    Point ReadPoint();
     std::int32_t ReadTime();
     std::string ReadString();
     void ReadBytes(void* data, std::size_t size);
@@ -89,7 +89,7 @@ public:
     void Io(std::uint16_t& value);
     void Io(std::uint32_t& value);
     void Io(std::int32_t& value);
-    void Io(CPoint& point);
+    void Io(Point& point);
     void Io(std::string& text);
     // A 16-bit word array: count, then the words as one block.
     void IoWords(std::vector<std::uint16_t>& words);

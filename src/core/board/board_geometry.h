@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/toolkit/point.h"
+#include "core/toolkit/geometry.h"
 
 #include <cstdint>
 
@@ -23,10 +23,10 @@ enum TerrainFlag : std::uint8_t {
 };
 
 // True for a point of the map (0..639, 0..423).
-inline bool IsOnMap(CPoint p)
+inline bool IsOnMap(Point p)
 {
     return p.x >= 0 && p.x < BOARD_WIDTH && p.y >= 0 && p.y < BOARD_HEIGHT;
 }
 
 // The "no point" of positions and empty path slots.
-inline constexpr CPoint kNoPoint{-1, -1};
+inline constexpr Point kNoPoint{-1, -1};

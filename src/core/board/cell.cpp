@@ -11,7 +11,7 @@ void CCell::Init(int row, int column, int size)
     m_size = static_cast<std::uint16_t>(size);
     m_left = static_cast<std::uint16_t>(column * size);
     m_top = static_cast<std::uint16_t>(row * size);
-    m_center = CPoint{m_left + size / 2, m_top + size / 2};
+    m_center = Point{m_left + size / 2, m_top + size / 2};
     m_zone = 0;
     m_moveCost = 0;
     m_terrain = 0;

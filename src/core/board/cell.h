@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/archive/object.h"
-#include "core/toolkit/point.h"
+#include "core/toolkit/geometry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +25,7 @@ public:
     std::uint16_t GetColumn() const { return m_column; }
     std::uint16_t GetLeft() const { return m_left; }
     std::uint16_t GetTop() const { return m_top; }
-    CPoint GetCenter() const { return m_center; }
+    Point GetCenter() const { return m_center; }
     std::uint16_t GetSize() const { return m_size; }
     std::int32_t GetZone() const { return m_zone; }
     std::uint16_t GetMoveCost() const { return m_moveCost; }
@@ -48,7 +48,7 @@ protected:
     std::uint16_t m_column = 0;
     std::uint16_t m_left = 0;
     std::uint16_t m_top = 0;
-    CPoint m_center;
+    Point m_center;
     std::uint16_t m_size = 0;
     std::int32_t m_zone = 0;
     std::uint16_t m_moveCost = 0;

@@ -29,7 +29,7 @@ public:
         auto* cells = static_cast<CObArray*>(m_rows[static_cast<std::size_t>(row)]);
         return static_cast<CCell*>(cells->GetAt(static_cast<std::size_t>(column)));
     }
-    CCell* GetCellAt(CPoint p) const { return GetCell(p.y / CELL_SIZE, p.x / CELL_SIZE); }
+    CCell* GetCellAt(Point p) const { return GetCell(p.y / CELL_SIZE, p.x / CELL_SIZE); }
 
     std::size_t GetZoneCount() const { return m_zones.GetSize(); }
     // Zone number 1..count; null for any other number.

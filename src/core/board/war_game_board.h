@@ -21,7 +21,7 @@ public:
     virtual void ClearCombatActivity();
 
     CWarCell* GetCell(int row, int column) const { return static_cast<CWarCell*>(CGameBoard::GetCell(row, column)); }
-    CWarCell* GetCellAt(CPoint p) const { return GetCell(p.y / CELL_SIZE, p.x / CELL_SIZE); }
+    CWarCell* GetCellAt(Point p) const { return GetCell(p.y / CELL_SIZE, p.x / CELL_SIZE); }
     CWarZone* GetZone(int number) const { return static_cast<CWarZone*>(CGameBoard::GetZone(number)); }
     CWarZone* GetZoneAt(int x, int y) const { return static_cast<CWarZone*>(CGameBoard::GetZoneAt(x, y)); }
 

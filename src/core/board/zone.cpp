@@ -13,13 +13,13 @@ void CZone::Serialize(CArchive& ar)
         if (m_outline.size() > kMaxOutlinePoints)
             throw CArchiveException(CArchiveException::genericException);
         ar.WriteU16(static_cast<std::uint16_t>(m_outline.size()));
-        for (const CPoint& p : m_outline)
+        for (const Point& p : m_outline)
             ar.WritePoint(p);
         return;
     }
     std::uint16_t count = ar.ReadU16();
     ar.RequireRemaining(count, 8);
     m_outline.resize(count);
-    for (CPoint& p : m_outline)
+    for (Point& p : m_outline)
         p = ar.ReadPoint();
 }

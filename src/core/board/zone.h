@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/archive/ob_array.h"
-#include "core/toolkit/point.h"
+#include "core/toolkit/geometry.h"
 
 #include <cstdint>
 #include <string>
@@ -34,19 +34,19 @@ public:
     std::uint16_t GetNumber() const { return m_number; }
     const std::string& GetName() const { return m_name; }
     std::uint8_t GetKind() const { return m_kind; }
-    const std::vector<CPoint>& GetOutline() const { return m_outline; }
-    CPoint GetLabelPoint() const { return m_labelPoint; }
+    const std::vector<Point>& GetOutline() const { return m_outline; }
+    Point GetLabelPoint() const { return m_labelPoint; }
 
     void SetNumber(std::uint16_t number) { m_number = number; }
     void SetName(std::string name) { m_name = std::move(name); }
     void SetKind(std::uint8_t kind) { m_kind = kind; }
-    void SetOutline(std::vector<CPoint> outline) { m_outline = std::move(outline); }
-    void SetLabelPoint(CPoint point) { m_labelPoint = point; }
+    void SetOutline(std::vector<Point> outline) { m_outline = std::move(outline); }
+    void SetLabelPoint(Point point) { m_labelPoint = point; }
 
 protected:
     std::uint16_t m_number = 0;
     std::string m_name;
     std::uint8_t m_kind = 0;
-    std::vector<CPoint> m_outline;
-    CPoint m_labelPoint;
+    std::vector<Point> m_outline;
+    Point m_labelPoint;
 };

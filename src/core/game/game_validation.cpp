@@ -37,7 +37,7 @@ std::string CheckCell(const CObject* object, int r, int c, std::size_t zoneCount
         return where + " says it is at (" + std::to_string(cell->GetRow()) + ", " +
                std::to_string(cell->GetColumn()) + ")";
     if (cell->GetSize() != CELL_SIZE || cell->GetLeft() != left || cell->GetTop() != top ||
-        cell->GetCenter() != CPoint{left + CELL_SIZE / 2, top + CELL_SIZE / 2})
+        cell->GetCenter() != Point{left + CELL_SIZE / 2, top + CELL_SIZE / 2})
         return where + " has the wrong geometry";
     if (cell->GetZone() < 1 || static_cast<std::size_t>(cell->GetZone()) > zoneCount)
         return where + " is in zone " + std::to_string(cell->GetZone()) + ", not 1.." + std::to_string(zoneCount);
@@ -75,7 +75,7 @@ std::string CheckBoard(const CWarGameBoard& board)
     return {};
 }
 
-bool IsNoPoint(CPoint p)
+bool IsNoPoint(Point p)
 {
     return p == kNoPoint;
 }
@@ -83,13 +83,13 @@ bool IsNoPoint(CPoint p)
 std::string CheckPiece(const CBrigade& b, std::size_t i)
 {
     const std::string who = At("brigade", i);
-    for (CPoint p : {b.GetPoint(0), b.GetPoint(1)})
+    for (Point p : {b.GetPoint(0), b.GetPoint(1)})
         if (!IsNoPoint(p) && !IsOnMap(p))
             return who + " stands off the map";
     if (b.IsOnBoard() && (!IsOnMap(b.GetPoint(0)) || !IsOnMap(b.GetPoint(1))))
         return who + " is on the board but has no place on the map";
     bool ended = false;
-    for (CPoint p : b.GetPathSlots()) {
+    for (Point p : b.GetPathSlots()) {
         if (IsNoPoint(p)) {
             ended = true;
         } else if (!IsOnMap(p)) {

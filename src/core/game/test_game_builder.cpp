@@ -154,7 +154,7 @@ std::unique_ptr<CBrigade> MakeBrigade(int i)
         brigade->SetPoint(x, y, 1);
         brigade->SetEntrenchment(static_cast<std::uint8_t>(i % 5 == 0 ? 30 : 0));
         if (i % 2 == 0) {
-            const CPoint path[] = {{x + (side == 0 ? 16 : -16), y}, {x + (side == 0 ? 32 : -32), y + 8}};
+            const Point path[] = {{x + (side == 0 ? 16 : -16), y}, {x + (side == 0 ? 32 : -32), y + 8}};
             brigade->SetPath(path, 2);
         }
     }

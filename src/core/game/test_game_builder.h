@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/toolkit/calendar.h"
+
 class CBrellhavenDoc;
 
 // Fills the document with a small, complete and valid game built in code: the
@@ -8,5 +10,5 @@ class CBrellhavenDoc;
 // board with paths, some still to arrive. Tests and tools start from it.
 void BuildTestGame(CBrellhavenDoc& doc);
 
-// Battle time of the test game's clock: July 1 (year 2000), 08:00.
-inline constexpr int kTestGameStartTime = 962438400;
+// Battle time of the test game's clock: the start of the battle.
+inline constexpr std::int32_t kTestGameStartTime = kBattleStart.GetTime();

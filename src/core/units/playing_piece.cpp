@@ -16,7 +16,7 @@ void CPlayingPiece::Serialize(CArchive& ar)
     ar.Io(m_arrivalTime);
     ar.Io(m_position);
     ar.Io(m_movePosition);
-    for (CPoint& p : m_path)
+    for (Point& p : m_path)
         ar.Io(p);
 }
 
@@ -26,21 +26,21 @@ void CPlayingPiece::SetPictures(CMaskedBitmap* normal, CMaskedBitmap* alternate)
     m_pictureAlternate = alternate;
 }
 
-CPoint CPlayingPiece::ClampPoint(CPoint point) const
+Point CPlayingPiece::ClampPoint(Point point) const
 {
-    return CPoint{std::clamp(point.x, 0, BOARD_WIDTH - 1), std::clamp(point.y, 0, BOARD_HEIGHT - 1)};
+    return Point{std::clamp(point.x, 0, BOARD_WIDTH - 1), std::clamp(point.y, 0, BOARD_HEIGHT - 1)};
 }
 
 void CPlayingPiece::SetPoint(int x, int y, int which)
 {
-    CPoint p = ClampPoint(CPoint{x, y});
+    Point p = ClampPoint(Point{x, y});
     if (which)
         m_movePosition = p;
     else
         m_position = p;
 }
 
-void CPlayingPiece::SetPath(const CPoint* points, int count)
+void CPlayingPiece::SetPath(const Point* points, int count)
 {
     count = std::clamp(count, 0, kPathSlots);
     for (int i = 0; i < kPathSlots; ++i)
@@ -51,7 +51,7 @@ void CPlayingPiece::SetPath(const CPoint* points, int count)
         OnPathSet();
 }
 
-int CPlayingPiece::GetPath(CPoint (&path)[kPathSlots]) const
+int CPlayingPiece::GetPath(Point (&path)[kPathSlots]) const
 {
     int used = 0;
     for (int i = 0; i < kPathSlots; ++i) {

@@ -2,7 +2,7 @@
 
 #include "core/archive/object.h"
 #include "core/board/board_geometry.h"
-#include "core/toolkit/point.h"
+#include "core/toolkit/geometry.h"
 
 #include <array>
 #include <cstdint>
@@ -32,18 +32,18 @@ public:
     virtual void SetPoint(int x, int y, int which);
     // Stores the first count points unchanged and empties the other slots;
     // (-1, -1) in slot 0 is how a piece is stopped.
-    virtual void SetPath(const CPoint* points, int count);
-    virtual CPoint ClampPoint(CPoint point) const;
+    virtual void SetPath(const Point* points, int count);
+    virtual Point ClampPoint(Point point) const;
     virtual void CommitPosition() { m_position = m_movePosition; }
     virtual void SetSpeed(std::uint16_t speed) { m_speed = speed; }
     virtual void OnPathSet() {}
     virtual void OnPathCleared() {}
 
-    CPoint GetPoint(int which) const { return which ? m_movePosition : m_position; }
+    Point GetPoint(int which) const { return which ? m_movePosition : m_position; }
     // Copies all eight slots; returns how many have an x of 0 or more.
-    int GetPath(CPoint (&path)[kPathSlots]) const;
-    const std::array<CPoint, kPathSlots>& GetPathSlots() const { return m_path; }
-    CPoint GetFirstWaypoint() const { return m_path[0]; }
+    int GetPath(Point (&path)[kPathSlots]) const;
+    const std::array<Point, kPathSlots>& GetPathSlots() const { return m_path; }
+    Point GetFirstWaypoint() const { return m_path[0]; }
     bool HasPath() const { return m_path[0].x != -1; }
     bool IsOnBoard() const { return m_onBoard != 0; }
     bool IsPending() const { return m_pending != 0; }
@@ -52,16 +52,16 @@ public:
     std::uint8_t GetSide() const { return m_side; }
     std::uint16_t GetSpeed() const { return m_speed; }
     std::int32_t GetArrivalTime() const { return m_arrivalTime; }
-    CPoint GetReservedPoint() const { return m_reservedPoint; }
+    Point GetReservedPoint() const { return m_reservedPoint; }
     CMaskedBitmap* GetShownPicture(int alternate) const { return alternate ? m_pictureAlternate : m_pictureNormal; }
 
     // For building scenarios and test games.
     void SetSide(std::uint8_t side) { m_side = side; }
     void SetArrivalTime(std::int32_t time) { m_arrivalTime = time; }
-    void SetReservedPoint(CPoint point) { m_reservedPoint = point; }
+    void SetReservedPoint(Point point) { m_reservedPoint = point; }
     // Both positions stored exactly as given (no clamping), so that a scenario
     // or test can say what a file holds.
-    void SetPositions(CPoint position, CPoint movePosition)
+    void SetPositions(Point position, Point movePosition)
     {
         m_position = position;
         m_movePosition = movePosition;
@@ -75,10 +75,10 @@ protected:
     std::uint8_t m_side = 0;
     std::uint8_t m_onBoard = 0;
     std::uint8_t m_pending = 1;
-    CPoint m_reservedPoint;
+    Point m_reservedPoint;
     std::int32_t m_arrivalTime = kNewArrivalTime;
-    CPoint m_position = kNoPoint;
-    CPoint m_movePosition = kNoPoint;
-    std::array<CPoint, kPathSlots> m_path{kNoPoint, kNoPoint, kNoPoint, kNoPoint,
+    Point m_position = kNoPoint;
+    Point m_movePosition = kNoPoint;
+    std::array<Point, kPathSlots> m_path{kNoPoint, kNoPoint, kNoPoint, kNoPoint,
                                           kNoPoint, kNoPoint, kNoPoint, kNoPoint};
 };

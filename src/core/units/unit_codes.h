@@ -2,12 +2,6 @@
 
 #include <cstdint>
 
-// Sides; the army index equals the side.
-enum Side : std::uint8_t {
-    SIDE_UNION = 0,
-    SIDE_CONFEDERATE = 1,
-};
-
 // Standing engagement orders (m_engagementOrder).
 enum EngagementOrder : std::uint8_t {
     ENGAGE_HOLD = 0,         // hold position; fire when fired upon
@@ -41,6 +35,7 @@ enum Arm : int {
     ARM_ARTILLERY = 2,
 };
 
+// Sides are 0 Union and 1 Confederate; the army index equals the side.
 // Brigades 0..65 are the Union's, 66..117 the Confederacy's.
 inline constexpr int kBrigadeCount = 118;
 inline constexpr int kFirstConfederateBrigade = 66;
@@ -49,5 +44,5 @@ inline constexpr int kArmyCount = 2;
 // The side that the brigade with this index belongs to.
 inline int SideOfBrigadeIndex(int index)
 {
-    return index < kFirstConfederateBrigade ? SIDE_UNION : SIDE_CONFEDERATE;
+    return index < kFirstConfederateBrigade ? 0 : 1;
 }

@@ -143,7 +143,7 @@ TEST(Archive, PrimitivesAreLittleEndian)
     out.WriteU8(0x12);
     out.WriteU16(0x3456);
     out.WriteU32(0x789ABCDE);
-    out.WritePoint(CPoint{-1, 2});
+    out.WritePoint(Point{-1, 2});
     std::vector<std::uint16_t> words{1, 0x0203};
     out.IoWords(words);
     const Bytes expected = {0x12, 0x56, 0x34, 0xDE, 0xBC, 0x9A, 0x78, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -154,7 +154,7 @@ TEST(Archive, PrimitivesAreLittleEndian)
     EXPECT_EQ(in.ReadU8(), 0x12);
     EXPECT_EQ(in.ReadU16(), 0x3456);
     EXPECT_EQ(in.ReadU32(), 0x789ABCDEu);
-    EXPECT_EQ(in.ReadPoint(), (CPoint{-1, 2}));
+    EXPECT_EQ(in.ReadPoint(), (Point{-1, 2}));
     std::vector<std::uint16_t> back;
     in.IoWords(back);
     EXPECT_EQ(back, words);

@@ -266,11 +266,11 @@ TEST(GameFile, BrokenRulesAreRejected)
         {"move position half empty", [=](CBrellhavenDoc& d) { brigade(d, 1)->SetPositions({-1, -1}, {-1, 5}); }},
         {"on board without a place", [=](CBrellhavenDoc& d) { brigade(d, 0)->SetPositions({-1, -1}, {-1, -1}); }},
         {"waypoint off the map", [=](CBrellhavenDoc& d) {
-             const CPoint path[] = {{10, 10}, {10, 424}};
+             const Point path[] = {{10, 10}, {10, 424}};
              brigade(d, 2)->SetPath(path, 2);
          }},
         {"gap in the path", [=](CBrellhavenDoc& d) {
-             const CPoint path[] = {{10, 10}, {-1, -1}, {20, 20}};
+             const Point path[] = {{10, 10}, {-1, -1}, {20, 20}};
              brigade(d, 2)->SetPath(path, 3);
          }},
         {"engagement order 4", [=](CBrellhavenDoc& d) { brigade(d, 4)->SetEngagementOrder(4); }},
@@ -389,7 +389,7 @@ TEST(GameFile, AFailedSaveLeavesTheOldFileAsItWas)
     EXPECT_EQ(box.shown[0], "Disk full while accessing " + target + ".");
 
     // The game cannot be written at all: a zone outline too long for its count.
-    std::vector<CPoint> outline(70000, CPoint{1, 1});
+    std::vector<Point> outline(70000, Point{1, 1});
     doc.GetBoard().GetZone(1)->SetOutline(outline);
     EXPECT_FALSE(doc.OnSaveDocument(target));
     EXPECT_EQ(box.shown.back(), "Failed to save document.");
