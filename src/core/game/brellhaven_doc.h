@@ -93,9 +93,6 @@ private:
     CDivisionList m_divisions;
     CBrigadeList m_brigades;
     CBattleMgr m_battleMgr;
-    std::int32_t m_wasRunning = 0;
-    std::int32_t m_tsWasVisible = 0;
-    std::int32_t m_fnWasVisible = 0;
 
     bool m_modified = false;
     std::string m_pathName;
