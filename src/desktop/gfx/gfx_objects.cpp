@@ -36,6 +36,12 @@ QString MapFontFace(const std::string& face, int family)
     }
 }
 
+void InstallFontSubstitutes()
+{
+    for (const char* face : {"Arial", "Helvetica", "MS Sans Serif", "MS Shell Dlg", "Times New Roman", "Courier New"})
+        QFont::insertSubstitution(face, MapFontFace(face));
+}
+
 QFont CFont::ToQFont(int pixelHeight) const
 {
     QFont font(MapFontFace(m_face, m_family));

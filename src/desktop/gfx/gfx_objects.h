@@ -98,6 +98,8 @@ private:
 // The installed family that stands in for a face the game names: the metric-compatible
 // Liberation faces for the Windows core fonts, sans serif for the old dialog font.
 QString MapFontFace(const std::string& face, int family = FF_DONTCARE);
+// Lets widgets that name those faces directly find the same stand-ins (once, at start-up).
+void InstallFontSubstitutes();
 
 // Region combine modes.
 inline constexpr int RGN_AND = 1;
