@@ -196,7 +196,7 @@ bool CBrellhavenDoc::SaveModified()
     if (!m_modified)
         return true;
     switch (host::MessageBox().Show(LoadResString(IDS_SAVE_CHANGES), host::MsgButtons::YesNoCancel,
-                                    host::MsgIcon::Exclamation)) {
+                                    host::MsgIcon::Question)) {
     case host::MsgAnswer::Cancel: return false;
     case host::MsgAnswer::No: return true;
     default: break;

@@ -31,7 +31,7 @@ class CBrellhavenDoc : public CObject
     BRV_DECLARE_DYNAMIC(CBrellhavenDoc)
 public:
     // Game files are never larger than this; anything larger is not a game.
-    static constexpr std::size_t kMaxFileSize = 16u << 20;
+    static constexpr std::size_t kMaxFileSize = 4u << 20;
 
     CBrellhavenDoc();
     ~CBrellhavenDoc() override;
