@@ -22,6 +22,8 @@ struct GameFileResult
     std::string message;
     // Why, in words for tools and scenario designers.
     std::string detail;
+    // A failed load that got as far as emptying the game in hand.
+    bool emptied = false;
 };
 
 // The game document: owns the whole game state, saves it to and loads it from
