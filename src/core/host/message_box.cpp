@@ -15,16 +15,18 @@ public:
 DefaultAnswers g_defaultAnswers;
 IMessageBox* g_box = &g_defaultAnswers;
 
-}  // namespace
+} // namespace
 
 IMessageBox& MessageBox()
 {
     return *g_box;
 }
 
-void SetMessageBox(IMessageBox* box)
+IMessageBox* SetMessageBox(IMessageBox* box)
 {
+    IMessageBox* previous = g_box == &g_defaultAnswers ? nullptr : g_box;
     g_box = box ? box : &g_defaultAnswers;
+    return previous;
 }
 
-}  // namespace host
+} // namespace host

@@ -1,0 +1,53 @@
+#include "core/game/history_line.h"
+
+#include "core/toolkit/fixed_columns.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kDay = 0;
+constexpr std::size_t kTime = 4;
+constexpr std::size_t kIcon = 12;
+constexpr std::size_t kRow = 16;
+constexpr std::size_t kColumn = 20;
+constexpr std::size_t kWave = 24;
+constexpr std::size_t kWaveWidth = 12;
+constexpr std::size_t kText = 36;
+
+std::string TrimBlanks(std::string_view s)
+{
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t last = s.find_last_not_of(' ');
+    return std::string(s.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+bool IsHistoryEntryLine(std::string_view line)
+{
+    return !line.empty() && line[0] != '#';
+}
+
+HistoryLine ParseHistoryLine(std::string_view line)
+{
+    HistoryLine h;
+    h.day = ColumnInt(line, kDay).value_or(0);
+    if (kTime < line.size()) {
+        h.secondsOfDay = ParseClockTime(line.substr(kTime)).value_or(0);
+    }
+    // Only the two flags exist; anything else shows the first.
+    h.icon = ColumnInt(line, kIcon).value_or(0) == 1 ? 1 : 0;
+    h.row = std::clamp(ColumnInt(line, kRow).value_or(0), 0, 52);
+    h.column = std::clamp(ColumnInt(line, kColumn).value_or(0), 0, 79);
+    if (kWave < line.size()) {
+        h.wave = TrimBlanks(line.substr(kWave, kWaveWidth));
+    }
+    if (kText < line.size()) {
+        h.text = std::string(line.substr(kText));
+    }
+    return h;
+}

@@ -1,0 +1,138 @@
+#include "core/host/battle_sounds.h"
+#include "core/host/map_view.h"
+#include "core/host/shell.h"
+#include "core/host/timer.h"
+
+namespace host {
+namespace {
+
+class NullMapWindow final : public IMapWindow
+{
+public:
+    void Invalidate() override {}
+};
+
+class NullComposer final : public IMapComposer
+{
+public:
+    void StageMap() override {}
+    void StageOverlays() override {}
+    void StagePieces() override {}
+    void Present() override {}
+    void SuspendDrawing(bool) override {}
+};
+
+class NullSprites final : public ISpriteList
+{
+public:
+    void DrawFrame() override {}
+    void AddMuzzleFlash(int, int) override {}
+    void AddBurst(int, int) override {}
+};
+
+class NullShots final : public IShotDisplay
+{
+public:
+    void DrawShot(int, int, int, int, int) override {}
+};
+
+class NullSelection final : public ISelectionHooks
+{
+public:
+    void RefreshTroopStats() override {}
+    void ClearSelection() override {}
+};
+
+class NullTimeDisplay final : public ITimeDisplay
+{
+public:
+    void ShowTime(const std::string&, const std::string&, std::int32_t) override {}
+};
+
+// Without a frontend there are no windows to show: both stay hidden.
+class NullToolWindows final : public IToolWindows
+{
+public:
+    bool IsVisible(ToolWindow) const override { return false; }
+    void SetVisible(ToolWindow, bool) override {}
+};
+
+class NullScenes final : public IScenes
+{
+public:
+    void RunNight(int, const SideStats&, const SideStats&) override {}
+    int RunVictory(int, int, const SideStats&, const SideStats&) override { return kVictoryContinue; }
+};
+
+class NullAppCommands final : public IAppCommands
+{
+public:
+    void PostCloseRequest() override {}
+    void NewGame() override {}
+};
+
+class NullSounds final : public IBattleSounds
+{
+public:
+    void PlayCombatSound() override {}
+    void EnableBattleAmbience(bool) override {}
+};
+
+class NullTimers final : public ITimerHost
+{
+public:
+    std::uint16_t SetTimer(std::uint16_t id, std::uint32_t) override { return id; }
+    void KillTimer(std::uint16_t) override {}
+};
+
+// One installed service and its stand-in.
+template <class I, class Null>
+class Slot
+{
+public:
+    I& Get() { return m_installed ? *m_installed : m_null; }
+    void Set(I* service) { m_installed = service; }
+
+private:
+    Null m_null;
+    I* m_installed = nullptr;
+};
+
+Slot<IMapWindow, NullMapWindow> g_mapWindow;
+Slot<IMapComposer, NullComposer> g_composer;
+Slot<ISpriteList, NullSprites> g_sprites;
+Slot<IShotDisplay, NullShots> g_shots;
+Slot<ISelectionHooks, NullSelection> g_selection;
+Slot<ITimeDisplay, NullTimeDisplay> g_timeDisplay;
+Slot<IToolWindows, NullToolWindows> g_toolWindows;
+Slot<IScenes, NullScenes> g_scenes;
+Slot<IAppCommands, NullAppCommands> g_appCommands;
+Slot<IBattleSounds, NullSounds> g_sounds;
+Slot<ITimerHost, NullTimers> g_timers;
+
+}  // namespace
+
+IMapWindow& MapWindow() { return g_mapWindow.Get(); }
+void SetMapWindow(IMapWindow* window) { g_mapWindow.Set(window); }
+IMapComposer& MapComposer() { return g_composer.Get(); }
+void SetMapComposer(IMapComposer* composer) { g_composer.Set(composer); }
+ISpriteList& Sprites() { return g_sprites.Get(); }
+void SetSprites(ISpriteList* sprites) { g_sprites.Set(sprites); }
+IShotDisplay& Shots() { return g_shots.Get(); }
+void SetShots(IShotDisplay* shots) { g_shots.Set(shots); }
+ISelectionHooks& Selection() { return g_selection.Get(); }
+void SetSelection(ISelectionHooks* selection) { g_selection.Set(selection); }
+ITimeDisplay& TimeDisplay() { return g_timeDisplay.Get(); }
+void SetTimeDisplay(ITimeDisplay* display) { g_timeDisplay.Set(display); }
+IToolWindows& ToolWindows() { return g_toolWindows.Get(); }
+void SetToolWindows(IToolWindows* windows) { g_toolWindows.Set(windows); }
+IScenes& Scenes() { return g_scenes.Get(); }
+void SetScenes(IScenes* scenes) { g_scenes.Set(scenes); }
+IAppCommands& AppCommands() { return g_appCommands.Get(); }
+void SetAppCommands(IAppCommands* commands) { g_appCommands.Set(commands); }
+IBattleSounds& BattleSounds() { return g_sounds.Get(); }
+void SetBattleSounds(IBattleSounds* sounds) { g_sounds.Set(sounds); }
+ITimerHost& Timers() { return g_timers.Get(); }
+void SetTimers(ITimerHost* timers) { g_timers.Set(timers); }
+
+}  // namespace host
