@@ -22,9 +22,11 @@ IMessageBox& MessageBox()
     return *g_box;
 }
 
-void SetMessageBox(IMessageBox* box)
+IMessageBox* SetMessageBox(IMessageBox* box)
 {
+    IMessageBox* previous = g_box == &g_defaultAnswers ? nullptr : g_box;
     g_box = box ? box : &g_defaultAnswers;
+    return previous;
 }
 
 }  // namespace host

@@ -20,6 +20,20 @@ public:
 // The message box in force. Until a frontend installs one, boxes are answered
 // as if the player pressed the default button (Ok, Yes).
 IMessageBox& MessageBox();
-void SetMessageBox(IMessageBox* box);
+// Installs box (null for the default answers); returns the one installed before, or null.
+IMessageBox* SetMessageBox(IMessageBox* box);
+
+// Installs a box for the life of a scope (tests, modal runs of brvtool).
+class ScopedMessageBox
+{
+public:
+    explicit ScopedMessageBox(IMessageBox& box) : m_previous(SetMessageBox(&box)) {}
+    ~ScopedMessageBox() { SetMessageBox(m_previous); }
+    ScopedMessageBox(const ScopedMessageBox&) = delete;
+    ScopedMessageBox& operator=(const ScopedMessageBox&) = delete;
+
+private:
+    IMessageBox* m_previous;
+};
 
 }  // namespace host

@@ -9,7 +9,7 @@ extern const std::size_t brv_res_strings_size;
 
 namespace {
 
-// Undoes the escapes a line of the table may use: \n, \t, \\ .
+// Undoes the escapes a line of the table may use: \n, \t, \r, \s (a blank), \\ .
 std::string Unescape(std::string_view text)
 {
     std::string out;
@@ -17,7 +17,7 @@ std::string Unescape(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
             char c = text[++i];
-            out += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+            out += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c == 's' ? ' ' : c;
         } else {
             out += text[i];
         }
