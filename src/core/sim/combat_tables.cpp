@@ -1,5 +1,7 @@
 #include "core/sim/combat_tables.h"
 
+#include "core/toolkit/helpers.h"
+
 namespace {
 
 using Front = std::array<CellOffset, 13>;
@@ -46,11 +48,6 @@ std::array<std::array<CellOffset, 26>, 8> BuildScan()
 
 const std::array<std::array<CellOffset, 26>, 8> kScan = BuildScan();
 
-int PercentOf(int a, int p)
-{
-    return (a * p + 50) / 100;
-}
-
 }  // namespace
 
 const std::array<CellOffset, 26>& ScanOffsets(int direction)
@@ -73,8 +70,8 @@ CasualtySplit SplitCasualties(int count, int woundedPercent, int missingPercent)
         break;
     }
     CasualtySplit s;
-    s.wounded = PercentOf(count, woundedPercent);
-    s.missing = PercentOf(count, missingPercent);
+    s.wounded = Percent(count, woundedPercent);
+    s.missing = Percent(count, missingPercent);
     s.dead = count - s.wounded - s.missing;
     return s;
 }
