@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-struct SideStats;  // core/sim/side_stats.h
+struct SideStats;
 
 // The shell's services the battle needs: the time display, the two tool windows,
 // the night and victory scenes and the application's close and new-game requests.
