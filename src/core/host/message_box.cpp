@@ -15,7 +15,7 @@ public:
 DefaultAnswers g_defaultAnswers;
 IMessageBox* g_box = &g_defaultAnswers;
 
-}  // namespace
+} // namespace
 
 IMessageBox& MessageBox()
 {
@@ -29,4 +29,4 @@ IMessageBox* SetMessageBox(IMessageBox* box)
     return previous;
 }
 
-}  // namespace host
+} // namespace host

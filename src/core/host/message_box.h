@@ -36,4 +36,4 @@ private:
     IMessageBox* m_previous;
 };
 
-}  // namespace host
+} // namespace host

@@ -52,4 +52,4 @@ private:
     bool m_hasFallback = false;
 };
 
-}  // namespace host
+} // namespace host

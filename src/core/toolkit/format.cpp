@@ -6,45 +6,61 @@
 long long FormatArg::AsSigned() const
 {
     switch (m_kind) {
-    case Kind::Signed: return m_signed;
-    case Kind::Unsigned: return static_cast<long long>(m_unsigned);
-    case Kind::Real: return static_cast<long long>(m_real);
-    default: return 0;
+    case Kind::Signed:
+        return m_signed;
+    case Kind::Unsigned:
+        return static_cast<long long>(m_unsigned);
+    case Kind::Real:
+        return static_cast<long long>(m_real);
+    default:
+        return 0;
     }
 }
 
 unsigned long long FormatArg::AsUnsigned() const
 {
     switch (m_kind) {
-    case Kind::Unsigned: return m_unsigned;
+    case Kind::Unsigned:
+        return m_unsigned;
     case Kind::Signed:
         // A negative int shown with %u or %x reads as its own width's bit pattern, as in C.
         if (m_size < sizeof(unsigned long long))
             return static_cast<unsigned long long>(m_signed) & ((1ULL << (8 * m_size)) - 1);
         return static_cast<unsigned long long>(m_signed);
-    case Kind::Real: return static_cast<unsigned long long>(static_cast<long long>(m_real));
-    case Kind::Pointer: return reinterpret_cast<std::uintptr_t>(m_pointer);
-    default: return 0;
+    case Kind::Real:
+        return static_cast<unsigned long long>(static_cast<long long>(m_real));
+    case Kind::Pointer:
+        return reinterpret_cast<std::uintptr_t>(m_pointer);
+    default:
+        return 0;
     }
 }
 
 double FormatArg::AsReal() const
 {
     switch (m_kind) {
-    case Kind::Real: return m_real;
-    case Kind::Signed: return static_cast<double>(m_signed);
-    case Kind::Unsigned: return static_cast<double>(m_unsigned);
-    default: return 0.0;
+    case Kind::Real:
+        return m_real;
+    case Kind::Signed:
+        return static_cast<double>(m_signed);
+    case Kind::Unsigned:
+        return static_cast<double>(m_unsigned);
+    default:
+        return 0.0;
     }
 }
 
 std::string FormatArg::AsText() const
 {
     switch (m_kind) {
-    case Kind::Text: return std::string(m_text);
-    case Kind::Signed: return std::to_string(m_signed);
-    case Kind::Unsigned: return std::to_string(m_unsigned);
-    case Kind::Real: return std::to_string(m_real);
+    case Kind::Text:
+        return std::string(m_text);
+    case Kind::Signed:
+        return std::to_string(m_signed);
+    case Kind::Unsigned:
+        return std::to_string(m_unsigned);
+    case Kind::Real:
+        return std::to_string(m_real);
     case Kind::Pointer: {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%p", m_pointer);
@@ -57,8 +73,7 @@ std::string FormatArg::AsText() const
 namespace {
 
 // snprintf measured first, so no length is ever too short.
-template <class T>
-void Append(std::string& out, const std::string& spec, T value)
+template <class T> void Append(std::string& out, const std::string& spec, T value)
 {
     int n = std::snprintf(nullptr, 0, spec.c_str(), value);
     if (n <= 0)
@@ -91,7 +106,7 @@ bool IsDigit(char c)
 // Widths and precisions beyond this are taken as a mistake, not as a request for gigabytes.
 constexpr int kMaxField = 4096;
 
-}  // namespace
+} // namespace
 
 std::string VFormat(std::string_view format, std::span<const FormatArg> args)
 {

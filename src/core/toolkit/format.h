@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // printf-style formatting into a std::string of the right size. The arguments carry their
 // types, so a format that names the wrong type or too few arguments prints something
@@ -19,8 +20,7 @@ public:
     enum class Kind { Signed, Unsigned, Real, Text, Pointer };
 
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    FormatArg(T v) : m_size(sizeof(T))
+    requires(!std::same_as<T, bool>) FormatArg(T v) : m_size(sizeof(T))
     {
         if constexpr (std::is_signed_v<T>) {
             m_kind = Kind::Signed;
@@ -30,6 +30,8 @@ public:
             m_unsigned = v;
         }
     }
+    template <class T>
+    requires std::is_enum_v<T> FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
     FormatArg(bool v) : m_kind(Kind::Signed), m_size(sizeof(int)), m_signed(v ? 1 : 0) {}
     FormatArg(double v) : m_kind(Kind::Real), m_real(v) {}
     FormatArg(float v) : m_kind(Kind::Real), m_real(v) {}
@@ -59,8 +61,7 @@ private:
 
 std::string VFormat(std::string_view format, std::span<const FormatArg> args);
 
-template <class... Args>
-std::string StrFormat(std::string_view format, const Args&... args)
+template <class... Args> std::string StrFormat(std::string_view format, const Args&... args)
 {
     const std::array<FormatArg, sizeof...(Args)> list{FormatArg(args)...};
     return VFormat(format, list);

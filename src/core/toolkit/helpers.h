@@ -28,8 +28,7 @@ struct RgbColour
 RgbColour ColourByIndex(int index);
 
 // A formatted diagnostic with the exclamation icon and an OK button.
-template <class... Args>
-void ErrorBox(std::string_view format, const Args&... args)
+template <class... Args> void ErrorBox(std::string_view format, const Args&... args)
 {
     host::MessageBox().Show(StrFormat(format, args...), host::MsgButtons::Ok, host::MsgIcon::Exclamation);
 }
@@ -52,15 +51,13 @@ void StripLineBreaks(std::string& text);
 // Half away from zero: 2.5 -> 3, -2.5 -> -3. Values beyond 32 bits are held at the limit.
 std::int32_t RoundHalfAway(double x);
 
-template <class T>
-constexpr T Clamp(T lo, T hi, T v)
+template <class T> constexpr T Clamp(T lo, T hi, T v)
 {
     return v < lo ? lo : v > hi ? hi : v;
 }
 
 // -1 for negatives, 1 otherwise (also for 0).
-template <class T>
-constexpr int Sign(T a)
+template <class T> constexpr int Sign(T a)
 {
     return a < 0 ? -1 : 1;
 }

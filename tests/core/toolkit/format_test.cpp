@@ -21,6 +21,8 @@ TEST(Format, PrintfConversionsOfTheGame)
     EXPECT_EQ(StrFormat("%*d", 4, 7), "   7");
     EXPECT_EQ(StrFormat("%u", -1), "4294967295");
     EXPECT_EQ(StrFormat("%hu", 65537), "1");
+    enum Code : short { kCode = 7 };
+    EXPECT_EQ(StrFormat("%d %s", kCode, true), "7 1");
 }
 
 TEST(Format, MismatchedArgumentsAreHarmless)
@@ -43,4 +45,4 @@ TEST(Format, SubstituteArg1)
     EXPECT_EQ(SubstituteArg1("100%", "a"), "100%");
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,8 @@ namespace {
 
 TEST(Helpers, RoundHalfAwayFromZero)
 {
-    struct Case {
+    struct Case
+    {
         double x;
         int expected;
     };
@@ -28,9 +29,9 @@ TEST(Helpers, SmallNumbers)
     EXPECT_EQ(Clamp(0, 100, 55), 55);
     EXPECT_EQ(Sign(0), 1);
     EXPECT_EQ(Sign(-7), -1);
-    EXPECT_EQ(Percent(50, 3), 2);    // 150 + 50 = 200 -> 2
-    EXPECT_EQ(Percent(49, 3), 1);    // 147 + 50 = 197 -> 1
-    EXPECT_EQ(Percent(-50, 3), -1);  // -150 + 50 = -100 -> -1, truncating toward zero
+    EXPECT_EQ(Percent(50, 3), 2);   // 150 + 50 = 200 -> 2
+    EXPECT_EQ(Percent(49, 3), 1);   // 147 + 50 = 197 -> 1
+    EXPECT_EQ(Percent(-50, 3), -1); // -150 + 50 = -100 -> -1, truncating toward zero
     EXPECT_EQ(Percent(60, 50000), 30000);
 }
 
@@ -47,19 +48,19 @@ TEST(Helpers, Distances)
 
 TEST(Helpers, AnglesAndCompass)
 {
-    struct Case {
+    struct Case
+    {
         int x2, y2, angle, compass;
     };
     // From (0, 0); y grows downward, so "down" on the screen is +90.
     for (Case c : {Case{0, 10, 90, 0}, Case{10, 0, 0, 90}, Case{0, -10, -90, 180}, Case{-10, 0, 180, 270},
-                   Case{-10, -1, -174, 264}, Case{10, 10, 45, 45}})
-    {
+                   Case{-10, -1, -174, 264}, Case{10, 10, 45, 45}}) {
         int a = AngleDeg(0, 0, c.x2, c.y2);
         EXPECT_EQ(a, c.angle) << c.x2 << "," << c.y2;
         EXPECT_EQ(CompassFromMath(a), c.compass) << a;
     }
     EXPECT_EQ(AngleDeg(4, 4, 4, 4), 0);
-    EXPECT_EQ(CompassFromMath(451), -1);  // the remainder keeps its sign
+    EXPECT_EQ(CompassFromMath(451), -1); // the remainder keeps its sign
 }
 
 TEST(Helpers, PointsAlongLinesAndCircles)
@@ -68,7 +69,7 @@ TEST(Helpers, PointsAlongLinesAndCircles)
     EXPECT_EQ(PointAlong(0, 0, 10, 0, 4), (Point{4, 0}));
     EXPECT_EQ(PointAlong(7, 7, 7, 7, 40), (Point{7, 7}));
     EXPECT_EQ(PointAlong(0, 0, -3, -4, 10), (Point{-6, -8}));
-    EXPECT_EQ(PointAlong(0, 0, 3, 4, 2), (Point{1, 1}));  // 3*2/5, 4*2/5 truncated
+    EXPECT_EQ(PointAlong(0, 0, 3, 4, 2), (Point{1, 1})); // 3*2/5, 4*2/5 truncated
     EXPECT_EQ(PolarPoint(100, 100, 0, 10), (Point{110, 100}));
     EXPECT_EQ(PolarPoint(100, 100, 90, 10), (Point{100, 110}));
     EXPECT_EQ(PolarPoint(100, 100, 180, 10), (Point{90, 100}));
@@ -78,7 +79,8 @@ TEST(Helpers, PointsAlongLinesAndCircles)
 TEST(Helpers, SideOfLine)
 {
     // y = 0.5x + 2: at x = 4 the line is at 4.
-    struct Case {
+    struct Case
+    {
         int y, tolerance, expected;
     };
     for (Case c : {Case{4, 0, 0}, Case{3, 0, -1}, Case{5, 0, 1}, Case{2, 2, 0}, Case{6, 2, 0}, Case{1, 2, -1},
@@ -94,31 +96,32 @@ TEST(Helpers, CornerInRectExcludesRightAndBottomEdges)
     EXPECT_TRUE(CornerInRect(r, 0, 0, 10, 10));
     EXPECT_FALSE(CornerInRect(r, 20, 20, 30, 30));
     EXPECT_TRUE(CornerInRect(r, 19, 19, 30, 30));
-    EXPECT_FALSE(CornerInRect(r, 0, 0, 30, 30));  // encloses r, but no corner inside
+    EXPECT_FALSE(CornerInRect(r, 0, 0, 30, 30)); // encloses r, but no corner inside
     EXPECT_TRUE(CornerInRect(r, 15, 0, 30, 15));
 }
 
 TEST(Helpers, FormatThousands)
 {
-    struct Case {
+    struct Case
+    {
         long long value;
         const char* text;
     };
     for (Case c : {Case{0, "0"}, Case{999, "999"}, Case{1000, "1,000"}, Case{1234567, "1,234,567"},
-                   Case{-123, "-123"}, Case{-1234, "-1,234"}, Case{-123456, "-123,456"}, Case{100000, "100,000"},
-                   Case{-2147483647 - 1, "-2,147,483,648"}})
+                   Case{-123, "-123"}, Case{-1234, "-1,234"}, Case{-123456, "-123,456"},
+                   Case{100000, "100,000"}, Case{-2147483647 - 1, "-2,147,483,648"}})
         EXPECT_EQ(FormatThousands(c.value), c.text) << c.value;
 }
 
 TEST(Helpers, TextCleanUp)
 {
-    struct Case {
+    struct Case
+    {
         const char* in;
         const char* trimmed;
     };
-    for (Case c : {Case{"  two words  ", "two words"}, Case{"    ", ""}, Case{"", ""}, Case{"\tkeep\t ", "\tkeep\t"},
-                   Case{"x", "x"}, Case{" a b ", "a b"}})
-    {
+    for (Case c : {Case{"  two words  ", "two words"}, Case{"    ", ""}, Case{"", ""},
+                   Case{"\tkeep\t ", "\tkeep\t"}, Case{"x", "x"}, Case{" a b ", "a b"}}) {
         std::string s = c.in;
         TrimSpaces(s);
         EXPECT_EQ(s, c.trimmed) << '"' << c.in << '"';
@@ -144,17 +147,19 @@ TEST(Helpers, MessageBoxesFormatWithoutTruncating)
     host::ScopedMessageBox installed(box);
     box.Answer(host::MsgAnswer::No);
 
-    const std::string name(300, 'R');  // far longer than any fixed buffer of old
-    EXPECT_EQ(AskBox(host::MsgButtons::YesNo, " \"%s is within range of the enemy.  Should we fire?\"\n", name),
-              host::MsgAnswer::No);
-    ErrorBox("CTJukeBox::LoadSoundTable: Bad value at line %d: %s %d %d %d\n", 7, std::string("/x/SNDLIST1.TXT"),
-             3, 1, -2);
+    const std::string name(300, 'R'); // far longer than any fixed buffer of old
+    EXPECT_EQ(
+        AskBox(host::MsgButtons::YesNo, " \"%s is within range of the enemy.  Should we fire?\"\n", name),
+        host::MsgAnswer::No);
+    ErrorBox("CTJukeBox::LoadSoundTable: Bad value at line %d: %s %d %d %d\n", 7,
+             std::string("/x/SNDLIST1.TXT"), 3, 1, -2);
 
     ASSERT_EQ(box.Calls().size(), 2u);
     EXPECT_EQ(box.Calls()[0].text, " \"" + name + " is within range of the enemy.  Should we fire?\"\n");
     EXPECT_EQ(box.Calls()[0].buttons, host::MsgButtons::YesNo);
     EXPECT_EQ(box.Calls()[0].icon, host::MsgIcon::Question);
-    EXPECT_EQ(box.Calls()[1].text, "CTJukeBox::LoadSoundTable: Bad value at line 7: /x/SNDLIST1.TXT 3 1 -2\n");
+    EXPECT_EQ(box.Calls()[1].text,
+              "CTJukeBox::LoadSoundTable: Bad value at line 7: /x/SNDLIST1.TXT 3 1 -2\n");
     EXPECT_EQ(box.Calls()[1].buttons, host::MsgButtons::Ok);
     EXPECT_EQ(box.Calls()[1].icon, host::MsgIcon::Exclamation);
 }
@@ -179,4 +184,4 @@ TEST(Helpers, FileReadable)
     std::filesystem::remove_all(dir);
 }
 
-}  // namespace
+} // namespace

@@ -62,7 +62,8 @@ TEST_F(RandomTest, RangeSpreadFavoursTheTopValue)
 
 TEST_F(RandomTest, DegenerateRangesStayInBoundsAndStillDraw)
 {
-    struct Case {
+    struct Case
+    {
         int lo, hi;
     };
     for (Case c : {Case{6, 6}, Case{-5, 5}, Case{0, 40000}, Case{-2000000000, 2000000000}}) {
@@ -80,4 +81,4 @@ TEST_F(RandomTest, DegenerateRangesStayInBoundsAndStillDraw)
     EXPECT_EQ(BattleRandom().Next(), 18467);
 }
 
-}  // namespace
+} // namespace

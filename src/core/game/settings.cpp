@@ -1,0 +1,176 @@
+#include "core/game/settings.h"
+
+#include "core/host/settings_store.h"
+
+#include <cctype>
+#include <string>
+#include <type_traits>
+
+BattleParams g_params;
+
+namespace {
+
+constexpr const char* kParams = "Params";
+constexpr const char* kDisplay = "Display";
+constexpr const char* kOptions = "Options";
+
+// Every key of section "Params" with its member, in the record's order.
+template <class Params, class F> void ForEachParam(Params& p, F&& f)
+{
+    static constexpr const char* kMunitionKeys[5][3] = {
+        {"BallsRange", "BallsExplo", "BallsCasual"}, {"IncindRange", "IncindExplo", "IncinCasual"},
+        {"ShrapRange", "ShrapExplo", "ShrapCasual"}, {"GrapeRange", "GrapeExplo", "GrapeCasual"},
+        {"RifleRange", "RifleExplo", "RifleCasual"},
+    };
+    f("Walk", p.Walk);
+    f("Run", p.Run);
+    f("Horse", p.Horse);
+    f("CombatZone", p.CombatZone);
+    for (std::size_t row = 0; row < 5; ++row) {
+        f(kMunitionKeys[row][0], p.MunitionTable[row].Range);
+        f(kMunitionKeys[row][1], p.MunitionTable[row].Explo);
+        f(kMunitionKeys[row][2], p.MunitionTable[row].Casual);
+    }
+    f("Wounded", p.Wounded);
+    f("Missing", p.Missing);
+    f("RetreatThreshold", p.RetreatThreshold);
+    f("RandomLow", p.RandomLow);
+    f("RandomHi", p.RandomHi);
+    f("AddEntrench", p.AddEntrench);
+    f("AmmoLoss", p.AmmoLoss);
+    f("CombtFatAdd", p.CombtFatAdd);
+    f("MoveFatAdd", p.MoveFatAdd);
+    f("RestFatLoss", p.RestFatLoss);
+    f("Reload", p.Reload);
+    f("MoveBase", p.MoveBase);
+    f("MoveHill", p.MoveHill);
+    f("MoveForest", p.MoveForest);
+    f("MoveRiver", p.MoveRiver);
+    f("MoveRoad", p.MoveRoad);
+    f("WeightHill", p.WeightHill);
+    f("WeightForst", p.WeightForst);
+    f("WeightExper", p.WeightExper);
+    f("WeightLeadr", p.WeightLeadr);
+    f("WeightMoral", p.WeightMoral);
+    f("WeightFatig", p.WeightFatig);
+    f("WeightEntrn", p.WeightEntrn);
+    f("WeightAlive", p.WeightAlive);
+    f("WeightDist", p.WeightDist);
+    f("WeightAgg", p.WeightAgg);
+    f("WeightDef", p.WeightDef);
+    f("WeightEngag", p.WeightEngag);
+}
+
+struct IntKey
+{
+    const char* section;
+    const char* key;
+    std::int32_t AppSettings::*member;
+    std::int32_t def;
+};
+
+constexpr IntKey kIntKeys[] = {
+    {kDisplay, "TSLeft", &AppSettings::TSLeft, 10},  {kDisplay, "TSRight", &AppSettings::TSRight, 110},
+    {kDisplay, "TSTop", &AppSettings::TSTop, 100},   {kDisplay, "TSBottom", &AppSettings::TSBottom, 300},
+    {kDisplay, "FNLeft", &AppSettings::FNLeft, 360}, {kDisplay, "FNRight", &AppSettings::FNRight, 620},
+    {kDisplay, "FNTop", &AppSettings::FNTop, 100},   {kDisplay, "FNBottom", &AppSettings::FNBottom, 450},
+};
+
+struct BoolKey
+{
+    const char* section;
+    const char* key;
+    bool AppSettings::*member;
+    bool def;
+};
+
+constexpr BoolKey kDisplayBools[] = {
+    {kDisplay, "ShowTroopStats", &AppSettings::ShowTroopStats, false},
+    {kDisplay, "ShowFieldNotes", &AppSettings::ShowFieldNotes, false},
+};
+
+constexpr BoolKey kOptionBools[] = {
+    {kOptions, "AutoEntr", &AppSettings::AutoEntr, false},
+    {kOptions, "FixedArtillery", &AppSettings::FixedArtillery, true},
+    {kOptions, "Sound", &AppSettings::Sound, true},
+    {kOptions, "HistoricalNotes", &AppSettings::HistoricalNotes, true},
+    {kOptions, "HistoricalNotesAudio", &AppSettings::HistoricalNotesAudio, true},
+    {kOptions, "CombatZones", &AppSettings::CombatZones, true},
+};
+
+} // namespace
+
+bool ReadOnOff(const host::ISettingsStore& store, const char* section, const char* key, bool def)
+{
+    std::string value = store.GetString(section, key, def ? "ON" : "OFF");
+    for (char& c : value)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return value != "OFF";
+}
+
+void WriteOnOff(host::ISettingsStore& store, const char* section, const char* key, bool value)
+{
+    store.WriteString(section, key, value ? "ON" : "OFF");
+}
+
+void LoadSettings(const host::ISettingsStore& store, AppSettings& app, BattleParams& params)
+{
+    params = BattleParams{};
+    ForEachParam(params, [&](const char* key, auto& member) {
+        // The 8-bit members keep the low byte of what the store holds.
+        member = static_cast<std::remove_reference_t<decltype(member)>>(
+            store.GetInt(kParams, key, static_cast<std::int32_t>(member)));
+    });
+
+    for (const IntKey& k : kIntKeys)
+        app.*k.member = store.GetInt(k.section, k.key, k.def);
+    for (const BoolKey& k : kDisplayBools)
+        app.*k.member = ReadOnOff(store, k.section, k.key, k.def);
+
+    app.PlayType = static_cast<std::uint16_t>(store.GetInt(kOptions, "PlayType", PLAY_HISTORICAL));
+    app.Side = store.GetInt(kOptions, "Side", SIDE_BOTH);
+    for (const BoolKey& k : kOptionBools)
+        app.*k.member = ReadOnOff(store, k.section, k.key, k.def);
+
+    if (app.PlayType != PLAY_FREE)
+        app.PlayType = PLAY_HISTORICAL;
+    if (app.Side != SIDE_UNION && app.Side != SIDE_CONFEDERATE)
+        app.Side = SIDE_BOTH;
+}
+
+void SaveSettings(host::ISettingsStore& store, const AppSettings& app, const BattleParams& params)
+{
+    ForEachParam(params, [&](const char* key, const auto& member) {
+        store.WriteInt(kParams, key, static_cast<std::int32_t>(member));
+    });
+    for (const IntKey& k : kIntKeys)
+        store.WriteInt(k.section, k.key, app.*k.member);
+    for (const BoolKey& k : kDisplayBools)
+        WriteOnOff(store, k.section, k.key, app.*k.member);
+    store.WriteInt(kOptions, "PlayType", app.PlayType);
+    store.WriteInt(kOptions, "Side", app.Side);
+    for (const BoolKey& k : kOptionBools)
+        WriteOnOff(store, k.section, k.key, app.*k.member);
+    store.Flush();
+}
+
+void LoadSettings(AppSettings& app)
+{
+    LoadSettings(host::Settings(), app, g_params);
+}
+
+void SaveSettings(const AppSettings& app)
+{
+    SaveSettings(host::Settings(), app, g_params);
+}
+
+std::int32_t LoadSpeedSetting(const host::ISettingsStore& store)
+{
+    return store.GetInt(kParams, "Speed", 3);
+}
+
+void SaveSpeedSetting(host::ISettingsStore& store, std::int32_t speed)
+{
+    store.WriteInt(kParams, "Speed", speed);
+    store.Flush();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QEvent>
+#include <QRect>
+
+class QWidget;
+
+// Placement of windows and the plumbing between dialogs and their controls.
+
+// Centres window on its screen: x = (W - 1 - w) / 2, y = (H - 1 - h) / 2, neither below 0.
+void CenterOnScreen(QWidget* window);
+// New size with the top-left corner kept; 0 keeps that dimension. Repaints.
+void ResizeWindowTo(QWidget* window, int width, int height);
+// rect from screen coordinates to window's own.
+void ScreenToClientRect(const QWidget* window, QRect& rect);
+
+// Dialog controls are addressed by numeric ids, as the game's dialogs name them.
+void SetControlId(QWidget* control, int id);
+int ControlId(const QWidget* control); // -1 without one
+// The first descendant of dialog with that id, or null.
+QWidget* GetControl(const QWidget* dialog, int id);
+// Shows value in decimal in the control (a label, an edit, a button).
+void SetDlgItemNumber(QWidget* dialog, int id, long value);
+
+// What a control tells its parent: its id, a code and itself. Delivered at once, before
+// NotifyParent returns; the parent handles it in event().
+class CControlNotifyEvent final : public QEvent
+{
+public:
+    CControlNotifyEvent(int id, int code, QWidget* control)
+        : QEvent(EventType()), m_id(id), m_code(code), m_control(control)
+    {
+    }
+    static QEvent::Type EventType();
+
+    int Id() const { return m_id; }
+    int Code() const { return m_code; }
+    QWidget* Control() const { return m_control; }
+
+private:
+    int m_id;
+    int m_code;
+    QWidget* m_control;
+};
+
+// Sends control's parent a CControlNotifyEvent with control's id and code; true when handled.
+bool NotifyParent(QWidget* control, int code);

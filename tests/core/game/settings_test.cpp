@@ -1,0 +1,226 @@
+#include "core/game/settings.h"
+#include "core/host/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Loaded
+{
+    AppSettings app;
+    BattleParams params;
+};
+
+Loaded LoadFrom(const host::ISettingsStore& store)
+{
+    Loaded l;
+    l.params.Walk = -1; // anything left over from before must be replaced
+    LoadSettings(store, l.app, l.params);
+    return l;
+}
+
+TEST(Settings, FirstRunGivesTheDefaults)
+{
+    host::CMemorySettingsStore empty;
+    Loaded l = LoadFrom(empty);
+    EXPECT_EQ(l.params, BattleParams{});
+
+    const AppSettings& a = l.app;
+    EXPECT_EQ(a.PlayType, PLAY_HISTORICAL);
+    EXPECT_EQ(a.Side, SIDE_BOTH);
+    EXPECT_FALSE(a.AutoEntr);
+    EXPECT_TRUE(a.FixedArtillery);
+    EXPECT_TRUE(a.Sound);
+    EXPECT_TRUE(a.HistoricalNotes);
+    EXPECT_TRUE(a.HistoricalNotesAudio);
+    EXPECT_TRUE(a.CombatZones);
+    EXPECT_FALSE(a.ShowTroopStats);
+    EXPECT_FALSE(a.ShowFieldNotes);
+    EXPECT_EQ(a.TSLeft, 10);
+    EXPECT_EQ(a.TSTop, 100);
+    EXPECT_EQ(a.TSRight, 110);
+    EXPECT_EQ(a.TSBottom, 300);
+    EXPECT_EQ(a.FNLeft, 360);
+    EXPECT_EQ(a.FNTop, 100);
+    EXPECT_EQ(a.FNRight - a.FNLeft, 260);
+    EXPECT_EQ(a.FNBottom - a.FNTop, 350);
+    EXPECT_EQ(LoadSpeedSetting(empty), 3);
+}
+
+// Every key of section "Params" as an empty store's defaults write it back.
+TEST(Settings, EveryBattleParameterKeyAndDefault)
+{
+    struct Case
+    {
+        const char* key;
+        const char* value;
+    };
+    const Case expected[] = {
+        {"Walk", "264"},       {"Run", "440"},
+        {"Horse", "704"},      {"CombatZone", "3"},
+        {"BallsRange", "15"},  {"BallsExplo", "2"},
+        {"BallsCasual", "35"}, {"IncindRange", "13"},
+        {"IncindExplo", "2"},  {"IncinCasual", "35"},
+        {"ShrapRange", "5"},   {"ShrapExplo", "2"},
+        {"ShrapCasual", "40"}, {"GrapeRange", "2"},
+        {"GrapeExplo", "2"},   {"GrapeCasual", "60"},
+        {"RifleRange", "1"},   {"RifleExplo", "0"},
+        {"RifleCasual", "13"}, {"Wounded", "60"},
+        {"Missing", "20"},     {"RetreatThreshold", "20"},
+        {"RandomLow", "80"},   {"RandomHi", "120"},
+        {"AddEntrench", "1"},  {"AmmoLoss", "2"},
+        {"CombtFatAdd", "1"},  {"MoveFatAdd", "1"},
+        {"RestFatLoss", "2"},  {"Reload", "60"},
+        {"MoveBase", "40"},    {"MoveHill", "20"},
+        {"MoveForest", "10"},  {"MoveRiver", "20"},
+        {"MoveRoad", "-20"},   {"WeightHill", "8"},
+        {"WeightForst", "5"},  {"WeightExper", "1"},
+        {"WeightLeadr", "1"},  {"WeightMoral", "5"},
+        {"WeightFatig", "5"},  {"WeightEntrn", "5"},
+        {"WeightAlive", "20"}, {"WeightDist", "1"},
+        {"WeightAgg", "50"},   {"WeightDef", "300"},
+        {"WeightEngag", "3"},
+    };
+    host::CMemorySettingsStore store;
+    Loaded l = LoadFrom(store);
+    SaveSettings(store, l.app, l.params);
+    for (const Case& c : expected)
+        EXPECT_EQ(store.GetString("Params", c.key, "<missing>"), c.value) << c.key;
+
+    const std::pair<const char*, const char*> others[] = {
+        {"ShowTroopStats", "OFF"},
+        {"ShowFieldNotes", "OFF"},
+        {"AutoEntr", "OFF"},
+        {"FixedArtillery", "ON"},
+        {"Sound", "ON"},
+        {"HistoricalNotes", "ON"},
+        {"HistoricalNotesAudio", "ON"},
+        {"CombatZones", "ON"},
+        {"PlayType", "0"},
+        {"Side", "2"},
+    };
+    for (auto [key, value] : others) {
+        std::string section = std::string(key).starts_with("Show") ? "Display" : "Options";
+        EXPECT_EQ(store.GetString(section, key, "<missing>"), value) << key;
+    }
+    // 47 parameters, 10 display values, 8 options; the clock's speed is not the settings' to write.
+    EXPECT_EQ(store.Size(), std::size(expected) + 10 + 8);
+    EXPECT_FALSE(store.Read("Params", "Speed").has_value());
+}
+
+TEST(Settings, PlayTypeAndSideAreNormalised)
+{
+    struct Case
+    {
+        const char* playType;
+        const char* side;
+        std::uint16_t expectedPlay;
+        std::int32_t expectedSide;
+    };
+    for (Case c : {Case{"1", "0", PLAY_FREE, SIDE_UNION}, Case{"0", "1", PLAY_HISTORICAL, SIDE_CONFEDERATE},
+                   Case{"5", "7", PLAY_HISTORICAL, SIDE_BOTH}, Case{"-1", "-1", PLAY_HISTORICAL, SIDE_BOTH},
+                   Case{"free", "2", PLAY_HISTORICAL, SIDE_BOTH}, Case{"65537", "3", PLAY_FREE, SIDE_BOTH}}) {
+        host::CMemorySettingsStore store;
+        store.WriteString("Options", "PlayType", c.playType);
+        store.WriteString("Options", "Side", c.side);
+        Loaded l = LoadFrom(store);
+        EXPECT_EQ(l.app.PlayType, c.expectedPlay) << c.playType;
+        EXPECT_EQ(l.app.Side, c.expectedSide) << c.side;
+    }
+}
+
+TEST(Settings, OnlyOffInAnyCaseReadsFalse)
+{
+    struct Case
+    {
+        const char* text;
+        bool expected;
+    };
+    for (Case c : {Case{"OFF", false}, Case{"off", false}, Case{"oFf", false}, Case{"ON", true},
+                   Case{"no", true}, Case{"0", true}, Case{"", true}, Case{"OFF ", true}}) {
+        host::CMemorySettingsStore store;
+        store.WriteString("Options", "Sound", c.text);
+        store.WriteString("Display", "ShowFieldNotes", c.text);
+        Loaded l = LoadFrom(store);
+        EXPECT_EQ(l.app.Sound, c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(l.app.ShowFieldNotes, c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(Settings, EightBitParametersKeepTheirLowByte)
+{
+    host::CMemorySettingsStore store;
+    store.WriteInt("Params", "AmmoLoss", 258);
+    store.WriteInt("Params", "Reload", -1);
+    store.WriteString("Params", "AddEntrench", "lots");
+    Loaded l = LoadFrom(store);
+    EXPECT_EQ(l.params.AmmoLoss, 2);
+    EXPECT_EQ(l.params.Reload, 255);
+    EXPECT_EQ(l.params.AddEntrench, 1);
+    SaveSettings(store, l.app, l.params);
+    EXPECT_EQ(store.GetString("Params", "AmmoLoss", ""), "2");
+    EXPECT_EQ(store.GetString("Params", "Reload", ""), "255");
+    EXPECT_EQ(store.GetString("Params", "AddEntrench", ""), "1");
+}
+
+TEST(Settings, SaveAndLoadRoundTrip)
+{
+    AppSettings app;
+    app.PlayType = PLAY_FREE;
+    app.Side = SIDE_CONFEDERATE;
+    app.AutoEntr = true;
+    app.FixedArtillery = false;
+    app.Sound = false;
+    app.HistoricalNotes = false;
+    app.HistoricalNotesAudio = false;
+    app.CombatZones = false;
+    app.ShowTroopStats = true;
+    app.ShowFieldNotes = true;
+    app.TSLeft = -5;
+    app.TSTop = 7;
+    app.TSRight = 205;
+    app.TSBottom = 407;
+    app.FNLeft = 1000;
+    app.FNTop = 20;
+    app.FNRight = 1300;
+    app.FNBottom = 700;
+
+    BattleParams params;
+    std::int32_t n = 1000;
+    params.Walk = ++n;
+    params.MoveRoad = -(++n);
+    for (auto& row : params.MunitionTable)
+        row = {++n, ++n, ++n};
+    params.WeightEngag = ++n;
+    params.AddEntrench = 200;
+    params.Reload = 0;
+
+    host::CMemorySettingsStore store;
+    store.WriteString("Install", "Sound_Path", "/opt/sounds");
+    SaveSettings(store, app, params);
+    SaveSpeedSetting(store, 5);
+
+    Loaded l = LoadFrom(store);
+    EXPECT_EQ(l.app, app);
+    EXPECT_EQ(l.params, params);
+    EXPECT_EQ(LoadSpeedSetting(store), 5);
+    EXPECT_EQ(store.GetString("Install", "Sound_Path", ""), "/opt/sounds"); // never written by the game
+}
+
+TEST(Settings, GlobalRecordThroughTheInstalledStore)
+{
+    host::CMemorySettingsStore store;
+    store.WriteInt("Params", "RandomHi", 150);
+    host::ScopedSettings scope(store);
+    AppSettings app;
+    LoadSettings(app);
+    EXPECT_EQ(g_params.RandomHi, 150);
+    g_params.RandomHi = 170;
+    SaveSettings(app);
+    EXPECT_EQ(store.GetInt("Params", "RandomHi", 0), 170);
+    g_params = BattleParams{};
+}
+
+} // namespace

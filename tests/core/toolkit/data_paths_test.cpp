@@ -1,0 +1,114 @@
+#include "core/host/settings_store.h"
+#include "core/toolkit/data_paths.h"
+#include "core/toolkit/helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DataPathsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_base = fs::temp_directory_path() / ("brv_paths_" + std::to_string(::getpid()));
+        fs::remove_all(m_base);
+        fs::create_directories(m_base / "VIDEO");
+        fs::create_directories(m_base / "bmp");
+        Touch(m_base / "VIDEO" / "ENDDAY1.AVI");
+        Touch(m_base / "bmp" / "Sepia.BMP");
+        Touch(m_base / "bmp" / "SEPIA.bmp");
+    }
+    void TearDown() override { fs::remove_all(m_base); }
+
+    static void Touch(const fs::path& p) { std::ofstream(p.string()) << "x"; }
+
+    std::string Make(const std::string& name, int kind, bool* ok = nullptr)
+    {
+        CDataPaths paths;
+        paths.Load(m_store, m_base.string());
+        std::string path = name;
+        bool result = paths.MakePath(path, kind);
+        if (ok)
+            *ok = result;
+        return path;
+    }
+
+    fs::path m_base;
+    host::CMemorySettingsStore m_store;
+};
+
+TEST_F(DataPathsTest, DefaultFoldersBelowTheBase)
+{
+    const std::string base = m_base.string();
+    EXPECT_EQ(Make("vidbkgnd.txt", DATA_TEXT), base + "/INFO/vidbkgnd.txt");
+    EXPECT_EQ(Make("drum.wav", DATA_SOUND), base + "/SOUND/drum.wav");
+    EXPECT_EQ(Make("", DATA_SOUND), base + "/SOUND/");
+    EXPECT_EQ(Make("x", 5), base + "/SLIDES/x");
+    EXPECT_EQ(Make("x", 6), base + "/DB/x");
+    EXPECT_EQ(Make("x", 7), base + "/x");
+    EXPECT_EQ(Make("x", 0), "/x");
+
+    bool ok = true;
+    EXPECT_EQ(Make("keep.bmp", 12, &ok), "keep.bmp");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Make("keep.bmp", -1, &ok), "keep.bmp");
+    EXPECT_FALSE(ok);
+    Make("a", 11, &ok);
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(DataPathsTest, InstallOverrides)
+{
+    struct Case
+    {
+        const char* value;
+        const char* expected;
+    };
+    for (Case c : {Case{"/opt/brv/snd", "/opt/brv/snd/a.wav"}, Case{"/opt/brv/snd/", "/opt/brv/snd/a.wav"},
+                   Case{"/opt/brv/snd//", "/opt/brv/snd//a.wav"}}) {
+        m_store.WriteString("Install", "Sound_Path", c.value);
+        EXPECT_EQ(Make("a.wav", DATA_SOUND), c.expected) << c.value;
+    }
+    m_store.WriteString("Install", "Bitmap_Path", "");
+    EXPECT_EQ(Make("Sepia.BMP", DATA_BITMAP), m_base.string() + "/bmp/Sepia.BMP");
+    m_store.WriteString("Install", "Hard_Drive", "/mnt/cd");
+    EXPECT_EQ(Make("x", 8), "/mnt/cd/x");
+    m_store.WriteString("Install", "Video_Path", "/films");
+    EXPECT_EQ(Make("a.avi", DATA_VIDEO), "/films/a.avi");
+}
+
+TEST_F(DataPathsTest, LetterCaseOfFilesAndFolders)
+{
+    const std::string base = m_base.string();
+    EXPECT_EQ(Make("endday1.avi", DATA_VIDEO), base + "/VIDEO/ENDDAY1.AVI");
+    EXPECT_EQ(Make("ENDDAY1.AVI", DATA_VIDEO), base + "/VIDEO/ENDDAY1.AVI");
+    // The folder "BMP" is "bmp" here; of two matching files the first in name order wins.
+    EXPECT_EQ(Make("sepia.bmp", DATA_BITMAP), base + "/bmp/SEPIA.bmp");
+    EXPECT_EQ(Make("Sepia.BMP", DATA_BITMAP), base + "/bmp/Sepia.BMP");
+    // Nothing to find: the folder's case is still mended, the missing name stays as written.
+    EXPECT_EQ(Make("absent.bmp", DATA_BITMAP), base + "/bmp/absent.bmp");
+    EXPECT_EQ(Make("absent.wav", DATA_SOUND), base + "/SOUND/absent.wav");
+    EXPECT_EQ(ResolveLetterCase(""), "");
+}
+
+TEST_F(DataPathsTest, LoadUsesTheExecutablesFolderAndTheInstalledStore)
+{
+    host::CMemorySettingsStore installed;
+    installed.WriteString("Install", "Info_Path", "/srv/info/");
+    host::ScopedSettings scope(installed);
+    CDataPaths paths;
+    EXPECT_EQ(paths.Load(), 1);
+    EXPECT_EQ(paths.Folder(7), ModuleFolder());
+    EXPECT_EQ(paths.Folder(DATA_BITMAP), ModuleFolder() + "/BMP");
+    EXPECT_EQ(paths.Folder(DATA_TEXT), "/srv/info");
+    EXPECT_EQ(DataFilePath(DATA_TEXT, "history.txt"), "/srv/info/history.txt");
+}
+
+} // namespace
