@@ -1,0 +1,209 @@
+#include "core/game/brellhaven_doc.h"
+
+#include "core/archive/archive.h"
+#include "core/archive/archive_messages.h"
+#include "core/archive/game_file.h"
+#include "core/game/game_classes.h"
+#include "core/game/game_validation.h"
+#include "core/host/file_dialog.h"
+#include "core/host/message_box.h"
+#include "core/toolkit/string_table.h"
+
+#include <new>
+#include <optional>
+#include <sys/stat.h>
+
+CBrellhavenDoc* g_pDoc = nullptr;
+
+namespace {
+
+constexpr std::uint32_t IDS_SAVE_CHANGES = 6;
+
+GameFileResult Failure(std::string message, std::string detail)
+{
+    return GameFileResult{false, std::move(message), std::move(detail)};
+}
+
+GameFileResult FormatFailure(std::string detail)
+{
+    return Failure(LoadResString(IDS_BAD_FILE_FORMAT), std::move(detail));
+}
+
+// A save target that names no file at all: nothing, or a folder.
+bool IsInvalidTarget(const std::string& path)
+{
+    if (path.empty() || path.back() == '/')
+        return true;
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+BRV_IMPLEMENT_DYNAMIC(CBrellhavenDoc, CObject, 3)
+
+CBrellhavenDoc::CBrellhavenDoc()
+{
+    g_pDoc = this;
+}
+
+CBrellhavenDoc::~CBrellhavenDoc()
+{
+    if (g_pDoc == this)
+        g_pDoc = nullptr;
+}
+
+void CBrellhavenDoc::Serialize(CArchive& ar)
+{
+    m_clock.Serialize(ar);
+    m_battleMgr.Serialize(ar);
+    m_board.Serialize(ar);
+    m_armies.Serialize(ar);
+    m_corps.Serialize(ar);
+    m_divisions.Serialize(ar);
+    m_brigades.Serialize(ar);
+}
+
+void CBrellhavenDoc::DeleteContents()
+{
+    m_board.DeleteContents();
+    m_armies.RemoveAll();
+    m_corps.RemoveAll();
+    m_divisions.RemoveAll();
+    m_brigades.RemoveAll();
+}
+
+std::vector<std::uint8_t> CBrellhavenDoc::StoreGame()
+{
+    CArchive ar;
+    Serialize(ar);
+    return ar.TakeBytes();
+}
+
+GameFileResult CBrellhavenDoc::LoadGame(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadWholeFile(path, kMaxFileSize);
+    } catch (const CFileException& e) {
+        // The game in hand stays: nothing of it has been touched yet.
+        return Failure(ArchiveFailureMessage(e, ArchiveOperation::load, IDS_FAILED_TO_OPEN_DOC), e.what());
+    }
+    if (bytes.size() > kMaxFileSize) {
+        DeleteContents();
+        return FormatFailure("the file is larger than any game file");
+    }
+    return LoadGameBytes(bytes);
+}
+
+GameFileResult CBrellhavenDoc::LoadGameBytes(std::span<const std::uint8_t> bytes)
+{
+    DeleteContents();
+    if (bytes.empty())
+        return FormatFailure("the file is empty");
+
+    // A failed load must not leave the clock or the battle manager half
+    // overwritten by the file, so their fields are kept aside first.
+    CArchive saved;
+    m_clock.Serialize(saved);
+    m_battleMgr.Serialize(saved);
+    auto fail = [&](GameFileResult result) {
+        DeleteContents();
+        CArchive restore(saved.GetBytes(), GameClassRegistry());
+        m_clock.Serialize(restore);
+        m_battleMgr.Serialize(restore);
+        return result;
+    };
+
+    try {
+        CArchive ar(bytes, GameClassRegistry());
+        Serialize(ar);
+        if (ar.GetRemaining() != 0)
+            return fail(FormatFailure(std::to_string(ar.GetRemaining()) + " bytes follow the end of the game"));
+    } catch (const CArchiveException& e) {
+        return fail(Failure(ArchiveFailureMessage(e, ArchiveOperation::load, IDS_FAILED_TO_OPEN_DOC), e.what()));
+    } catch (const std::exception& e) {
+        return fail(Failure(LoadResString(IDS_FAILED_TO_OPEN_DOC), e.what()));
+    }
+
+    std::string fault = FindGameFault(*this);
+    if (!fault.empty())
+        return fail(FormatFailure(fault));
+    return GameFileResult{};
+}
+
+GameFileResult CBrellhavenDoc::SaveGame(const std::string& path)
+{
+    if (IsInvalidTarget(path))
+        return Failure(LoadResString(IDS_INVALID_FILENAME), "not a file name: " + path);
+
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = StoreGame();
+    } catch (const std::exception& e) {
+        return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC), e.what());
+    }
+
+    std::optional<CAtomicFile> file;
+    try {
+        file.emplace(path);
+    } catch (const CFileException& e) {
+        return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_INVALID_FILENAME), e.what());
+    }
+    try {
+        file->Commit(bytes);
+    } catch (const CFileException& e) {
+        return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC), e.what());
+    }
+    return GameFileResult{};
+}
+
+bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
+{
+    GameFileResult result = LoadGame(path);
+    if (!result.ok) {
+        host::MessageBox().Show(result.message, host::MsgButtons::Ok, host::MsgIcon::Exclamation);
+        return false;
+    }
+    m_pathName = path;
+    m_modified = false;
+    AfterLoad();
+    return true;
+}
+
+void CBrellhavenDoc::AfterLoad()
+{
+    m_battleMgr.ResetAfterLoad();
+    // Last, so that whatever the clock starts for the loaded time finds the
+    // whole game in place.
+    m_clock.AfterLoad();
+}
+
+bool CBrellhavenDoc::OnSaveDocument(const std::string& path)
+{
+    GameFileResult result = SaveGame(path);
+    if (!result.ok) {
+        host::MessageBox().Show(result.message, host::MsgButtons::Ok, host::MsgIcon::Exclamation);
+        return false;
+    }
+    m_pathName = path;
+    m_modified = false;
+    return true;
+}
+
+bool CBrellhavenDoc::SaveModified()
+{
+    if (!m_modified)
+        return true;
+    switch (host::MessageBox().Show(LoadResString(IDS_SAVE_CHANGES), host::MsgButtons::YesNoCancel,
+                                    host::MsgIcon::Exclamation)) {
+    case host::MsgAnswer::Cancel: return false;
+    case host::MsgAnswer::No: return true;
+    default: break;
+    }
+    // Always asks for a name, even when the game came from a file.
+    std::string path = host::FileDialog().AskSavePath(m_pathName);
+    if (path.empty())
+        return false;
+    return OnSaveDocument(path);
+}

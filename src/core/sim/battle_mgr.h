@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/archive/object.h"
+
+#include <cstdint>
+
+// What the assessment, the night and victory scenes and the battle summary
+// know about one side.
+struct SideStats
+{
+    std::uint32_t m_troops = 0;
+    std::uint32_t m_dead = 0;
+    std::uint32_t m_wounded = 0;
+    std::uint32_t m_missing = 0;
+    std::uint32_t m_casualties = 0;
+    std::uint16_t m_casualtyPercent = 0;
+    std::uint32_t m_initialStrength = 0;
+    std::uint16_t m_activeBrigades = 0;
+    std::uint16_t m_onHighGround = 0;
+    std::uint16_t m_inTrees = 0;
+    std::uint16_t m_onRiver = 0;
+    std::uint16_t m_retreats = 0;
+};
+
+// The battle manager's counters: retreats per side and the assessment's rhythm.
+class CBattleMgr : public CObject
+{
+    BRV_DECLARE_SERIAL(CBattleMgr)
+public:
+    static constexpr std::uint16_t kDefaultCheckInterval = 20;
+
+    CBattleMgr() = default;
+    ~CBattleMgr() override = default;
+
+    // 12 bytes: the six counters, 16 bits each, in declaration order.
+    void Serialize(CArchive& ar) override;
+
+    // A loaded game starts its retreat count and assessment afresh.
+    void ResetAfterLoad();
+    void CountRetreat(int side);
+    void SetFiringCount(std::uint16_t count) { m_firingCount = count; }
+
+    std::uint16_t GetRetreats(int side) const { return m_retreats[side]; }
+    std::uint16_t GetTotalRetreats() const { return m_totalRetreats; }
+    std::uint16_t GetFiringCount() const { return m_firingCount; }
+    std::uint16_t GetCheckInterval() const { return m_checkInterval; }
+    std::uint16_t GetCheckCounter() const { return m_checkCounter; }
+
+protected:
+    std::uint16_t m_retreats[2] = {0, 0};
+    std::uint16_t m_totalRetreats = 0;
+    std::uint16_t m_firingCount = 0;
+    std::uint16_t m_checkInterval = kDefaultCheckInterval;
+    std::uint16_t m_checkCounter = 0;
+};

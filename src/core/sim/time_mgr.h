@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/archive/object.h"
+
+#include <cstdint>
+
+// Run states of the clock (m_runState).
+enum ClockState : std::int32_t {
+    CLOCK_RUNNING = 0,
+    CLOCK_STOPPED = 1,
+    CLOCK_STEP = 2,  // run one tick, then stop
+};
+inline constexpr int kClockStateCount = 3;
+
+// Clock speeds (m_clockSpeed).
+enum ClockSpeed : std::int32_t {
+    SPEED_NIGHT = 0,
+    SPEED_TURBO = 1,
+    SPEED_FAST = 2,
+    SPEED_NORMAL = 3,
+    SPEED_SLOW = 4,
+    SPEED_GRADUAL = 5,
+};
+
+// The six phases of the simulation cycle, one per tick.
+inline constexpr int kPhaseCount = 6;
+
+// The battle clock: battle time, the window timer, the six-phase cycle and night.
+// It is the first thing in every game file.
+class CTimeMgr : public CObject
+{
+    BRV_DECLARE_SERIAL(CTimeMgr)
+public:
+    CTimeMgr() = default;
+    ~CTimeMgr() override = default;
+
+    // 18 bytes: timer id, time, phase, next stamp, then run state, speed and
+    // night flag as 16 bits each. Loading keeps the live speed and night state.
+    void Serialize(CArchive& ar) override;
+    // Runs once after a whole game has been loaded and checked, so that what
+    // the clock does about the loaded time sees the complete game.
+    void AfterLoad();
+
+    std::uint16_t GetTimerId() const { return m_timerId; }
+    std::int32_t GetTime() const { return m_time; }
+    std::uint16_t GetPhase() const { return m_phase; }
+    std::int32_t GetNextStamp() const { return m_nextStamp; }
+    std::int32_t GetRunState() const { return m_runState; }
+    std::int32_t GetSpeed() const { return m_clockSpeed; }
+    bool IsNight() const { return m_night != 0; }
+    bool IsRunning() const { return m_runState == CLOCK_RUNNING || m_runState == CLOCK_STEP; }
+
+    // For building scenarios and test games: the archived fields as they are.
+    void SetArchivedState(std::uint16_t timerId, std::int32_t time, std::uint16_t phase, std::int32_t nextStamp,
+                          std::int32_t runState);
+
+protected:
+    std::uint16_t m_timerId = 0;
+    std::int32_t m_time = 0;
+    std::uint16_t m_phase = 0;
+    std::int32_t m_nextStamp = 0;
+    std::int32_t m_runState = CLOCK_STOPPED;
+    std::int32_t m_clockSpeed = SPEED_NORMAL;
+    std::int32_t m_night = 0;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/units/unit.h"
+
+#include <cstdint>
+#include <string>
+
+// The one kind of unit on the board: a unit with its place in the command
+// hierarchy, its commander and a description. The arm decides the pictures
+// and, for artillery, how it fires.
+class CBrigade : public CUnit
+{
+    BRV_DECLARE_DYNAMIC(CBrigade)
+public:
+    CBrigade() = default;
+    ~CBrigade() override = default;
+
+    void Serialize(CArchive& ar) override;
+    virtual int GetArm() const { return ARM_INFANTRY; }
+
+    std::uint16_t GetCorpsIndex() const { return m_corpsIndex; }
+    std::uint16_t GetDivisionIndex() const { return m_divisionIndex; }
+    const std::string& GetCommander() const { return m_commander; }
+    const std::string& GetDescription() const { return m_description; }
+
+    // For building scenarios and test games.
+    void SetCorpsIndex(std::uint16_t index) { m_corpsIndex = index; }
+    void SetDivisionIndex(std::uint16_t index) { m_divisionIndex = index; }
+    void SetCommander(std::string name) { m_commander = std::move(name); }
+    void SetDescription(std::string text) { m_description = std::move(text); }
+
+protected:
+    std::uint16_t m_corpsIndex = 0;
+    std::uint16_t m_divisionIndex = 0;
+    std::string m_commander;
+    std::string m_description;
+};
+
+class CInfBrigade : public CBrigade
+{
+    BRV_DECLARE_SERIAL(CInfBrigade)
+public:
+    int GetArm() const override { return ARM_INFANTRY; }
+};
+
+class CCavBrigade : public CBrigade
+{
+    BRV_DECLARE_SERIAL(CCavBrigade)
+public:
+    int GetArm() const override { return ARM_CAVALRY; }
+};

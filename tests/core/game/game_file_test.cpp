@@ -1,0 +1,460 @@
+#include "core/archive/ob_array.h"
+#include "core/game/brellhaven_doc.h"
+#include "core/game/test_game_builder.h"
+#include "core/host/file_dialog.h"
+#include "core/host/message_box.h"
+#include "core/units/art_brigade.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+Bytes TestGameBytes()
+{
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    return doc.StoreGame();
+}
+
+void ExpectEmptyGame(const CBrellhavenDoc& doc)
+{
+    EXPECT_EQ(doc.GetBoard().GetRows().GetSize(), 0u);
+    EXPECT_EQ(doc.GetBoard().GetZoneCount(), 0u);
+    EXPECT_EQ(doc.GetArmies().GetSize(), 0u);
+    EXPECT_EQ(doc.GetCorpsList().GetSize(), 0u);
+    EXPECT_EQ(doc.GetDivisions().GetSize(), 0u);
+    EXPECT_EQ(doc.GetBrigades().GetSize(), 0u);
+}
+
+class TempDir
+{
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "brv-test-XXXXXX").string();
+        m_path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(m_path); }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    std::size_t FileCount() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_path), {})); }
+
+private:
+    fs::path m_path;
+};
+
+Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class RecordingBox : public host::IMessageBox
+{
+public:
+    RecordingBox() { host::SetMessageBox(this); }
+    ~RecordingBox() override { host::SetMessageBox(nullptr); }
+    host::MsgAnswer Show(const std::string& text, host::MsgButtons, host::MsgIcon) override
+    {
+        shown.push_back(text);
+        return answer;
+    }
+    std::vector<std::string> shown;
+    host::MsgAnswer answer = host::MsgAnswer::Ok;
+};
+
+TEST(GameFile, WriteReadWriteGivesTheSameBytes)
+{
+    const Bytes first = TestGameBytes();
+    CBrellhavenDoc doc;
+    GameFileResult result = doc.LoadGameBytes(first);
+    ASSERT_TRUE(result.ok) << result.detail;
+    EXPECT_EQ(doc.StoreGame(), first);
+
+    // What files do not carry comes back empty.
+    const CBrigade* b = doc.GetBrigades()[0];
+    EXPECT_TRUE(b->GetAttackers().empty());
+    EXPECT_EQ(b->GetShownPicture(0), nullptr);
+    EXPECT_EQ(b->GetNotesWindow(), nullptr);
+    EXPECT_EQ(doc.GetBoard().GetCell(20, 45)->GetCasualties(0).m_dead, 12);
+    EXPECT_EQ(doc.GetBoard().GetZone(2)->GetCasualties(1).m_spare, 2);
+    EXPECT_EQ(doc.GetBoard().GetZone(2)->GetCasualties(1).m_total, 15u);
+    EXPECT_EQ(doc.GetBrigades()[9]->GetArm(), ARM_ARTILLERY);
+    EXPECT_EQ(doc.GetBrigades()[8]->GetArm(), ARM_CAVALRY);
+    EXPECT_EQ(doc.GetBrigades()[0]->GetName(), "1 Union Brigade");
+}
+
+TEST(GameFile, CellsLoseWhatFilesDoNotKeep)
+{
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    CWarCell* cell = doc.GetBoard().GetCell(3, 4);
+    CasualtyRecord record{};
+    record.m_spare = 9;
+    record.m_dead = 1;
+    record.m_total = 77;
+    cell->AddCasualties(1, record);
+    cell->AddOccupant(doc.GetBrigades()[0]);
+    doc.GetBrigades()[1]->AddAttacker(doc.GetBrigades()[70]);
+
+    CBrellhavenDoc loaded;
+    ASSERT_TRUE(loaded.LoadGameBytes(doc.StoreGame()).ok);
+    const CWarCell* back = loaded.GetBoard().GetCell(3, 4);
+    EXPECT_EQ(back->GetCasualties(1), (CasualtyRecord{0, 1, 0, 0, 0}));
+    EXPECT_EQ(back->GetOccupantCount(0) + back->GetOccupantCount(1), 0u);
+    EXPECT_TRUE(loaded.GetBrigades()[1]->GetAttackers().empty());
+}
+
+TEST(GameFile, ByteLayout)
+{
+    const Bytes b = TestGameBytes();
+    auto at = [&](std::size_t offset, const Bytes& expected) {
+        return Bytes(b.begin() + static_cast<long>(offset), b.begin() + static_cast<long>(offset + expected.size())) ==
+               expected;
+    };
+    // Clock: timer 1, the time, phase 0, the next stamp, stopped, normal speed, day.
+    EXPECT_TRUE(at(0, {0x01, 0x00, 0x00, 0xA5, 0x5D, 0x39, 0x00, 0x00, 0x00, 0xA5, 0x5D, 0x39, 0x01, 0x00, 0x03,
+                       0x00, 0x00, 0x00}));
+    // Battle manager: four zero counters, interval 20, counter 0.
+    EXPECT_TRUE(at(18, {0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x00, 0, 0}));
+    EXPECT_TRUE(at(30, {0x35, 0x00}));
+    EXPECT_TRUE(at(32, {0xFF, 0xFF, 0x00, 0x00, 0x08, 0x00, 'C', 'O', 'b', 'A', 'r', 'r', 'a', 'y', 0x50, 0x00}));
+    EXPECT_TRUE(at(48, {0xFF, 0xFF, 0x03, 0x00, 0x08, 0x00, 'C', 'W', 'a', 'r', 'C', 'e', 'l', 'l'}));
+    // First cell: row 0, column 0, left 0, top 0, centre (4, 4), size 8; 37 bytes.
+    EXPECT_TRUE(at(62, {0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 8, 0}));
+    const std::size_t cell = 37;
+    EXPECT_TRUE(at(62 + cell, {0x03, 0x80, 0x00, 0x00, 0x01, 0x00}));  // next cell: row 0, column 1
+    const std::size_t secondRow = 62 + cell + 79 * (2 + cell);
+    EXPECT_TRUE(at(secondRow, {0x01, 0x80, 0x50, 0x00, 0x03, 0x80, 0x01, 0x00, 0x00, 0x00}));
+}
+
+// Truncations at many places, each rejected with the format message and an
+// empty game; the clock and battle manager keep what they had.
+TEST(GameFile, TruncatedFilesAreRejected)
+{
+    const Bytes whole = TestGameBytes();
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    doc.GetClock().SetArchivedState(1, 12345, 2, 12345, CLOCK_RUNNING);
+    std::vector<std::size_t> cuts;
+    for (std::size_t n = 0; n < 120; ++n)
+        cuts.push_back(n);
+    for (std::size_t n = 120; n < whole.size(); n += 211)
+        cuts.push_back(n);
+    cuts.push_back(whole.size() - 1);
+    for (std::size_t n : cuts) {
+        SCOPED_TRACE(n);
+        GameFileResult result = doc.LoadGameBytes(std::span(whole.data(), n));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, "Unexpected file format.");
+        ExpectEmptyGame(doc);
+        EXPECT_EQ(doc.GetClock().GetTime(), 12345);
+        EXPECT_EQ(doc.GetClock().GetPhase(), 2);
+    }
+}
+
+TEST(GameFile, DamagedFramingIsRejected)
+{
+    const Bytes whole = TestGameBytes();
+    const std::size_t secondCellTag = 62 + 37;
+    struct Patch
+    {
+        const char* what;
+        std::size_t offset;
+        Bytes bytes;
+    };
+    const Patch patches[] = {
+        {"row class with schema 3", 34, {0x03, 0x00}},
+        {"cell class with schema 2", 50, {0x02, 0x00}},
+        {"unknown class", 54, {'X'}},
+        {"class name of 64 bytes", 52, {0x40, 0x00}},
+        {"cell tag naming the row object", secondCellTag, {0x02, 0x80}},
+        {"cell tag naming an unassigned class", secondCellTag, {0x09, 0x80}},
+        {"object tag naming a class", secondCellTag, {0x01, 0x00}},
+        {"cell owned twice", secondCellTag, {0x04, 0x00}},
+        {"a wild escaped tag", secondCellTag, {0xFF, 0x7F}},
+        {"row count 54", 30, {0x36, 0x00}},
+        {"huge row count", 30, {0xFF, 0xFF}},
+    };
+    CBrellhavenDoc doc;
+    for (const Patch& p : patches) {
+        SCOPED_TRACE(p.what);
+        Bytes damaged = whole;
+        std::copy(p.bytes.begin(), p.bytes.end(), damaged.begin() + static_cast<long>(p.offset));
+        GameFileResult result = doc.LoadGameBytes(damaged);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, "Unexpected file format.");
+        ExpectEmptyGame(doc);
+    }
+    Bytes longer = whole;
+    longer.push_back(0);
+    EXPECT_EQ(doc.LoadGameBytes(longer).message, "Unexpected file format.");
+    EXPECT_EQ(doc.LoadGameBytes(Bytes{}).message, "Unexpected file format.");
+}
+
+// Every rule a loaded game must keep, each broken once in an otherwise sound game.
+TEST(GameFile, BrokenRulesAreRejected)
+{
+    using Damage = std::function<void(CBrellhavenDoc&)>;
+    auto brigade = [](CBrellhavenDoc& d, int i) { return d.GetBrigades()[static_cast<std::size_t>(i)]; };
+    const std::pair<const char*, Damage> cases[] = {
+        {"cell in zone 0", [](CBrellhavenDoc& d) { d.GetBoard().GetCell(5, 5)->SetZone(0); }},
+        {"cell in zone 3 of 2", [](CBrellhavenDoc& d) { d.GetBoard().GetCell(52, 79)->SetZone(3); }},
+        {"cell at the wrong place", [](CBrellhavenDoc& d) { d.GetBoard().GetCell(1, 2)->Init(2, 1, 8); }},
+        {"cell of size 16", [](CBrellhavenDoc& d) { d.GetBoard().GetCell(1, 0)->Init(1, 0, 16); }},
+        {"row of 79 cells", [](CBrellhavenDoc& d) {
+             d.GetBoard().Rows()[4]->RemoveAt(79);
+         }},
+        {"row that is a zone", [](CBrellhavenDoc& d) {
+             auto zone = std::make_unique<CWarZone>();
+             for (int c = 0; c < 80; ++c) {
+                 auto cell = std::make_unique<CWarCell>();
+                 cell->Init(7, c, 8);
+                 cell->SetZone(1);
+                 zone->Add(std::move(cell));
+             }
+             d.GetBoard().Rows().SetAt(7, std::move(zone));
+         }},
+        {"cell that is an army", [](CBrellhavenDoc& d) {
+             d.GetBoard().Rows()[8]->SetAt(3, std::make_unique<CArmy>());
+         }},
+        {"zone numbered 3", [](CBrellhavenDoc& d) { d.GetBoard().GetZone(2)->SetNumber(3); }},
+        {"zone of kind 5", [](CBrellhavenDoc& d) { d.GetBoard().GetZone(1)->SetKind(5); }},
+        {"117 brigades", [](CBrellhavenDoc& d) { d.GetBrigades().RemoveAt(117); }},
+        {"a missing brigade", [](CBrellhavenDoc& d) { d.GetBrigades().SetAt(50, nullptr); }},
+        {"a missing zone", [](CBrellhavenDoc& d) { d.GetBoard().Zones().SetAt(0, nullptr); }},
+        {"Union brigade on side 1", [=](CBrellhavenDoc& d) { brigade(d, 65)->SetSide(1); }},
+        {"Confederate brigade on side 0", [=](CBrellhavenDoc& d) { brigade(d, 66)->SetSide(0); }},
+        {"one army", [](CBrellhavenDoc& d) { d.GetArmies().RemoveAt(1); }},
+        {"three armies", [](CBrellhavenDoc& d) { d.GetArmies().Add(std::make_unique<CArmy>()); }},
+        {"army lists a missing corps", [](CBrellhavenDoc& d) { d.GetArmies()[0]->SetCorps({0, 2}); }},
+        {"army lists the other side's corps", [](CBrellhavenDoc& d) { d.GetArmies()[0]->SetCorps({0, 1}); }},
+        {"corps lists a missing division", [](CBrellhavenDoc& d) { d.GetCorpsList()[1]->SetDivisions({1, 7}); }},
+        {"corps does not list its division", [](CBrellhavenDoc& d) { d.GetCorpsList()[1]->SetDivisions({}); }},
+        {"division of a missing corps", [](CBrellhavenDoc& d) { d.GetDivisions()[0]->SetCorpsIndex(4); }},
+        {"division lists a brigade twice", [](CBrellhavenDoc& d) {
+             auto list = d.GetDivisions()[0]->GetBrigades();
+             list.push_back(0);
+             d.GetDivisions()[0]->SetBrigades(list);
+         }},
+        {"division lists a missing brigade", [](CBrellhavenDoc& d) {
+             auto list = d.GetDivisions()[1]->GetBrigades();
+             list.push_back(118);
+             d.GetDivisions()[1]->SetBrigades(list);
+         }},
+        {"brigade of a missing division", [=](CBrellhavenDoc& d) { brigade(d, 3)->SetDivisionIndex(2); }},
+        {"brigade of the other division", [=](CBrellhavenDoc& d) { brigade(d, 3)->SetDivisionIndex(1); }},
+        {"brigade of the wrong corps", [=](CBrellhavenDoc& d) { brigade(d, 70)->SetCorpsIndex(0); }},
+        {"position off the map", [=](CBrellhavenDoc& d) { brigade(d, 1)->SetPositions({640, 10}, {-1, -1}); }},
+        {"move position half empty", [=](CBrellhavenDoc& d) { brigade(d, 1)->SetPositions({-1, -1}, {-1, 5}); }},
+        {"on board without a place", [=](CBrellhavenDoc& d) { brigade(d, 0)->SetPositions({-1, -1}, {-1, -1}); }},
+        {"waypoint off the map", [=](CBrellhavenDoc& d) {
+             const Point path[] = {{10, 10}, {10, 424}};
+             brigade(d, 2)->SetPath(path, 2);
+         }},
+        {"gap in the path", [=](CBrellhavenDoc& d) {
+             const Point path[] = {{10, 10}, {-1, -1}, {20, 20}};
+             brigade(d, 2)->SetPath(path, 3);
+         }},
+        {"engagement order 4", [=](CBrellhavenDoc& d) { brigade(d, 4)->SetEngagementOrder(4); }},
+        {"disengagement order 3", [=](CBrellhavenDoc& d) { brigade(d, 4)->SetDisengagementOrder(3); }},
+        {"ammunition type 4",
+         [=](CBrellhavenDoc& d) { static_cast<CArtBrigade*>(brigade(d, 9))->SetAmmunitionType(4); }},
+        {"run state 3", [](CBrellhavenDoc& d) { d.GetClock().SetArchivedState(1, 0, 0, 0, 3); }},
+        {"phase 6", [](CBrellhavenDoc& d) { d.GetClock().SetArchivedState(1, 0, 6, 0, CLOCK_STOPPED); }},
+    };
+    CBrellhavenDoc loaded;
+    for (const auto& [what, damage] : cases) {
+        SCOPED_TRACE(what);
+        CBrellhavenDoc doc;
+        BuildTestGame(doc);
+        damage(doc);
+        GameFileResult result = loaded.LoadGameBytes(doc.StoreGame());
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, "Unexpected file format.");
+        EXPECT_FALSE(result.detail.empty());
+        ExpectEmptyGame(loaded);
+    }
+}
+
+TEST(GameFile, ElementsOfTheWrongClassAreRejected)
+{
+    // A division where the brigade list expects a brigade: the class record says division.
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    Bytes bytes = doc.StoreGame();
+    CArchive tail;
+    tail.WriteCount(1);
+    CDivision stray;
+    tail.WriteObject(&stray);
+    // Replace the armies, corps, divisions and brigades with: 1 army that is a division.
+    CArchive head;
+    doc.GetClock().Serialize(head);
+    doc.GetBattleMgr().Serialize(head);
+    doc.GetBoard().Serialize(head);
+    Bytes damaged = head.GetBytes();
+    damaged.insert(damaged.end(), tail.GetBytes().begin(), tail.GetBytes().end());
+    CBrellhavenDoc loaded;
+    GameFileResult result = loaded.LoadGameBytes(damaged);
+    EXPECT_EQ(result.message, "Unexpected file format.");
+    ExpectEmptyGame(loaded);
+}
+
+TEST(GameFile, OpeningTellsThePlayerOnceAndKeepsTheGameWhenTheFileIsMissing)
+{
+    RecordingBox box;
+    TempDir dir;
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    EXPECT_FALSE(doc.OnOpenDocument(dir / "absent.brv"));
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0], (dir / "absent.brv") + " was not found.");
+    EXPECT_EQ(doc.GetBrigades().GetSize(), 118u);
+
+    WriteFile(dir / "empty.brv", {});
+    EXPECT_FALSE(doc.OnOpenDocument(dir / "empty.brv"));
+    EXPECT_EQ(box.shown.back(), "Unexpected file format.");
+    ExpectEmptyGame(doc);
+}
+
+TEST(GameFile, OpeningAGoodFileReadiesIt)
+{
+    RecordingBox box;
+    TempDir dir;
+    WriteFile(dir / "game.brv", TestGameBytes());
+    CBrellhavenDoc doc;
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "game.brv"));
+    EXPECT_TRUE(box.shown.empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), dir / "game.brv");
+    EXPECT_EQ(doc.GetBattleMgr().GetCheckInterval(), 20);
+    EXPECT_EQ(doc.GetClock().GetTime(), kTestGameStartTime);
+}
+
+TEST(GameFile, SavingWritesTheGameAndClearsTheModifiedFlag)
+{
+    RecordingBox box;
+    TempDir dir;
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnSaveDocument(dir / "saved.brv"));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(ReadFile(dir / "saved.brv"), doc.StoreGame());
+    EXPECT_EQ(dir.FileCount(), 1u);  // no temporary file left behind
+    EXPECT_TRUE(box.shown.empty());
+}
+
+TEST(GameFile, AFailedSaveLeavesTheOldFileAsItWas)
+{
+    RecordingBox box;
+    TempDir dir;
+    const std::string target = dir / "keep.brv";
+    const Bytes old = {1, 2, 3, 4, 5};
+    WriteFile(target, old);
+
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    doc.SetModifiedFlag();
+
+    // The disk refuses the write part way through.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    bool ok = doc.OnSaveDocument(target);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0], "Disk full while accessing " + target + ".");
+
+    // The game cannot be written at all: a zone outline too long for its count.
+    std::vector<Point> outline(70000, Point{1, 1});
+    doc.GetBoard().GetZone(1)->SetOutline(outline);
+    EXPECT_FALSE(doc.OnSaveDocument(target));
+    EXPECT_EQ(box.shown.back(), "Failed to save document.");
+
+    EXPECT_EQ(ReadFile(target), old);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(dir.FileCount(), 1u);
+}
+
+TEST(GameFile, SaveTargetsThatAreNoFile)
+{
+    TempDir dir;
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    EXPECT_EQ(doc.SaveGame("").message, "Invalid filename.");
+    EXPECT_EQ(doc.SaveGame(dir / "").message, "Invalid filename.");
+    EXPECT_EQ(doc.SaveGame(dir / "no/such/folder.brv").message, (dir / "no/such/folder.brv") + " was not found.");
+}
+
+class AnswerSaveAs : public host::IFileDialog
+{
+public:
+    explicit AnswerSaveAs(std::string path) : m_path(std::move(path)) { host::SetFileDialog(this); }
+    ~AnswerSaveAs() override { host::SetFileDialog(nullptr); }
+    std::string AskSavePath(const std::string&) override
+    {
+        ++asked;
+        return m_path;
+    }
+    int asked = 0;
+
+private:
+    std::string m_path;
+};
+
+TEST(GameFile, SaveModifiedAsksOnlyForUnsavedWork)
+{
+    RecordingBox box;
+    TempDir dir;
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_TRUE(box.shown.empty());
+
+    doc.SetModifiedFlag();
+    box.answer = host::MsgAnswer::Cancel;
+    EXPECT_FALSE(doc.SaveModified());
+    EXPECT_EQ(box.shown.back(), "The current game has not been saved.  Do you wish to save it to a file?");
+    box.answer = host::MsgAnswer::No;
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_TRUE(doc.IsModified());
+
+    box.answer = host::MsgAnswer::Yes;
+    {
+        AnswerSaveAs cancelled("");
+        EXPECT_FALSE(doc.SaveModified());
+        EXPECT_EQ(cancelled.asked, 1);
+    }
+    doc.SetPathName(dir / "came-from.brv");
+    AnswerSaveAs dialog(dir / "chosen.brv");
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(fs::exists(dir / "chosen.brv"));
+    EXPECT_FALSE(fs::exists(dir / "came-from.brv"));
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+namespace brvtool {
+
+// A subcommand and what it does once the command line has been read; run returns the exit code.
+struct Command
+{
+    CLI::App* app = nullptr;
+    std::function<int()> run;
+};
+
+// "build" (the scenarios and texts from the authored data) and "land" (the cells of the land).
+void AddDataCommands(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
+
+}  // namespace brvtool
