@@ -95,7 +95,9 @@ GameFileResult CBrellhavenDoc::LoadGame(const std::string& path)
     }
     if (bytes.size() > kMaxFileSize) {
         DeleteContents();
-        return FormatFailure("the file is larger than any game file");
+        GameFileResult result = FormatFailure("the file is larger than any game file");
+        result.emptied = true;
+        return result;
     }
     return LoadGameBytes(bytes);
 }
@@ -103,8 +105,11 @@ GameFileResult CBrellhavenDoc::LoadGame(const std::string& path)
 GameFileResult CBrellhavenDoc::LoadGameBytes(std::span<const std::uint8_t> bytes)
 {
     DeleteContents();
-    if (bytes.empty())
-        return FormatFailure("the file is empty");
+    if (bytes.empty()) {
+        GameFileResult result = FormatFailure("the file is empty");
+        result.emptied = true;
+        return result;
+    }
 
     // A failed load must not leave the clock or the battle manager half
     // overwritten by the file, so their fields are kept aside first.
@@ -112,6 +117,7 @@ GameFileResult CBrellhavenDoc::LoadGameBytes(std::span<const std::uint8_t> bytes
     m_clock.Serialize(saved);
     m_battleMgr.Serialize(saved);
     auto fail = [&](GameFileResult result) {
+        result.emptied = true;
         DeleteContents();
         CArchive restore(saved.GetBytes(), GameClassRegistry());
         m_clock.Serialize(restore);
@@ -166,6 +172,11 @@ bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
 {
     GameFileResult result = LoadGame(path);
     if (!result.ok) {
+        // An emptied game is a new, untitled one with nothing to save.
+        if (result.emptied) {
+            m_pathName.clear();
+            m_modified = false;
+        }
         host::MessageBox().Show(result.message, host::MsgButtons::Ok, host::MsgIcon::Exclamation);
         return false;
     }
@@ -210,7 +221,7 @@ bool CBrellhavenDoc::SaveModified()
     if (!m_modified)
         return true;
     switch (host::MessageBox().Show(LoadResString(IDS_SAVE_CHANGES), host::MsgButtons::YesNoCancel,
-                                    host::MsgIcon::Exclamation)) {
+                                    host::MsgIcon::Question)) {
     case host::MsgAnswer::Cancel: return false;
     case host::MsgAnswer::No: return true;
     default: break;

@@ -27,6 +27,8 @@ struct GameFileResult
     std::string message;
     // Why, in words for tools and scenario designers.
     std::string detail;
+    // A failed load that got as far as emptying the game in hand.
+    bool emptied = false;
 };
 
 // The game document: owns the whole game state, saves it to and loads it from
@@ -36,7 +38,7 @@ class CBrellhavenDoc : public CObject
     BRV_DECLARE_DYNAMIC(CBrellhavenDoc)
 public:
     // Game files are never larger than this; anything larger is not a game.
-    static constexpr std::size_t kMaxFileSize = 16u << 20;
+    static constexpr std::size_t kMaxFileSize = 4u << 20;
 
     CBrellhavenDoc();
     ~CBrellhavenDoc() override;

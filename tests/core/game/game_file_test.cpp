@@ -323,15 +323,22 @@ TEST(GameFile, OpeningTellsThePlayerOnceAndKeepsTheGameWhenTheFileIsMissing)
     TempDir dir;
     CBrellhavenDoc doc;
     BuildTestGame(doc);
+    doc.SetModifiedFlag();
+    doc.SetPathName(dir / "played.brv");
     EXPECT_FALSE(doc.OnOpenDocument(dir / "absent.brv"));
     ASSERT_EQ(box.shown.size(), 1u);
     EXPECT_EQ(box.shown[0], (dir / "absent.brv") + " was not found.");
     EXPECT_EQ(doc.GetBrigades().GetSize(), 118u);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), dir / "played.brv");
 
+    // Once the game has been emptied there is nothing left to save.
     WriteFile(dir / "empty.brv", {});
     EXPECT_FALSE(doc.OnOpenDocument(dir / "empty.brv"));
     EXPECT_EQ(box.shown.back(), "Unexpected file format.");
     ExpectEmptyGame(doc);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), "");
 }
 
 TEST(GameFile, OpeningAGoodFileReadiesIt)
