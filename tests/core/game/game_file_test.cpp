@@ -465,3 +465,25 @@ TEST(GameFile, SaveModifiedAsksOnlyForUnsavedWork)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameFile, SavingOverAFileKeepsItsLinkAndPermissions)
+{
+    TempDir dir;
+    const std::string real = dir / "real.brv";
+    const std::string link = dir / "link.brv";
+    WriteFile(real, {9, 9});
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(real, link);
+
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    ASSERT_TRUE(doc.SaveGame(link).ok);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(real), doc.StoreGame());
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+}  // namespace
