@@ -81,6 +81,17 @@ protected:
         return ref;
     }
 
+    // A brigade at its place in the order of battle (Union 0..65, Confederate
+    // 66..117); the places before it are filled with brigades off the board.
+    template <class T = CInfBrigade>
+    T& PlaceAt(std::size_t index, int row, int col, std::uint16_t strength = 1000)
+    {
+        while (doc.GetBrigades().GetSize() < index) {
+            Place(doc.GetBrigades().GetSize() < 66 ? 0 : 1, 0, 0).SetOnBoard(0);
+        }
+        return Place<T>(index < 66 ? 0 : 1, row, col, strength);
+    }
+
     // Registers every on-board brigade where it stands, as movement does.
     void RegisterAll()
     {

@@ -9,16 +9,6 @@ class Commander : public BattleFixture
 protected:
     CComputerCommander commander;
 
-    // Brigades of both sides at their places in the order of battle: a Union
-    // brigade is index 0..65, a Confederate one 66..117.
-    template <class T = CInfBrigade>
-    T& PlaceAt(std::size_t index, int row, int col)
-    {
-        while (doc.GetBrigades().GetSize() < index) {
-            Place(index < 66 ? 0 : 1, 0, 0).SetOnBoard(0);
-        }
-        return Place<T>(index < 66 ? 0 : 1, row, col);
-    }
 };
 
 TEST_F(Commander, BetterGroundIsSoughtAlongEightLines)
