@@ -304,6 +304,27 @@ TEST(DeviceContextTransfers, StretchFromATextModeSourceIntoTheBoardMapping)
     EXPECT_EQ(At(buffer, 7, 3), kBlue);
     EXPECT_EQ(At(buffer, 5, 2), kWhite);
 
+    // Whole-factor stretches take a quicker road than clipped ones; both give the same pixels,
+    // also for a view that starts inside the map and runs past its edge.
+    QImage big(13, 7, QImage::Format_RGB32);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x)
+            big.setPixel(x, y, qRgb(x * 19, y * 31, (x * y) % 256));
+    CDeviceContext bigDc(&big);
+    QImage quick = Canvas(30, 18, kBlack);
+    QImage clipped = Canvas(30, 18, kBlack);
+    for (QImage* target : {&quick, &clipped}) {
+        CDeviceContext dc(target);
+        ApplyBoardMapping(dc, 3, 5, 2, 30, 18);
+        if (target == &clipped)
+            dc.IntersectClipRect(0, 0, 100, 100);
+        dc.StretchBlt(5, 2, 10, 6, bigDc, 5, 2, 10, 6, SRCCOPY);
+    }
+    EXPECT_EQ(quick, clipped);
+    EXPECT_EQ(At(quick, 0, 0), (RgbColour{5 * 19, 2 * 31, 10}));
+    EXPECT_EQ(At(quick, 23, 14), (RgbColour{12 * 19, 6 * 31, 72}));
+    EXPECT_EQ(At(quick, 24, 14), kBlack);  // past the map's right edge
+
     // A mapped buffer copied to a context with the same mapping moves pixel for pixel; a source
     // area beyond the picture is left out.
     QImage window = Canvas(8, 4, kGreen);
