@@ -3,14 +3,15 @@
 #include "assetgen/maps.h"
 
 #include "core/board/land.h"
+#include "core/toolkit/dib.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -129,16 +130,34 @@ TEST_F(Maps, DataFolderHoldsBothMapsAsDrawn)
     const char* names[2] = {"terrain.bmp", "sepia.bmp"};
     for (int m = 0; m < 2; ++m) {
         SCOPED_TRACE(names[m]);
-        QFile file(QString(BRV_BIN_DIR) + "/BMP/" + names[m]);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        ASSERT_GT(bytes.size(), 54);
-        EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 8);
-        const QImage image = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(image.size(), QSize(640, 424));
-        // The table's first entry is the display's black, its last white.
-        EXPECT_EQ(bytes.mid(54, 4), QByteArray(4, '\0'));
-        EXPECT_EQ(bytes.mid(54 + 255 * 4, 3), QByteArray(3, '\xff'));
+        // Loaded as the map view loads it: the file into a picture, its colours into a palette.
+        std::ifstream file(std::string(BRV_BIN_DIR) + "/BMP/" + names[m], std::ios::binary);
+        const auto dib = ReadDIBFile(file);
+        ASSERT_TRUE(dib);
+        const auto layout = ParseDib(*dib);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->bitCount, 8);
+        EXPECT_EQ(layout->colorCount, 256);
+        RgbImage decoded;
+        ASSERT_TRUE(DIBToBitmap(decoded, *dib));
+        ASSERT_EQ(decoded.width, 640);
+        ASSERT_EQ(decoded.height, 424);
+        QImage image(640, 424, QImage::Format_RGB32);
+        for (int y = 0; y < 424; ++y)
+            for (int x = 0; x < 640; ++x)
+                image.setPixel(x, y, decoded.Pixel(x, y));
+        // The identity palette keeps every colour of the file: the static colours sit where the
+        // display keeps its own.
+        const auto palette = CreateIdentityPalette(*dib, 0, 0);
+        ASSERT_TRUE(palette);
+        ASSERT_EQ(palette->entries.size(), 256u);
+        const std::uint8_t* table = dib->data() + layout->tableOffset;
+        for (int i = 0; i < 256; ++i) {
+            const PaletteEntry& e = palette->entries[i];
+            EXPECT_EQ(e.blue, table[4 * i]) << i;
+            EXPECT_EQ(e.green, table[4 * i + 1]) << i;
+            EXPECT_EQ(e.red, table[4 * i + 2]) << i;
+        }
         double error = 0;
         for (int y = 0; y < 424; ++y)
             for (int x = 0; x < 640; ++x) {
