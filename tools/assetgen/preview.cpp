@@ -128,6 +128,10 @@ void WritePreviews(const std::vector<Asset>& assets, const std::filesystem::path
     scene.save(dir + "scene_zoom1.png");
     Enlarge(scene, 3).save(dir + "scene_enlarged.png");
     for (const Asset& a : assets)
+        if (a.path.rfind("BMP/", 0) == 0)  // the middle of the map as zoom 3 shows it
+            Enlarge(a.image.copy(a.image.width() / 2 - 110, a.image.height() / 2 - 70, 220, 140), 3)
+                .save(dir + "zoom3_" + Name(a) + ".png");
+    for (const Asset& a : assets)
         if (a.path.rfind("BMP/", 0) == 0)
             Enlarge(FieldScene(a.image), 1).save(dir + "scene_on_" + Name(a) + ".png");
 }
