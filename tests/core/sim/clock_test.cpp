@@ -140,3 +140,72 @@ TEST_F(Clock, NightfallJumpsToTheMorningAndFastForwardsToEight)
 }
 
 }  // namespace
+
+#include "core/game/test_game_builder.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string TempGame(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+std::int32_t July(int day, int hour, int minute = 0, int second = 0)
+{
+    return CBattleTime::FromFields(2000, 7, day, hour, minute, second)->GetTime();
+}
+
+TEST(ClockLoading, AGameSavedDuringTheNightGoesOnFastForwarding)
+{
+    RecordingHost host;
+    const std::string path = TempGame("brv_clock_night.brv");
+    {
+        CBrellhavenDoc doc;
+        BuildTestGame(doc);
+        doc.OnSpeed(SPEED_NORMAL);
+        doc.GetClock().SetTime(July(1, 19, 59, 50));
+        doc.OnStart();
+        for (int i = 0; i < 6; ++i) {
+            doc.GetClock().OnTimer(doc.GetClock().GetTimerId());
+        }
+        ASSERT_EQ(doc.GetClock().GetTime(), July(2, 6, 30));
+        ASSERT_TRUE(doc.SaveGame(path).ok);
+    }
+    host.nights.clear();
+    CBrellhavenDoc doc;
+    doc.OnSpeed(SPEED_FAST);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_TRUE(host.nights.empty());
+    EXPECT_EQ(doc.GetClock().GetTime(), July(2, 6, 30));
+    EXPECT_TRUE(doc.GetClock().IsNight());
+    EXPECT_TRUE(doc.GetClock().IsRunning());  // it was running when saved
+    for (int i = 0; i < 15; ++i) {
+        doc.GetClock().OnTimer(doc.GetClock().GetTimerId());
+    }
+    EXPECT_EQ(doc.GetClock().GetTime(), July(2, 8));
+    EXPECT_FALSE(doc.GetClock().IsNight());
+    EXPECT_EQ(doc.GetClock().GetSpeed(), SPEED_FAST);  // the player's speed, not the file's
+    std::filesystem::remove(path);
+}
+
+TEST(ClockLoading, ALoadedEveningBringsTheNight)
+{
+    RecordingHost host;
+    const std::string path = TempGame("brv_clock_evening.brv");
+    {
+        CBrellhavenDoc doc;
+        BuildTestGame(doc);
+        doc.GetClock().SetArchivedState(1, July(2, 21), 0, July(2, 21), CLOCK_STOPPED);
+        ASSERT_TRUE(doc.SaveGame(path).ok);
+    }
+    CBrellhavenDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(host.nights, (std::vector<int>{2}));
+    EXPECT_EQ(doc.GetClock().GetTime(), July(3, 6));
+    EXPECT_TRUE(doc.GetClock().IsNight());
+    std::filesystem::remove(path);
+}
+
+}  // namespace
