@@ -6,7 +6,9 @@
 #include "core/game/game_classes.h"
 #include "core/game/game_validation.h"
 #include "core/host/file_dialog.h"
+#include "core/host/map_view.h"
 #include "core/host/message_box.h"
+#include "core/toolkit/data_paths.h"
 #include "core/toolkit/string_table.h"
 
 #include <new>
@@ -45,6 +47,7 @@ BRV_IMPLEMENT_DYNAMIC(CBrellhavenDoc, CObject, 3)
 CBrellhavenDoc::CBrellhavenDoc()
 {
     g_pDoc = this;
+    m_script.ReadFile(DataFilePath(DATA_TEXT, "script.txt"));
 }
 
 CBrellhavenDoc::~CBrellhavenDoc()
@@ -71,6 +74,7 @@ void CBrellhavenDoc::DeleteContents()
     m_corps.RemoveAll();
     m_divisions.RemoveAll();
     m_brigades.RemoveAll();
+    m_zoneNotes.DeleteAll();
 }
 
 std::vector<std::uint8_t> CBrellhavenDoc::StoreGame()
@@ -184,7 +188,17 @@ bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
 
 void CBrellhavenDoc::AfterLoad()
 {
+    const std::int32_t now = m_clock.GetTime();
+    m_script.Resync(now);
+    m_history.Resync(now);
     m_battleMgr.ResetAfterLoad();
+    m_brigades.ChoosePicturesAll();
+    host::IMapWindow* view = &host::MapWindow();
+    m_zoneNotes.BuildZoneNotes(m_board, &m_fieldNotes, view);
+    m_fieldNotes.Clear();
+    host::Selection().ClearSelection();
+    m_clock.ShowTime();
+    m_brigades.SetLinksAll(&m_fieldNotes, view);
     // Last, so that whatever the clock starts for the loaded time finds the
     // whole game in place.
     m_clock.AfterLoad();

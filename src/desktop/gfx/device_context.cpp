@@ -144,6 +144,38 @@ QStringList WrapParagraph(const QFontMetrics& fm, const QString& paragraph, int 
     return lines;
 }
 
+// An opaque copy enlarged by whole factors, pixel by pixel: the map is stretched this way for
+// every frame, and the general scaler of the painter is several times slower at it.
+void ScaleCopy(QImage& dest, const QRect& target, const QImage& source, const QRect& from, int kx, int ky)
+{
+    const QRect area = target.intersected(dest.rect());
+    if (area.isEmpty())
+        return;
+    const int x0 = area.left();
+    const int x1 = area.left() + area.width();
+    const QRgb* previous = nullptr;
+    int previousSourceRow = -1;
+    for (int y = area.top(); y < area.top() + area.height(); ++y) {
+        const int sourceRow = from.top() + (y - target.top()) / ky;
+        QRgb* d = reinterpret_cast<QRgb*>(dest.scanLine(y));
+        if (sourceRow == previousSourceRow) {
+            std::copy(previous + x0, previous + x1, d + x0);
+            continue;
+        }
+        const QRgb* s = reinterpret_cast<const QRgb*>(source.constScanLine(sourceRow)) + from.left() + (x0 - target.left()) / kx;
+        int repeat = kx - (x0 - target.left()) % kx;
+        for (int x = x0; x < x1;) {
+            const QRgb v = *s++ | 0xFF000000;
+            const int n = std::min(repeat, x1 - x);
+            std::fill(d + x, d + x + n, v);
+            x += n;
+            repeat = kx;
+        }
+        previous = d;
+        previousSourceRow = sourceRow;
+    }
+}
+
 }  // namespace
 
 CDeviceContext::CDeviceContext() = default;
@@ -418,18 +450,9 @@ void CDeviceContext::ApplyPen(QPainter& p) const
 
 void CDeviceContext::ApplyBrush(QPainter& p, const CBrush& brush) const
 {
-    switch (brush.GetKind()) {
-    case CBrush::Kind::Null:
-        p.setBrush(Qt::NoBrush);
-        break;
-    case CBrush::Kind::Solid:
-        p.setBrush(ToQColor(brush.Colour()));
-        break;
-    case CBrush::Kind::Pattern:
+    if (brush.GetKind() == CBrush::Kind::Pattern)
         p.setBrushOrigin(m_state.brushOrg.x, m_state.brushOrg.y);
-        p.setBrush(QBrush(brush.Pattern()));
-        break;
-    }
+    p.setBrush(brush.ToQBrush());
 }
 
 Point CDeviceContext::MoveTo(int x, int y)
@@ -601,6 +624,19 @@ bool CDeviceContext::Transfer(const QRect& target, const QImage& source, const Q
         from = part.rect();
         image = &part;
         composition = QPainter::CompositionMode_SourceOver;
+    }
+    const bool wholeFactors = target.width() % sourceRect.width() == 0 && target.height() % sourceRect.height() == 0;
+    if (composition == QPainter::CompositionMode_Source && wholeFactors && image == &source && !m_state.clip &&
+        m_own && m_image->format() == QImage::Format_RGB32 &&
+        (source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32)) {
+        const int kx = target.width() / sourceRect.width();
+        const int ky = target.height() / sourceRect.height();
+        if (kx > 1 || ky > 1) {
+            const QRect whole(target.left() + (src.left() - sourceRect.left()) * kx,
+                              target.top() + (src.top() - sourceRect.top()) * ky, src.width() * kx, src.height() * ky);
+            ScaleCopy(*m_image, whole, source, src, kx, ky);
+            return true;
+        }
     }
     m_painter->setCompositionMode(composition);
     if (dst.width() == from.width() && dst.height() == from.height())

@@ -10,6 +10,8 @@
 CBrush::CBrush(const QImage& pattern)
     : m_kind(pattern.isNull() ? Kind::Null : Kind::Pattern), m_pattern(pattern.convertToFormat(QImage::Format_RGB32))
 {
+    if (m_kind == Kind::Pattern)
+        m_brush = QBrush(m_pattern);
 }
 
 QString MapFontFace(const std::string& face, int family)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -44,7 +45,7 @@ public:
     enum class Kind { Null, Solid, Pattern };
 
     CBrush() = default;
-    explicit CBrush(RgbColour colour) : m_kind(Kind::Solid), m_colour(colour) {}
+    explicit CBrush(RgbColour colour) : m_kind(Kind::Solid), m_colour(colour), m_brush(QColor(colour.r, colour.g, colour.b)) {}
     // A pattern brush repeats the picture in device pixels from the context's brush origin.
     explicit CBrush(const QImage& pattern);
     static CBrush Null() { return CBrush(); }
@@ -52,11 +53,14 @@ public:
     Kind GetKind() const { return m_kind; }
     RgbColour Colour() const { return m_colour; }
     const QImage& Pattern() const { return m_pattern; }
+    // The painter's brush, made once: a pattern's texture is costly to set up per fill.
+    const QBrush& ToQBrush() const { return m_brush; }
 
 private:
     Kind m_kind = Kind::Null;
     RgbColour m_colour{255, 255, 255};
     QImage m_pattern;
+    QBrush m_brush;
 };
 
 // Font weights and families.

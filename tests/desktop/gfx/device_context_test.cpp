@@ -62,6 +62,14 @@ TEST(DeviceContextMapping, BoardMappingConvertsBothWaysWithRounding)
     EXPECT_EQ(DeviceToLogicalSize(dc, {7, -7}), (Point{2, -2}));
     EXPECT_EQ(DeviceToLogicalSize(dc, {0, 0}), (Point{0, 0}));
 
+    // A saved state comes back whole.
+    const int saved = dc.SaveDC();
+    dc.SetWindowOrg(0, 0);
+    dc.SetViewportExt(60, 60);
+    EXPECT_TRUE(dc.RestoreDC(saved));
+    EXPECT_EQ(dc.GetViewportExt(), QSize(600, 600));
+    EXPECT_FALSE(dc.RestoreDC(-1));
+
     // The text mode keeps origins but refuses extents.
     EXPECT_EQ(dc.SetMapMode(MM_TEXT), MM_ANISOTROPIC);
     EXPECT_FALSE(dc.SetWindowExt(5, 5));
@@ -304,6 +312,27 @@ TEST(DeviceContextTransfers, StretchFromATextModeSourceIntoTheBoardMapping)
     EXPECT_EQ(At(buffer, 7, 3), kBlue);
     EXPECT_EQ(At(buffer, 5, 2), kWhite);
 
+    // Whole-factor stretches take a quicker road than clipped ones; both give the same pixels,
+    // also for a view that starts inside the map and runs past its edge.
+    QImage big(13, 7, QImage::Format_RGB32);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x)
+            big.setPixel(x, y, qRgb(x * 19, y * 31, (x * y) % 256));
+    CDeviceContext bigDc(&big);
+    QImage quick = Canvas(30, 18, kBlack);
+    QImage clipped = Canvas(30, 18, kBlack);
+    for (QImage* target : {&quick, &clipped}) {
+        CDeviceContext dc(target);
+        ApplyBoardMapping(dc, 3, 5, 2, 30, 18);
+        if (target == &clipped)
+            dc.IntersectClipRect(0, 0, 100, 100);
+        dc.StretchBlt(5, 2, 10, 6, bigDc, 5, 2, 10, 6, SRCCOPY);
+    }
+    EXPECT_EQ(quick, clipped);
+    EXPECT_EQ(At(quick, 0, 0), (RgbColour{5 * 19, 2 * 31, 10}));
+    EXPECT_EQ(At(quick, 23, 14), (RgbColour{12 * 19, 6 * 31, 72}));
+    EXPECT_EQ(At(quick, 24, 14), kBlack);  // past the map's right edge
+
     // A mapped buffer copied to a context with the same mapping moves pixel for pixel; a source
     // area beyond the picture is left out.
     QImage window = Canvas(8, 4, kGreen);
@@ -353,6 +382,22 @@ TEST(DeviceContextRegions, EllipticClipUnionBoxAndClipBox)
     EXPECT_EQ(At(image, 1, 1), kWhite);    // corner of the first's box
     EXPECT_EQ(At(image, 30, 10), kWhite);  // between the two
     EXPECT_EQ(At(image, 20, 27), kWhite);  // inside the union's box, outside both
+
+    // A window being painted: only its update region is drawn on.
+    QImage window = Canvas(20, 10);
+    {
+        QPainter painter(&window);
+        CDeviceContext dc(&painter, window.size(), QRegion(0, 0, 5, 5) + QRegion(10, 5, 5, 5));
+        Rect clip;
+        EXPECT_EQ(dc.GetClipBox(clip), COMPLEXREGION);
+        EXPECT_EQ(clip, (Rect{0, 0, 15, 10}));
+        dc.SelectObject(CBrush(kBlue));
+        dc.PatBlt(0, 0, 20, 10, PATCOPY);
+    }
+    EXPECT_EQ(At(window, 4, 4), kBlue);
+    EXPECT_EQ(At(window, 12, 7), kBlue);
+    EXPECT_EQ(At(window, 7, 2), kWhite);
+    EXPECT_EQ(At(window, 17, 7), kWhite);
 
     QImage excluded = Canvas(10, 10);
     {

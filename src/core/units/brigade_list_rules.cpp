@@ -1,0 +1,194 @@
+#include "core/board/war_game_board.h"
+#include "core/game/field_notes.h"
+#include "core/game/settings.h"
+#include "core/host/battle_sounds.h"
+#include "core/host/map_view.h"
+#include "core/sim/battle_events.h"
+#include "core/sim/battle_mgr.h"
+#include "core/sim/time_mgr.h"
+#include "core/units/brigade_list.h"
+
+#include <algorithm>
+#include <vector>
+
+void CBrigadeList::SetLinksAll(CFieldNotesList* notes, host::IMapWindow* view)
+{
+    for (const auto& b : *this) {
+        b->SetLinks(notes, view);
+    }
+}
+
+void CBrigadeList::ActivateArrivals(std::int32_t now)
+{
+    for (const auto& b : *this) {
+        if (!b->IsOnBoard() && b->IsPending() && b->GetArrivalTime() <= now) {
+            b->SetOnBoard(1);
+            BattleEvents().OnArrival(*b);
+        }
+    }
+}
+
+void CBrigadeList::ResupplyAll()
+{
+    for (const auto& b : *this) {
+        if (b->IsOnBoard()) {
+            b->Resupply();
+        }
+    }
+}
+
+void CBrigadeList::CommitAll()
+{
+    for (const auto& b : *this) {
+        b->CommitPosition();
+    }
+}
+
+void CBrigadeList::ChoosePicturesAll()
+{
+    for (const auto& b : *this) {
+        b->ChoosePictures();
+    }
+}
+
+void CBrigadeList::DrawShot(const CBrigade& brigade, Point from, Point to) const
+{
+    to.x = std::clamp(to.x, 0, BOARD_WIDTH - 1);
+    to.y = std::clamp(to.y, 0, BOARD_HEIGHT - 1);
+    host::Shots().DrawShot(brigade.GetSide(), from.x, from.y, to.x, to.y);
+}
+
+void CBrigadeList::AddMuzzleFlash(Point at) const
+{
+    host::Sprites().AddMuzzleFlash(at.x, at.y);
+}
+
+void CBrigadeList::AddBurst(Point at) const
+{
+    if (IsOnMap(at)) {
+        host::Sprites().AddBurst(at.x, at.y);
+    }
+}
+
+void CBrigadeList::Step(CWarGameBoard& board, CBattleMgr& battle, const StepOptions& options)
+{
+    const std::size_t count = GetSize();
+    for (const auto& b : *this) {
+        b->ClearAttackers();
+    }
+    board.ClearCombatActivity();
+
+    static std::vector<std::uint8_t> moved;
+    moved.assign(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        CBrigade* b = GetAt(i);
+        if (b->IsOnBoard()) {
+            moved[i] = static_cast<std::uint8_t>(b->Move(board, g_stepFactor));
+        }
+    }
+    for (const auto& b : *this) {
+        if (b->IsOnBoard()) {
+            b->Entrench();
+        }
+    }
+
+    bool artilleryFired = false;
+    std::uint16_t firing = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        CBrigade* b = GetAt(i);
+        if (!b->IsOnBoard()) {
+            continue;
+        }
+        b->UpdateRating(board);
+        Point muzzle = kNoPoint;
+        Point impact = kNoPoint;
+        const int fired = b->Fire(board, muzzle, impact);
+        if (fired) {
+            if (b->GetArm() == ARM_ARTILLERY) {
+                AddMuzzleFlash(muzzle);
+                DrawShot(*b, muzzle, impact);
+                AddBurst(impact);
+                artilleryFired = true;
+            } else {
+                ++firing;
+            }
+        }
+        b->EndStep(board, moved[i], fired);
+    }
+
+    host::Selection().RefreshTroopStats();
+    battle.SetFiringCount(firing);
+    if (artilleryFired) {
+        host::BattleSounds().PlayCombatSound();
+    } else {
+        host::BattleSounds().EnableBattleAmbience(firing > 0);
+    }
+
+    for (const auto& b : *this) {
+        if (!b->IsOnBoard()) {
+            continue;
+        }
+        // Brigades that follow history hold their ground as history did.
+        const bool followsHistory = options.playType != PLAY_FREE &&
+                                    (options.side == SIDE_BOTH || options.side == b->GetSide());
+        if (!followsHistory && b->CheckRetreat(board)) {
+            battle.CountRetreat(b->GetSide());
+        }
+    }
+}
+
+std::vector<SmokeCloud> CBrigadeList::SmokeClouds(const CWarGameBoard& board) const
+{
+    std::vector<SmokeCloud> clouds;
+    std::vector<std::uint8_t> visited(static_cast<std::size_t>(BOARD_ROWS * BOARD_COLUMNS), 0);
+    auto mark = [&](int r, int c) -> bool {
+        std::uint8_t& v = visited[static_cast<std::size_t>(r * BOARD_COLUMNS + c)];
+        if (v) {
+            return false;
+        }
+        v = 1;
+        return true;
+    };
+    std::vector<std::pair<int, int>> open;
+    for (const auto& b : *this) {
+        const Point p = b->GetPoint(0);
+        if (!b->IsOnBoard() || !b->GetFiring() || !IsOnMap(p)) {
+            continue;
+        }
+        const int r0 = p.y / CELL_SIZE;
+        const int c0 = p.x / CELL_SIZE;
+        if (!mark(r0, c0)) {
+            continue;
+        }
+        long long activity = board.GetCell(r0, c0)->GetCombatActivity();
+        long long colSum = c0;
+        long long rowSum = r0;
+        long long count = 1;
+        open.assign(1, {r0, c0});
+        while (!open.empty()) {
+            const auto [r, c] = open.back();
+            open.pop_back();
+            for (int dr = -1; dr <= 1; ++dr) {
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int nr = r + dr;
+                    const int nc = c + dc;
+                    if (nr < 0 || nr >= BOARD_ROWS || nc < 0 || nc >= BOARD_COLUMNS || !mark(nr, nc)) {
+                        continue;
+                    }
+                    const int a = board.GetCell(nr, nc)->GetCombatActivity();
+                    if (a != 0) {
+                        activity += a;
+                        colSum += nc;
+                        rowSum += nr;
+                        ++count;
+                        open.emplace_back(nr, nc);
+                    }
+                }
+            }
+        }
+        clouds.push_back({Point{static_cast<int>(colSum * CELL_SIZE / count + CELL_SIZE / 2),
+                                static_cast<int>(rowSum * CELL_SIZE / count + CELL_SIZE / 2)},
+                          static_cast<int>(activity / 8 + 20)});
+    }
+    return clouds;
+}
