@@ -16,6 +16,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 
     std::vector<Command> commands;
     AddDataCommands(app, out, err, commands);
+    AddCheckCommand(app, out, err, commands);
+    AddDumpCommand(app, out, err, commands);
+    AddRunCommand(app, out, err, commands);
 
     try {
         app.parse(argc, argv);

@@ -18,4 +18,10 @@ struct Command
 // "build" (the scenarios and texts from the authored data) and "land" (the cells of the land).
 void AddDataCommands(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
 
+// "check FILE" (would the game load it) and "dump FILE" (its whole content as JSON).
+void AddCheckCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
+void AddDumpCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
+// "run": plays a game file's battle headless.
+void AddRunCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
+
 }  // namespace brvtool
