@@ -327,8 +327,7 @@ TEST(BuiltScenarios, ScriptReadsBackAsAuthored)
         const auto& o = orders[i];
         const ScriptLine& l = lines[i];
         SCOPED_TRACE("orders.txt:" + std::to_string(o.line));
-        EXPECT_EQ(l.day, o.when.GetDay());
-        EXPECT_EQ(l.secondsOfDay, o.when.GetHour() * 3600 + o.when.GetMinute() * 60);
+        EXPECT_EQ(l.when, o.when);
         EXPECT_EQ(l.command, o.command);
         EXPECT_EQ(l.brigade, o.brigade);
         for (std::size_t k = 0; k < 8; ++k) {
@@ -361,15 +360,14 @@ TEST(BuiltScenarios, HistoryNotesReadBackAsAuthored)
     std::set<int> days;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         SCOPED_TRACE("notes.txt:" + std::to_string(notes[i].line));
-        EXPECT_EQ(lines[i].day, notes[i].when.GetDay());
-        EXPECT_EQ(lines[i].secondsOfDay, notes[i].when.GetHour() * 3600 + notes[i].when.GetMinute() * 60);
+        EXPECT_EQ(lines[i].when, notes[i].when);
         EXPECT_EQ(lines[i].icon, notes[i].icon);
         EXPECT_EQ(lines[i].row, notes[i].cell.row);
         EXPECT_EQ(lines[i].column, notes[i].cell.column);
         EXPECT_EQ(lines[i].wave, notes[i].wave);
         EXPECT_LE(lines[i].wave.size(), 12u);
         EXPECT_EQ(lines[i].text, notes[i].text);
-        days.insert(lines[i].day);
+        days.insert(lines[i].when.GetDay());
     }
     EXPECT_EQ(days, (std::set<int>{1, 2, 3}));
 }
