@@ -170,6 +170,23 @@ TEST_F(Battle, GunfireSoundsAndArrivals)
     EXPECT_EQ(host.combatSounds, 1);
 }
 
+TEST_F(Battle, SmokeGathersOverJoinedFighting)
+{
+    CInfBrigade& a = PlaceAt(0, 10, 10);
+    CInfBrigade& b = PlaceAt(1, 10, 12);
+    PlaceAt(2, 30, 30).SetFiringFlag(0);
+    a.SetFiringFlag(1);
+    b.SetFiringFlag(1);
+    Cell(10, 10).SetCombatActivity(80);
+    Cell(10, 11).SetCombatActivity(40);  // joins the two
+    Cell(10, 12).SetCombatActivity(120);
+    Cell(10, 14).SetCombatActivity(200);  // two cells beyond: apart
+    const std::vector<SmokeCloud> clouds = doc.GetBrigades().SmokeClouds(Board());
+    ASSERT_EQ(clouds.size(), 1u);
+    EXPECT_EQ(clouds[0].centre, (Point{11 * 8 + 4, 10 * 8 + 4}));
+    EXPECT_EQ(clouds[0].radius, 240 / 8 + 20);
+}
+
 TEST_F(Battle, CorpsTraversalGoesDivisionByDivision)
 {
     for (int i = 0; i < 5; ++i) {
