@@ -5,6 +5,7 @@
 #include "core/game/map_note.h"
 #include "core/toolkit/data_paths.h"
 #include "desktop/gfx/cursor_resource.h"
+#include "desktop/view/piece_pictures.h"
 
 #include <QKeyEvent>
 #include <QLayout>
@@ -94,6 +95,7 @@ void CBrellhavenView::InstallAsHost()
     host::SetSprites(this);
     host::SetShots(this);
     host::SetMapWindow(this);
+    InstallPiecePictures();
 }
 
 CBrellhavenDoc* CBrellhavenView::Doc() const
@@ -167,20 +169,17 @@ void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
         }
         m_scroller->ApplyMapping(dc);
     }
-    if (m_app->PlayType == PLAY_HISTORICAL)
-        DrawNotes(dc, m_historyNotes);
-    if (m_app->CombatZones)
-        DrawNotes(dc, m_zoneNotes);
-}
-
-void CBrellhavenView::DrawNotes(CDeviceContext& dc, const IMapNoteSource* notes)
-{
-    if (!notes)
-        return;
-    const int count = notes->GetNoteCount();
-    for (int i = 0; i < count; ++i)
-        if (const CMapNote* note = notes->GetNoteAt(i))
-            DrawNoteOnMap(dc, *note, m_pictures);
+    if (m_app->PlayType == PLAY_HISTORICAL) {
+        const CHistoryList& history = doc->GetHistory();
+        for (std::size_t i = 0; i < history.GetCount(); ++i)
+            DrawNoteOnMap(dc, history.GetNote(i), m_pictures);
+    }
+    if (m_app->CombatZones) {
+        const CZoneNoteList& zones = doc->GetZoneNotes();
+        for (int n = 1; n <= static_cast<int>(zones.GetCount()); ++n)
+            if (const CZoneNote* note = zones.GetNote(n))
+                DrawNoteOnMap(dc, *note, m_pictures);
+    }
 }
 
 // ---- Composition
@@ -440,6 +439,8 @@ void CBrellhavenView::OnPan(int direction)
 void CBrellhavenView::ToggleTroopIcons()
 {
     m_showIcons = !m_showIcons;
+    if (CBrellhavenDoc* doc = Doc())
+        doc->GetBrigades().ChoosePicturesAll();
     Invalidate();
 }
 
@@ -470,8 +471,9 @@ void CBrellhavenView::ToggleCombatAction()
 void CBrellhavenView::ToggleCombatZones()
 {
     m_app->CombatZones = !m_app->CombatZones;
-    if (!m_app->CombatZones && m_zoneNotes)
-        m_zoneNotes->DeactivateAll();
+    if (!m_app->CombatZones)
+        if (CBrellhavenDoc* doc = Doc())
+            doc->GetZoneNotes().DeactivateAll();
     RedrawAll();
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/game/settings.h"
+#include "core/game/app_options.h"
 #include "core/host/map_view.h"
 #include "desktop/gfx/anim_sprite.h"
 #include "desktop/view/map_layers.h"
@@ -15,7 +15,6 @@
 
 class CBrellhavenDoc;
 class CBrellhavenView;
-class CMapNote;
 class CPlayingPiece;
 
 // Command ids of the map's display switches (their menu items carry a check mark while on).
@@ -45,18 +44,6 @@ class IPieceSelection
 public:
     virtual ~IPieceSelection() = default;
     virtual bool IsSelected(const CPlayingPiece& piece) const = 0;
-};
-
-// The map notes the pieces layer draws: historical notes in historical play, zone notes while
-// Combat Zones is on. Only active notes are drawn.
-class IMapNoteSource
-{
-public:
-    virtual ~IMapNoteSource() = default;
-    virtual int GetNoteCount() const = 0;
-    virtual const CMapNote* GetNoteAt(int index) const = 0;
-    // Takes every note off the map.
-    virtual void DeactivateAll() = 0;
 };
 
 // A context drawing straight onto the window's map, with the board mapping: what is drawn
@@ -94,12 +81,11 @@ public:
 
     // The game the view shows (g_pDoc when none is set).
     void SetDocument(CBrellhavenDoc* doc) { m_doc = doc; }
-    // The options the view follows (play type, Combat Zones); a copy of the defaults until set.
-    void SetAppSettings(AppSettings* app) { m_app = app ? app : &m_ownSettings; }
+    // The options the view follows (play type, Combat Zones): g_app unless others are given.
+    void SetAppSettings(AppSettings* app) { m_app = app ? app : &g_app; }
     void SetPieceSelection(const IPieceSelection* selection) { m_selection = selection; }
-    void SetHistoryNotes(const IMapNoteSource* notes) { m_historyNotes = notes; }
-    void SetZoneNotes(IMapNoteSource* notes) { m_zoneNotes = notes; }
-    // Makes this view the core's map composer, sprite list, shot display and map window.
+    // Makes this view the core's map composer, sprite list, shot display and map window, and the
+    // game's piece pictures the ones brigades choose from.
     void InstallAsHost();
 
     CMapScroller& GetScroller() { return *m_scroller; }
@@ -205,7 +191,6 @@ protected:
 private:
     CBrellhavenDoc* Doc() const;
     bool IsSelected(const CPlayingPiece& piece) const { return m_selection && m_selection->IsSelected(piece); }
-    void DrawNotes(CDeviceContext& dc, const IMapNoteSource* notes);
     // The window's map surface, sized as the buffers.
     void EnsureScreen();
     // Composes the work buffer over rect (window pixels) and copies it onto the surface.
@@ -216,11 +201,8 @@ private:
     CMapPictures m_pictures;
     CAnimSpriteList m_sprites;
     CBrellhavenDoc* m_doc = nullptr;
-    AppSettings m_ownSettings;
-    AppSettings* m_app = &m_ownSettings;
+    AppSettings* m_app = &g_app;
     const IPieceSelection* m_selection = nullptr;
-    const IMapNoteSource* m_historyNotes = nullptr;
-    IMapNoteSource* m_zoneNotes = nullptr;
 
     int m_mapCommand = ID_MAP_TERRAIN;
     bool m_showIcons = true;

@@ -246,63 +246,23 @@ void DrawSmoke(CDeviceContext& dc, const CBrigadeList& brigades, const CWarGameB
 {
     if (!BoardComplete(board))
         return;
-    std::vector<std::uint8_t> visited(static_cast<std::size_t>(BOARD_ROWS * BOARD_COLUMNS), 0);
-    auto mark = [&](int r, int c) -> bool {
-        std::uint8_t& v = visited[static_cast<std::size_t>(r * BOARD_COLUMNS + c)];
-        if (v)
-            return false;
-        v = 1;
-        return true;
-    };
     CRgn clouds;
     bool any = false;
-    std::vector<Point> pending;  // (column, row) of cells still to search from
-    for (const auto& brigade : brigades) {
-        if (!brigade || !brigade->IsOnBoard() || !brigade->GetFiring())
-            continue;
-        const Point at = brigade->GetPoint(0);
-        if (!IsOnMap(at))
-            continue;
-        const int row0 = at.y / CELL_SIZE, col0 = at.x / CELL_SIZE;
-        if (!mark(row0, col0))
-            continue;
-        long activity = board.GetCell(row0, col0)->GetCombatActivity();
-        long columns = col0, rows = row0, count = 1;
-        pending.assign(1, Point{col0, row0});
-        while (!pending.empty()) {
-            const Point from = pending.back();
-            pending.pop_back();
-            for (int dr = -1; dr <= 1; ++dr) {
-                for (int dc_ = -1; dc_ <= 1; ++dc_) {
-                    const int r = from.y + dr, c = from.x + dc_;
-                    if (r < 0 || r >= BOARD_ROWS || c < 0 || c >= BOARD_COLUMNS || !mark(r, c))
-                        continue;
-                    const int level = board.GetCell(r, c)->GetCombatActivity();
-                    if (level == 0)
-                        continue;
-                    activity += level;
-                    columns += c;
-                    rows += r;
-                    ++count;
-                    pending.push_back(Point{c, r});
-                }
-            }
-        }
-        const int cx = static_cast<int>(columns * CELL_SIZE / count + CELL_SIZE / 2);
-        const int cy = static_cast<int>(rows * CELL_SIZE / count + CELL_SIZE / 2);
-        const int g = static_cast<int>(activity / 8 + 20);
-        const Rect square{cx - g, cy - g, cx + g, cy + g};
+    for (const SmokeCloud& cloud : brigades.SmokeClouds(board)) {
+        const Point c = cloud.centre;
+        const int g = cloud.radius;
+        const Rect square{c.x - g, c.y - g, c.x + g, c.y + g};
         if (square.right <= visible.left || square.left >= visible.right || square.bottom <= visible.top ||
             square.top >= visible.bottom)
             continue;
-        CRgn cloud;
-        cloud.CreateEllipticRgn(square.left, square.top, square.right, square.bottom);
+        CRgn shape;
+        shape.CreateEllipticRgn(square.left, square.top, square.right, square.bottom);
         if (any) {
             CRgn both;
-            both.CombineRgn(clouds, cloud, RGN_OR);
+            both.CombineRgn(clouds, shape, RGN_OR);
             clouds = both;
         } else {
-            clouds = cloud;
+            clouds = shape;
             any = true;
         }
     }
