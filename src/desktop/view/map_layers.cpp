@@ -195,19 +195,24 @@ void DrawZones(CDeviceContext& dc, const CGameBoard& board)
     const RgbColour oldColour = dc.SetTextColor(kDarkRed);
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const unsigned oldAlign = dc.SetTextAlign(TA_CENTER | TA_TOP);
+    std::vector<Point> closed;
+    int height = -1;
     for (const auto& zone : board.GetZones()) {
         if (!zone)
             continue;
         const std::vector<Point>& outline = zone->GetOutline();
-        // A zone without outline points gets only its number.
+        // Closed: from the last point through every point in order. A zone without outline
+        // points gets only its number.
         if (!outline.empty()) {
-            dc.MoveTo(outline.back().x, outline.back().y);
-            for (const Point& p : outline)
-                dc.LineTo(p.x, p.y);
+            closed.assign(1, outline.back());
+            closed.insert(closed.end(), outline.begin(), outline.end());
+            dc.Polyline(closed.data(), static_cast<int>(closed.size()));
         }
         const std::string number = StrFormat("%d", static_cast<int>(zone->GetNumber()));
         const Point label = zone->GetLabelPoint();
-        const int height = dc.GetTextExtent(number).height();
+        // Every number of the font is as high as any other.
+        if (height < 0)
+            height = dc.GetTextExtent(number).height();
         dc.TextOut(label.x, label.y - height / 2, number);
     }
     dc.SetTextAlign(oldAlign);
@@ -274,10 +279,15 @@ void DrawSmoke(CDeviceContext& dc, const CBrigadeList& brigades, const CWarGameB
     dc.SelectClipRgn(&clouds);
     dc.SelectObject(CPen::Null());
     dc.SetBrushOrg(0, 0);
-    dc.SelectObject(pictures.SmokeMask());
-    dc.PatBlt(box.left, box.top, box.Width(), box.Height(), ROP_DPa);
-    dc.SelectObject(pictures.SmokeDots());
-    dc.PatBlt(box.left, box.top, box.Width(), box.Height(), ROP_DPo);
+    // In bands of a few rows: the painter hands a taller fill to worker threads, whose start-up
+    // costs more than the fill.
+    const int band = std::max(1, 32 * box.Height() / std::max(1, dc.LPtoDP(Rect{0, box.top, 1, box.bottom}).Height()));
+    for (const CBrush* brush : {&pictures.SmokeMask(), &pictures.SmokeDots()}) {
+        dc.SelectObject(*brush);
+        const std::uint32_t rop = brush == &pictures.SmokeMask() ? ROP_DPa : ROP_DPo;
+        for (int top = box.top; top < box.bottom; top += band)
+            dc.PatBlt(box.left, top, box.Width(), std::min(band, box.bottom - top), rop);
+    }
     dc.RestoreDC(saved);
 }
 

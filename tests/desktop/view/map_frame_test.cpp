@@ -257,3 +257,45 @@ TEST(MapFrame, DisplayCommandsCarryTheirCheckMarks)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MapFrame, MuzzleFlashesPlayTheirFramesOnTheWindowAndThenGo)
+{
+    ViewFixture f(QSize(640, 424));
+    f.ShowOnly({});
+    f.Frame();
+    const CMaskedBitmap* frames = f.view->GetPictures().MuzzleFlashFrames();
+    ASSERT_TRUE(frames[0].IsLoaded());
+    f.view->AddMuzzleFlash(200, 200);
+    f.view->AddBurst(700, 200);  // off the board: no burst
+    EXPECT_EQ(f.view->GetSprites().GetSize(), 1);
+
+    f.view->DrawFrame();
+    const QImage first = f.view->GetScreenImage().copy();
+    int changed = 0;
+    for (int y = 190; y < 210; ++y)
+        for (int x = 190; x < 210; ++x)
+            changed += Opaque(first.pixel(x, y)) != kPlainMap;
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(f.view->GetSprites().GetSize(), 1);
+    f.view->DrawFrame();
+    // The second frame was the last: nothing runs any more and the list is emptied.
+    EXPECT_EQ(f.view->GetSprites().GetSize(), 0);
+    // The next composed frame covers the flash again.
+    EXPECT_EQ(Opaque(f.Frame().pixel(200, 200)), kPlainMap);
+}
+
+TEST(MapFrame, ShotsEndOnTheBoard)
+{
+    ViewFixture f(QSize(640, 424));
+    f.ShowOnly({});
+    f.Frame();
+    f.view->DrawShot(0, 600, 100, 900, 100);
+    const QImage shown = f.view->GetScreenImage();
+    EXPECT_GT(CountPixels(shown, QRect(600, 100, 40, 1), qRgb(0, 0, 128)), 35);
+    f.view->DrawShot(1, 100, 300, 100, 200);
+    EXPECT_GT(CountPixels(f.view->GetScreenImage(), QRect(100, 200, 1, 100), qRgb(128, 128, 128)), 95);
+}
+
+} // namespace
