@@ -20,8 +20,9 @@ corpus=build-fuzz/corpus
 crashes=build-fuzz/crashes
 mkdir -p "$corpus" "$crashes"
 
-# Seeds of the game-file targets come from the test game.
+# Seeds of the game-file targets come from the test game, those of the picture reader from code.
 "$bin/game_seeds" build-fuzz/seeds
+"$bin/dib_seeds" build-fuzz/seeds
 
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then

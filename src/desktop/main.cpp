@@ -3,6 +3,8 @@
 #include "desktop/app/main_frame.h"
 #include "desktop/app/qt_message_box.h"
 #include "desktop/app/qt_settings_store.h"
+#include "desktop/gfx/bitmap_resources.h"
+#include "desktop/gfx/gfx_objects.h"
 
 #include <QApplication>
 
@@ -13,6 +15,8 @@ int main(int argc, char** argv)
     CQtSettingsStore settings;
     host::ScopedMessageBox installedBox(messageBox);
     host::ScopedSettings installedSettings(settings);
+    InstallBitmapResources();
+    InstallFontSubstitutes();
 
     CMainFrame frame;
     frame.show();

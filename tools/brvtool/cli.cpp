@@ -18,6 +18,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     AddDataCommands(app, out, err, commands);
     AddCheckCommand(app, out, err, commands);
     AddDumpCommand(app, out, err, commands);
+    AddRunCommand(app, out, err, commands);
 
     try {
         app.parse(argc, argv);

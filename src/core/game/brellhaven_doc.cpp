@@ -6,7 +6,9 @@
 #include "core/game/game_classes.h"
 #include "core/game/game_validation.h"
 #include "core/host/file_dialog.h"
+#include "core/host/map_view.h"
 #include "core/host/message_box.h"
+#include "core/toolkit/data_paths.h"
 #include "core/toolkit/string_table.h"
 
 #include <new>
@@ -45,6 +47,7 @@ BRV_IMPLEMENT_DYNAMIC(CBrellhavenDoc, CObject, 3)
 CBrellhavenDoc::CBrellhavenDoc()
 {
     g_pDoc = this;
+    m_script.ReadFile(DataFilePath(DATA_TEXT, "script.txt"));
 }
 
 CBrellhavenDoc::~CBrellhavenDoc()
@@ -71,6 +74,7 @@ void CBrellhavenDoc::DeleteContents()
     m_corps.RemoveAll();
     m_divisions.RemoveAll();
     m_brigades.RemoveAll();
+    m_zoneNotes.DeleteAll();
 }
 
 std::vector<std::uint8_t> CBrellhavenDoc::StoreGame()
@@ -91,7 +95,9 @@ GameFileResult CBrellhavenDoc::LoadGame(const std::string& path)
     }
     if (bytes.size() > kMaxFileSize) {
         DeleteContents();
-        return FormatFailure("the file is larger than any game file");
+        GameFileResult result = FormatFailure("the file is larger than any game file");
+        result.emptied = true;
+        return result;
     }
     return LoadGameBytes(bytes);
 }
@@ -99,8 +105,11 @@ GameFileResult CBrellhavenDoc::LoadGame(const std::string& path)
 GameFileResult CBrellhavenDoc::LoadGameBytes(std::span<const std::uint8_t> bytes)
 {
     DeleteContents();
-    if (bytes.empty())
-        return FormatFailure("the file is empty");
+    if (bytes.empty()) {
+        GameFileResult result = FormatFailure("the file is empty");
+        result.emptied = true;
+        return result;
+    }
 
     // A failed load must not leave the clock or the battle manager half
     // overwritten by the file, so their fields are kept aside first.
@@ -108,6 +117,7 @@ GameFileResult CBrellhavenDoc::LoadGameBytes(std::span<const std::uint8_t> bytes
     m_clock.Serialize(saved);
     m_battleMgr.Serialize(saved);
     auto fail = [&](GameFileResult result) {
+        result.emptied = true;
         DeleteContents();
         CArchive restore(saved.GetBytes(), GameClassRegistry());
         m_clock.Serialize(restore);
@@ -162,6 +172,11 @@ bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
 {
     GameFileResult result = LoadGame(path);
     if (!result.ok) {
+        // An emptied game is a new, untitled one with nothing to save.
+        if (result.emptied) {
+            m_pathName.clear();
+            m_modified = false;
+        }
         host::MessageBox().Show(result.message, host::MsgButtons::Ok, host::MsgIcon::Exclamation);
         return false;
     }
@@ -173,7 +188,17 @@ bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
 
 void CBrellhavenDoc::AfterLoad()
 {
+    const std::int32_t now = m_clock.GetTime();
+    m_script.Resync(now);
+    m_history.Resync(now);
     m_battleMgr.ResetAfterLoad();
+    m_brigades.ChoosePicturesAll();
+    host::IMapWindow* view = &host::MapWindow();
+    m_zoneNotes.BuildZoneNotes(m_board, &m_fieldNotes, view);
+    m_fieldNotes.Clear();
+    host::Selection().ClearSelection();
+    m_clock.ShowTime();
+    m_brigades.SetLinksAll(&m_fieldNotes, view);
     // Last, so that whatever the clock starts for the loaded time finds the
     // whole game in place.
     m_clock.AfterLoad();
@@ -196,7 +221,7 @@ bool CBrellhavenDoc::SaveModified()
     if (!m_modified)
         return true;
     switch (host::MessageBox().Show(LoadResString(IDS_SAVE_CHANGES), host::MsgButtons::YesNoCancel,
-                                    host::MsgIcon::Exclamation)) {
+                                    host::MsgIcon::Question)) {
     case host::MsgAnswer::Cancel: return false;
     case host::MsgAnswer::No: return true;
     default: break;

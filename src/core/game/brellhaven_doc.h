@@ -2,6 +2,11 @@
 
 #include "core/archive/object.h"
 #include "core/board/war_game_board.h"
+#include "core/game/field_notes.h"
+#include "core/game/history_list.h"
+#include "core/game/zone_notes.h"
+#include "core/sim/computer_commander.h"
+#include "core/sim/historical_script.h"
 #include "core/sim/battle_mgr.h"
 #include "core/sim/time_mgr.h"
 #include "core/units/army.h"
@@ -22,6 +27,8 @@ struct GameFileResult
     std::string message;
     // Why, in words for tools and scenario designers.
     std::string detail;
+    // A failed load that got as far as emptying the game in hand.
+    bool emptied = false;
 };
 
 // The game document: owns the whole game state, saves it to and loads it from
@@ -31,7 +38,7 @@ class CBrellhavenDoc : public CObject
     BRV_DECLARE_DYNAMIC(CBrellhavenDoc)
 public:
     // Game files are never larger than this; anything larger is not a game.
-    static constexpr std::size_t kMaxFileSize = 16u << 20;
+    static constexpr std::size_t kMaxFileSize = 4u << 20;
 
     CBrellhavenDoc();
     ~CBrellhavenDoc() override;
@@ -67,6 +74,34 @@ public:
     const std::string& GetPathName() const { return m_pathName; }
     void SetPathName(std::string path) { m_pathName = std::move(path); }
 
+    // Play control: the clock commands, and the freeze around modal scenes.
+    void OnStart();
+    void OnStop();
+    void OnStep();
+    void OnSpeed(std::int32_t speed);
+    void SuspendPlay();
+    void ResumePlay();
+
+    // The next brigade of a division (cursor from -1), null at the end.
+    CBrigade* NextBrigadeOfDivision(int division, int& cursor);
+    // The next brigade of a corps, division by division; a cursor of -2 starts over.
+    // One corps traversal at a time.
+    CBrigade* NextBrigadeOfCorps(int corps, int& cursor);
+
+    // Headless runs may let the computer command both sides in free play.
+    void SetComputerCommandsBoth(bool both) { m_computerBoth = both; }
+    bool IsComputerCommandingBoth() const { return m_computerBoth; }
+
+    CFieldNotesList& GetFieldNotes() { return m_fieldNotes; }
+    CComputerCommander& GetCommander() { return m_commander; }
+    CHistoricalScript& GetScript() { return m_script; }
+    CHistoryList& GetHistory() { return m_history; }
+    CZoneNoteList& GetZoneNotes() { return m_zoneNotes; }
+    const CFieldNotesList& GetFieldNotes() const { return m_fieldNotes; }
+    const CHistoricalScript& GetScript() const { return m_script; }
+    const CHistoryList& GetHistory() const { return m_history; }
+    const CZoneNoteList& GetZoneNotes() const { return m_zoneNotes; }
+
     CTimeMgr& GetClock() { return m_clock; }
     CWarGameBoard& GetBoard() { return m_board; }
     CArmyList& GetArmies() { return m_armies; }
@@ -86,6 +121,7 @@ private:
     // What a freshly loaded game needs before play goes on.
     void AfterLoad();
 
+    CFieldNotesList m_fieldNotes;
     CTimeMgr m_clock;
     CWarGameBoard m_board;
     CArmyList m_armies;
@@ -93,6 +129,18 @@ private:
     CDivisionList m_divisions;
     CBrigadeList m_brigades;
     CBattleMgr m_battleMgr;
+    CComputerCommander m_commander;
+    CHistoricalScript m_script;
+    CHistoryList m_history;
+    CZoneNoteList m_zoneNotes;
+    std::int32_t m_wasRunning = 0;
+    std::int32_t m_tsWasVisible = 0;
+    std::int32_t m_fnWasVisible = 0;
+
+    // The corps traversal in progress.
+    int m_corpsCursor = -1;
+    int m_corpsDivision = -1;
+    bool m_computerBoth = false;
 
     bool m_modified = false;
     std::string m_pathName;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-CFieldNote::CFieldNote(int category, int number, std::string text, int layout, std::uint32_t colour,
+CFieldNote::CFieldNote(int category, int number, std::string text, int layout, RgbColour colour,
                        CPlayingPiece* unit, host::IMapWindow* window, int icon, std::string sound)
     : m_category(category),
       m_number(number),

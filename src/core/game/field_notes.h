@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/toolkit/helpers.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -36,7 +38,7 @@ enum NoteLayout : int {
 class CFieldNote
 {
 public:
-    CFieldNote(int category, int number, std::string text, int layout, std::uint32_t colour,
+    CFieldNote(int category, int number, std::string text, int layout, RgbColour colour,
                CPlayingPiece* unit, host::IMapWindow* window, int icon, std::string sound);
     virtual ~CFieldNote() = default;
     CFieldNote(const CFieldNote&) = default;
@@ -46,7 +48,7 @@ public:
     int GetNumber() const { return m_number; }
     const std::string& GetText() const { return m_text; }
     int GetLayout() const { return m_layout; }
-    std::uint32_t GetColour() const { return m_colour; }
+    RgbColour GetColour() const { return m_colour; }
     CPlayingPiece* GetUnit() const { return m_unit; }
     host::IMapWindow* GetWindow() const { return m_window; }
     int GetIconId() const { return m_icon; }
@@ -59,7 +61,7 @@ protected:
     host::IMapWindow* m_window;
     std::string m_text;
     int m_layout;
-    std::uint32_t m_colour;
+    RgbColour m_colour;
     int m_icon;
     std::string m_sound;
 };

@@ -35,10 +35,7 @@ bool IsHistoryEntryLine(std::string_view line)
 HistoryLine ParseHistoryLine(std::string_view line)
 {
     HistoryLine h;
-    h.day = ColumnInt(line, kDay).value_or(0);
-    if (kTime < line.size()) {
-        h.secondsOfDay = ParseClockTime(line.substr(kTime)).value_or(0);
-    }
+    h.when = TableTime(line, kDay, kTime);
     // Only the two flags exist; anything else shows the first.
     h.icon = ColumnInt(line, kIcon).value_or(0) == 1 ? 1 : 0;
     h.row = std::clamp(ColumnInt(line, kRow).value_or(0), 0, 52);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/toolkit/calendar.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,8 +10,7 @@
 // later fields empty (no sound, no text).
 struct HistoryLine
 {
-    std::int32_t day = 0;          // day of July
-    std::int32_t secondsOfDay = 0; // 0 when the time does not parse
+    CBattleTime when;
     int icon = 0;                  // 0 Union flag, 1 Confederate flag
     std::int32_t row = 0;          // cell, held on the board
     std::int32_t column = 0;

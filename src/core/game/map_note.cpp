@@ -1,7 +1,7 @@
 #include "core/game/map_note.h"
 
 CMapNote::CMapNote(CFieldNotesList* owner, std::int32_t start, std::int32_t end, int mapX, int mapY,
-                   int category, int number, std::string text, int layout, std::uint32_t colour,
+                   int category, int number, std::string text, int layout, RgbColour colour,
                    CPlayingPiece* unit, host::IMapWindow* window, int icon, std::string sound)
     : CFieldNote(category, number, std::move(text), layout, colour, unit, window, icon, std::move(sound)),
       m_owner(owner),

@@ -15,7 +15,7 @@ public:
     static constexpr int kIconHeard = 31007;
 
     CMapNote(CFieldNotesList* owner, std::int32_t start, std::int32_t end, int mapX, int mapY,
-             int category, int number, std::string text, int layout, std::uint32_t colour,
+             int category, int number, std::string text, int layout, RgbColour colour,
              CPlayingPiece* unit, host::IMapWindow* window, int icon, std::string sound);
 
     bool IsActive() const { return m_active; }

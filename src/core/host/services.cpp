@@ -1,5 +1,6 @@
 #include "core/host/battle_sounds.h"
 #include "core/host/map_view.h"
+#include "core/host/piece_pictures.h"
 #include "core/host/shell.h"
 #include "core/host/timer.h"
 
@@ -85,6 +86,12 @@ public:
     void KillTimer(std::uint16_t) override {}
 };
 
+class NullPiecePictures final : public IPiecePictures
+{
+public:
+    CMaskedBitmap* Picture(int, int) override { return nullptr; }
+};
+
 // One installed service and its stand-in.
 template <class I, class Null>
 class Slot
@@ -109,6 +116,7 @@ Slot<IScenes, NullScenes> g_scenes;
 Slot<IAppCommands, NullAppCommands> g_appCommands;
 Slot<IBattleSounds, NullSounds> g_sounds;
 Slot<ITimerHost, NullTimers> g_timers;
+Slot<IPiecePictures, NullPiecePictures> g_piecePictures;
 
 }  // namespace
 
@@ -134,5 +142,7 @@ IBattleSounds& BattleSounds() { return g_sounds.Get(); }
 void SetBattleSounds(IBattleSounds* sounds) { g_sounds.Set(sounds); }
 ITimerHost& Timers() { return g_timers.Get(); }
 void SetTimers(ITimerHost* timers) { g_timers.Set(timers); }
+IPiecePictures& PiecePictures() { return g_piecePictures.Get(); }
+void SetPiecePictures(IPiecePictures* pictures) { g_piecePictures.Set(pictures); }
 
 }  // namespace host

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+class CBrigadeList;
+class CWarGameBoard;
+
 // What the assessment, the night and victory scenes and the battle summary
 // know about one side.
 struct SideStats
@@ -38,6 +41,11 @@ public:
     // A loaded game starts its retreat count and assessment afresh.
     void ResetAfterLoad();
     void CountRetreat(int side);
+    // The side's figures over the document's brigades and board.
+    void GetSideStats(int side, SideStats& out) const;
+    void GetSideStats(const CBrigadeList& brigades, const CWarGameBoard& board, int side, SideStats& out) const;
+    // Counts calls; every m_checkInterval calls decides whether the battle is over.
+    void Assess();
     void SetFiringCount(std::uint16_t count) { m_firingCount = count; }
 
     std::uint16_t GetRetreats(int side) const { return m_retreats[side]; }

@@ -19,10 +19,7 @@ ScriptLine ParseScriptLine(std::string_view line)
 {
     using namespace script_columns;
     ScriptLine s;
-    s.day = ColumnInt(line, kDay).value_or(0);
-    if (kTime < line.size()) {
-        s.secondsOfDay = ParseClockTime(line.substr(kTime)).value_or(0);
-    }
+    s.when = TableTime(line, kDay, kTime);
     if (kCommand < line.size()) {
         s.command = line[kCommand];
     }

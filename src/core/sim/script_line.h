@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/toolkit/calendar.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -14,8 +16,7 @@ struct ScriptLine
         std::int32_t y = -1;
     };
 
-    std::int32_t day = 0;          // day of July
-    std::int32_t secondsOfDay = 0; // 0 when the time does not parse
+    CBattleTime when;
     char command = 0;
     std::int32_t brigade = -1;
     std::array<Waypoint, 8> waypoints{};

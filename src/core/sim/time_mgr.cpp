@@ -28,8 +28,8 @@ void CTimeMgr::Serialize(CArchive& ar)
 
 void CTimeMgr::AfterLoad()
 {
-    // The clock's own work on a freshly loaded time (the night check) goes here:
-    // the document calls this once, after every field of the game is in place.
+    // The night check of a loaded time, once the whole game is in place.
+    NightCheck();
 }
 
 void CTimeMgr::SetArchivedState(std::uint16_t timerId, std::int32_t time, std::uint16_t phase,

@@ -3,6 +3,7 @@
 #include "core/archive/object.h"
 
 #include <cstdint>
+#include <string>
 
 // Run states of the clock (m_runState).
 enum ClockState : std::int32_t {
@@ -31,8 +32,10 @@ class CTimeMgr : public CObject
 {
     BRV_DECLARE_SERIAL(CTimeMgr)
 public:
-    CTimeMgr() = default;
-    ~CTimeMgr() override = default;
+    // Takes the speed from the settings (a speed the table does not know is Normal).
+    CTimeMgr();
+    // Writes the speed back to the settings.
+    ~CTimeMgr() override;
 
     // 18 bytes: timer id, time, phase, next stamp, then run state, speed and
     // night flag as 16 bits each. Loading keeps the live speed and night state.
@@ -40,6 +43,26 @@ public:
     // Runs once after a whole game has been loaded and checked, so that what
     // the clock does about the loaded time sees the complete game.
     void AfterLoad();
+
+    // July 1, 08:00, phase 0, day.
+    void Reset();
+    void StartTimer();
+    void StopTimer();
+    // Returns the previous state.
+    std::int32_t SetState(std::int32_t state);
+    void SetSpeed(std::int32_t speed);
+    // Time and next time stamp := t, phase 0, then the night check.
+    void SetTime(std::int32_t t);
+    std::string FormatDate() const;
+    std::string FormatTime() const;
+    // One tick of the window timer with that id.
+    void OnTimer(std::uint16_t id);
+    // Sends the date, time and battle time to the time display.
+    void ShowTime() const;
+
+    std::uint32_t TimerInterval() const;
+    std::int32_t SecondsPerTick() const;
+    std::uint16_t StepFactor() const;
 
     std::uint16_t GetTimerId() const { return m_timerId; }
     std::int32_t GetTime() const { return m_time; }
@@ -55,6 +78,11 @@ public:
                           std::int32_t runState);
 
 protected:
+    void RunPhase(int phase);
+    // Nightfall stops the battle for the night scene and jumps to 06:00; 08:00 ends
+    // the night's fast-forward.
+    void NightCheck();
+
     std::uint16_t m_timerId = 0;
     std::int32_t m_time = 0;
     std::uint16_t m_phase = 0;
@@ -63,3 +91,8 @@ protected:
     std::int32_t m_clockSpeed = SPEED_NORMAL;
     std::int32_t m_night = 0;
 };
+
+// Every per-step quantity is multiplied by this: the battle minutes of one cycle.
+extern std::uint16_t g_stepFactor;
+// The speed to return to when the night ends.
+extern std::int32_t g_savedSpeed;

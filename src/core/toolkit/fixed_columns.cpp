@@ -1,7 +1,6 @@
 #include "core/toolkit/fixed_columns.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 
 void ReadBoundedLines(std::istream& in, std::size_t maxChars, const std::function<void(std::string&)>& onLine)
@@ -68,31 +67,13 @@ std::optional<std::int32_t> ColumnInt(std::string_view line, std::size_t column)
     return LeadingInt(line.substr(column));
 }
 
-std::optional<std::int32_t> ParseClockTime(std::string_view text)
+CBattleTime TableTime(std::string_view line, std::size_t dayColumn, std::size_t timeColumn)
 {
-    std::string t(text.substr(0, std::min<std::size_t>(text.size(), 11)));
-    for (char& c : t) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::int32_t day = ColumnInt(line, dayColumn).value_or(0);
+    // A day so far off that it leaves the calendar counts as the first day.
+    const CBattleTime date = CBattleTime::FromFields(2000, 7, day).value_or(*CBattleTime::FromFields(2000, 7, 1));
+    if (timeColumn >= line.size()) {
+        return date;
     }
-    std::int32_t hour = LeadingInt(t);
-    if (t.find("PM") != std::string::npos && hour != 12) {
-        hour += 12;
-    }
-    if (hour == 12 && t.find("AM") != std::string::npos) {
-        hour = 0;
-    }
-    std::int32_t minutes = 0;
-    std::int32_t seconds = 0;
-    const std::size_t colon = t.find(':');
-    if (colon != std::string::npos) {
-        minutes = LeadingInt(std::string_view(t).substr(colon + 1));
-        const std::size_t second = t.find(':', colon + 1);
-        if (second != std::string::npos) {
-            seconds = LeadingInt(std::string_view(t).substr(second + 1));
-        }
-    }
-    if (hour < 0 || hour > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59) {
-        return std::nullopt;
-    }
-    return hour * 3600 + minutes * 60 + seconds;
+    return ApplyTimeText(date, line.substr(timeColumn)).value_or(date);
 }

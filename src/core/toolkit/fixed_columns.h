@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/toolkit/calendar.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,9 +26,6 @@ std::optional<std::int32_t> ColumnInt(std::string_view line, std::size_t column)
 // The same reading from the start of a text.
 std::int32_t LeadingInt(std::string_view text);
 
-// A clock time as written in the tables and the set-time dialog ("9:30 AM",
-// "12:00:30 PM"): at most the first 11 characters, upper-cased; the hour at the
-// start, "PM" adds 12 to hours other than 12, 12 with "AM" is hour 0; minutes after
-// the first ':', seconds after the second. Seconds of the day, or nullopt when the
-// hour is outside 0..23 or minutes or seconds outside 0..59.
-std::optional<std::int32_t> ParseClockTime(std::string_view text);
+// The battle time of a table's day-of-July column and clock-time column ("9:30 AM",
+// read as the designer's time entry). A time that does not read is 00:00 of that day.
+CBattleTime TableTime(std::string_view line, std::size_t dayColumn, std::size_t timeColumn);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game/settings.h"
 #include "core/units/brigade.h"
 
 // An artillery brigade: fires shells of the chosen ammunition instead of rifles.
@@ -9,10 +10,19 @@ class CArtBrigade : public CBrigade
 public:
     void Serialize(CArchive& ar) override;
     int GetArm() const override { return ARM_ARTILLERY; }
+    void BeginEntrenching() override;
+    int Fire(CWarGameBoard& board, Point& muzzle, Point& impact) override;
+    // As any unit's, but the guns get no ammunition back.
+    void EndStep(const CWarGameBoard& board, int moved, int fired) override;
+    // Where the muzzle flash shows, beside the battery on the side it aims at.
+    Point GetMuzzlePoint() const;
 
     std::uint8_t GetAmmunitionType() const { return m_ammunitionType; }
     void SetAmmunitionType(std::uint8_t type) { m_ammunitionType = type; }
 
 protected:
+    // The munition table's row for the loaded ammunition.
+    const MunitionRow& Weapon() const;
+
     std::uint8_t m_ammunitionType = AMMO_SOLID_SHOT;
 };

@@ -17,6 +17,18 @@ public:
 
     void Serialize(CArchive& ar) override;
     virtual int GetArm() const { return ARM_INFANTRY; }
+    // The arm's picture for display mode, alternate, side, state (0 idle, 1 moving,
+    // 2 firing) and facing (0 west, 1 east).
+    virtual CMaskedBitmap* GetPicture(int mode, int alternate, int side, int state, int facing) const;
+
+    void OnPathSet() override;
+    void OnPathCleared() override;
+    void OnStartFiring() override;
+    void OnStopFiring() override;
+    // Pictures by state and facing.
+    void ChoosePictures();
+    // Slot of the normal picture last chosen (the alternate one is 12 further).
+    int GetPictureSlot() const { return m_pictureSlot; }
 
     std::uint16_t GetCorpsIndex() const { return m_corpsIndex; }
     std::uint16_t GetDivisionIndex() const { return m_divisionIndex; }
@@ -30,10 +42,16 @@ public:
     void SetDescription(std::string text) { m_description = std::move(text); }
 
 protected:
+    void ShowPictures(int state, int facing);
+    int FacingByAim() const;
+    int FacingByPath() const;
+
     std::uint16_t m_corpsIndex = 0;
     std::uint16_t m_divisionIndex = 0;
     std::string m_commander;
     std::string m_description;
+    // Not archived: chosen again after every load.
+    std::uint8_t m_pictureSlot = 0;
 };
 
 class CInfBrigade : public CBrigade

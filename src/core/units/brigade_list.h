@@ -3,10 +3,42 @@
 #include "core/archive/ob_array.h"
 #include "core/units/brigade.h"
 
+#include <cstdint>
+
+class CBattleMgr;
+class CFieldNotesList;
+class CWarGameBoard;
+
+namespace host {
+class IMapWindow;
+}
+
+// Who follows history in this step, which decides who is spared automatic
+// disengagement.
+struct StepOptions
+{
+    std::uint16_t playType = 0;
+    std::int32_t side = 2;
+};
+
 // Every brigade of the order of battle, Union 0..65 and Confederate 66..117.
 // The class record of each element in a file decides its arm.
 class CBrigadeList : public CTypedObArray<CBrigade>
 {
 public:
     void Serialize(CArchive& ar) { SerializeElements(ar); }
+
+    void SetLinksAll(CFieldNotesList* notes, host::IMapWindow* view);
+    // Puts on board every brigade whose arrival time has come.
+    void ActivateArrivals(std::int32_t now);
+    void ResupplyAll();
+    // One simulation step of every brigade: move, entrench, fire, take stock,
+    // disengage.
+    void Step(CWarGameBoard& board, CBattleMgr& battle, const StepOptions& options);
+    void CommitAll();
+    void ChoosePicturesAll();
+
+    void DrawShot(const CBrigade& brigade, Point from, Point to) const;
+    void AddMuzzleFlash(Point at) const;
+    void AddBurst(Point at) const;
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CMaskedBitmap;
+class CWarGameBoard;
 
 // Anything that stands on the board: side, speed, position in board points,
 // up to eight waypoints and the pair of pictures the map draws for it.
@@ -34,8 +35,13 @@ public:
     // (-1, -1) in slot 0 is how a piece is stopped.
     virtual void SetPath(const Point* points, int count);
     virtual Point ClampPoint(Point point) const;
-    virtual void CommitPosition() { m_position = m_movePosition; }
+    // Takes the step's position as the committed one. A piece that has not been
+    // placed on the map in the step keeps its position.
+    virtual void CommitPosition();
     virtual void SetSpeed(std::uint16_t speed) { m_speed = speed; }
+    // One step along the path with a budget of speed x stepFactor hundredths of a
+    // cell; registers the piece where it stands or stops. 1 when it advanced.
+    virtual int Move(CWarGameBoard& board, int stepFactor);
     virtual void OnPathSet() {}
     virtual void OnPathCleared() {}
 
@@ -68,6 +74,11 @@ public:
     }
 
 protected:
+    // Stands where it is for this step: the move position is the position, and the
+    // piece registers in its cell.
+    void StayPut(CWarGameBoard& board);
+    void DropFirstWaypoint();
+
     // Pictures are shared and chosen again after every load; never archived.
     CMaskedBitmap* m_pictureNormal = nullptr;
     CMaskedBitmap* m_pictureAlternate = nullptr;

@@ -41,7 +41,7 @@ StrengthRecord CUnit::GetStrengthRecord() const
     return StrengthRecord{m_strength, m_dead, m_wounded, m_missing, m_initialStrength};
 }
 
-void CUnit::SetLinks(CFieldNotesList* notesWindow, CBrellhavenView* view)
+void CUnit::SetLinks(CFieldNotesList* notesWindow, host::IMapWindow* view)
 {
     m_notesWindow = notesWindow;
     m_view = view;

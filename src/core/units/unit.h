@@ -8,7 +8,12 @@
 #include <vector>
 
 class CFieldNotesList;
-class CBrellhavenView;
+class CWarGameBoard;
+struct CasualtyRecord;
+
+namespace host {
+class IMapWindow;
+}
 
 // Strength and casualty counters of a unit, as the statistics read them.
 struct StrengthRecord
@@ -40,6 +45,43 @@ public:
     virtual void ClearAttackers() { m_attackers.clear(); }
     virtual void AddAttacker(CUnit* unit) { m_attackers.push_back(unit); }
 
+    // Coming on board clears the combat state and resupplies.
+    void SetOnBoard(std::uint8_t flag) override;
+    // The pincer test, then the piece's movement; a retreat ends in the first step
+    // without an advance, and any advance gives up the entrenchment.
+    int Move(CWarGameBoard& board, int stepFactor) override;
+
+    virtual void Resupply();
+    virtual void BeginEntrenching();
+    virtual void Entrench();
+    virtual void UpdateRating(const CWarGameBoard& board);
+    // Fires for one step; nonzero while the unit is firing. Only guns fill the
+    // muzzle and impact points.
+    virtual int Fire(CWarGameBoard& board, Point& muzzle, Point& impact);
+    // Ammunition, fatigue, rating and warnings after the step.
+    virtual void EndStep(const CWarGameBoard& board, int moved, int fired);
+    // Automatic disengagement; nonzero when the unit is retreating after the call.
+    virtual int CheckRetreat(const CWarGameBoard& board);
+    virtual void OnStartFiring() {}
+    virtual void OnStopFiring() {}
+    virtual void OnRetreatStart() {}
+    virtual void OnRetreatEnd() {}
+
+    void SetRetreating(std::uint8_t flag);
+    // Takes the casualties; 1 when they eliminate the unit.
+    int ApplyCasualties(const CasualtyRecord& record);
+    // The enemies to engage from the cells around the unit, by its aim and orders.
+    int FindTargets(const CWarGameBoard& board, std::vector<CUnit*>& targets);
+    bool RetreatTest();
+    void Retreat(const CWarGameBoard& board, int ax, int ay);
+    int IsBlocked(const CWarGameBoard& board, int r0, int c0, int r1, int c1) const;
+    int EnemyInRect(const CWarGameBoard& board, int r1, int c1, int r2, int c2) const;
+    // Casualties from firer: to this unit, its cell and its zone; an eliminated
+    // unit leaves the board and is reported with the zone of eliminationZonePoint.
+    void TakeHit(CWarGameBoard& board, CUnit& firer, const CasualtyRecord& record, Point eliminationZonePoint);
+    // Stops the unit where it stands.
+    void Stop();
+
     const std::string& GetName() const { return m_name; }
     std::uint8_t GetFiring() const { return m_firing; }
     std::uint8_t GetRetreating() const { return m_retreating; }
@@ -62,10 +104,10 @@ public:
     StrengthRecord GetStrengthRecord() const;
     const std::vector<CUnit*>& GetAttackers() const { return m_attackers; }
     CFieldNotesList* GetNotesWindow() const { return m_notesWindow; }
-    CBrellhavenView* GetView() const { return m_view; }
+    host::IMapWindow* GetView() const { return m_view; }
 
     void SetAmmunition(std::uint16_t rounds) { m_ammunition = rounds; }
-    void SetLinks(CFieldNotesList* notesWindow, CBrellhavenView* view);
+    void SetLinks(CFieldNotesList* notesWindow, host::IMapWindow* view);
 
     // For building scenarios and test games.
     void SetName(std::string name) { m_name = std::move(name); }
@@ -82,9 +124,13 @@ public:
     void SetRetreatingFlag(std::uint8_t flag) { m_retreating = flag; }
 
 protected:
+    // Asks the player whether to open fire (engagement order 3), with the clock
+    // stopped meanwhile.
+    bool AskToFire();
+
     // Where notes are posted and which view repaints; set after every load.
     CFieldNotesList* m_notesWindow = nullptr;
-    CBrellhavenView* m_view = nullptr;
+    host::IMapWindow* m_view = nullptr;
     std::string m_name;
     std::uint8_t m_firing = 0;
     std::uint8_t m_retreating = 0;

@@ -7,7 +7,7 @@ namespace {
 
 std::unique_ptr<CFieldNote> Note(int category, int number)
 {
-    return std::make_unique<CFieldNote>(category, number, "note " + std::to_string(number), NOTE_NUMBERED, 0u,
+    return std::make_unique<CFieldNote>(category, number, "note " + std::to_string(number), NOTE_NUMBERED, ColourByIndex(15),
                                         nullptr, nullptr, 0, "");
 }
 
@@ -82,7 +82,7 @@ TEST(MapNote, PostsCopiesAndTracksItsLife)
 {
     CFieldNotesList list;
     CMapNote note(&list, 100, 1900, 44, 52, NOTE_HISTORY, 3, "Lines hold at the ridge", NOTE_NUMBER_ICON_TEXT,
-                  8u, nullptr, nullptr, 173, "a.wav");
+                  ColourByIndex(8), nullptr, nullptr, 173, "a.wav");
     note.Activate(false);
     EXPECT_TRUE(note.IsActive());
     EXPECT_EQ(list.GetNoteCount(), 0u);

@@ -323,15 +323,22 @@ TEST(GameFile, OpeningTellsThePlayerOnceAndKeepsTheGameWhenTheFileIsMissing)
     TempDir dir;
     CBrellhavenDoc doc;
     BuildTestGame(doc);
+    doc.SetModifiedFlag();
+    doc.SetPathName(dir / "played.brv");
     EXPECT_FALSE(doc.OnOpenDocument(dir / "absent.brv"));
     ASSERT_EQ(box.shown.size(), 1u);
     EXPECT_EQ(box.shown[0], (dir / "absent.brv") + " was not found.");
     EXPECT_EQ(doc.GetBrigades().GetSize(), 118u);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), dir / "played.brv");
 
+    // Once the game has been emptied there is nothing left to save.
     WriteFile(dir / "empty.brv", {});
     EXPECT_FALSE(doc.OnOpenDocument(dir / "empty.brv"));
     EXPECT_EQ(box.shown.back(), "Unexpected file format.");
     ExpectEmptyGame(doc);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), "");
 }
 
 TEST(GameFile, OpeningAGoodFileReadiesIt)
@@ -455,6 +462,28 @@ TEST(GameFile, SaveModifiedAsksOnlyForUnsavedWork)
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(fs::exists(dir / "chosen.brv"));
     EXPECT_FALSE(fs::exists(dir / "came-from.brv"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameFile, SavingOverAFileKeepsItsLinkAndPermissions)
+{
+    TempDir dir;
+    const std::string real = dir / "real.brv";
+    const std::string link = dir / "link.brv";
+    WriteFile(real, {9, 9});
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(real, link);
+
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    ASSERT_TRUE(doc.SaveGame(link).ok);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(real), doc.StoreGame());
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 }  // namespace

@@ -23,8 +23,7 @@ TEST(ScriptLine, ReadsEveryColumn)
                                  {36, "11"}, {40, "21"}, {44, "-1"}, {48, "5"}, {60, "180"}, {64, "40"},
                                  {68, "2"}, {72, "1"}, {76, "1"}, {80, "0"}});
     const ScriptLine s = ParseScriptLine(line);
-    EXPECT_EQ(s.day, 2);
-    EXPECT_EQ(s.secondsOfDay, 15 * 3600 + 15 * 60);
+    EXPECT_EQ(s.when, *CBattleTime::FromFields(2000, 7, 2, 15, 15));
     EXPECT_EQ(s.command, 'D');
     EXPECT_EQ(s.brigade, 70);
     EXPECT_EQ(s.waypoints[0].x, 20 * 8 + 4);
@@ -43,7 +42,7 @@ TEST(ScriptLine, ReadsEveryColumn)
 TEST(ScriptLine, ShortLinesGiveAbsentOrders)
 {
     const ScriptLine s = ParseScriptLine(At({{0, "1"}, {4, "bad time"}, {12, "B"}, {24, "3"}, {28, "4"}}));
-    EXPECT_EQ(s.secondsOfDay, 0);
+    EXPECT_EQ(s.when, *CBattleTime::FromFields(2000, 7, 1));
     EXPECT_EQ(s.brigade, 3);
     EXPECT_EQ(s.waypoints[0].x, -1);  // a row without its column
     EXPECT_EQ(s.aimDirection, -1);

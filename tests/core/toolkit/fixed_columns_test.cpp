@@ -34,25 +34,24 @@ TEST(ColumnInt, ReadsLikeTheTables)
     EXPECT_EQ(ColumnInt(line, 22), std::nullopt);  // beyond the end
 }
 
-TEST(ParseClockTime, Cases)
+TEST(TableTime, DayAndClockColumns)
 {
     struct Case
     {
-        const char* text;
-        std::optional<std::int32_t> seconds;
+        const char* line;
+        int day, hour, minute, second;
     } cases[] = {
-        {"9:30 AM", 9 * 3600 + 30 * 60},
-        {"1:30 PM", 13 * 3600 + 30 * 60},
-        {"12:00 PM", 12 * 3600},
-        {"12:00 am", 0},
-        {"10:15:20 pm", 22 * 3600 + 15 * 60 + 20},
-        {"14", 14 * 3600},
-        {"25:00", std::nullopt},
-        {"9:75 AM", std::nullopt},
-        {"noon", 0},
+        {"2   9:30 AM", 2, 9, 30, 0},
+        {"1   1:30 PM", 1, 13, 30, 0},
+        {"3   12:00 am", 3, 0, 0, 0},
+        {"3   10:15:20 pm", 3, 22, 15, 20},
+        {"1   25:00", 1, 0, 0, 0},   // does not read: midnight of the day
+        {"2   noon", 2, 0, 0, 0},
+        {"2", 2, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ParseClockTime(c.text), c.seconds) << c.text;
+        const CBattleTime t = TableTime(c.line, 0, 4);
+        EXPECT_EQ(t, *CBattleTime::FromFields(2000, 7, c.day, c.hour, c.minute, c.second)) << c.line;
     }
 }
 

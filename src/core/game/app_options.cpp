@@ -1,0 +1,3 @@
+#include "core/game/app_options.h"
+
+AppSettings g_app;

@@ -1,0 +1,86 @@
+#include "core/game/brellhaven_doc.h"
+#include "core/host/map_view.h"
+#include "core/host/shell.h"
+
+void CBrellhavenDoc::OnStart()
+{
+    m_clock.SetState(CLOCK_RUNNING);
+    SetModifiedFlag();
+}
+
+void CBrellhavenDoc::OnStop()
+{
+    m_clock.SetState(CLOCK_STOPPED);
+}
+
+void CBrellhavenDoc::OnStep()
+{
+    m_clock.SetState(CLOCK_STEP);
+}
+
+void CBrellhavenDoc::OnSpeed(std::int32_t speed)
+{
+    m_clock.SetSpeed(speed);
+}
+
+void CBrellhavenDoc::SuspendPlay()
+{
+    m_wasRunning = m_clock.IsRunning();
+    OnStop();
+    host::MapComposer().SuspendDrawing(true);
+    host::IToolWindows& windows = host::ToolWindows();
+    m_tsWasVisible = windows.IsVisible(host::ToolWindow::TroopStats);
+    m_fnWasVisible = windows.IsVisible(host::ToolWindow::FieldNotes);
+    windows.SetVisible(host::ToolWindow::TroopStats, false);
+    windows.SetVisible(host::ToolWindow::FieldNotes, false);
+}
+
+void CBrellhavenDoc::ResumePlay()
+{
+    if (m_wasRunning) {
+        OnStart();
+    }
+    host::MapComposer().SuspendDrawing(false);
+    host::IToolWindows& windows = host::ToolWindows();
+    if (m_tsWasVisible) {
+        windows.SetVisible(host::ToolWindow::TroopStats, true);
+    }
+    if (m_fnWasVisible) {
+        windows.SetVisible(host::ToolWindow::FieldNotes, true);
+    }
+}
+
+CBrigade* CBrellhavenDoc::NextBrigadeOfDivision(int division, int& cursor)
+{
+    if (division < 0 || static_cast<std::size_t>(division) >= m_divisions.GetSize()) {
+        return nullptr;
+    }
+    const std::uint16_t index = m_divisions[static_cast<std::size_t>(division)]->NextBrigade(cursor);
+    if (index == 0xFFFF || index >= m_brigades.GetSize()) {
+        return nullptr;
+    }
+    return m_brigades[index];
+}
+
+CBrigade* CBrellhavenDoc::NextBrigadeOfCorps(int corps, int& cursor)
+{
+    if (corps < 0 || static_cast<std::size_t>(corps) >= m_corps.GetSize()) {
+        return nullptr;
+    }
+    const CCorps& c = *m_corps[static_cast<std::size_t>(corps)];
+    if (cursor == -2) {
+        cursor = -1;
+        m_corpsCursor = -1;
+        const std::uint16_t first = c.NextDivision(m_corpsCursor);
+        m_corpsDivision = first == 0xFFFF ? -1 : first;
+    }
+    while (m_corpsDivision >= 0) {
+        if (CBrigade* b = NextBrigadeOfDivision(m_corpsDivision, cursor)) {
+            return b;
+        }
+        const std::uint16_t next = c.NextDivision(m_corpsCursor);
+        m_corpsDivision = next == 0xFFFF ? -1 : next;
+        cursor = -1;
+    }
+    return nullptr;
+}

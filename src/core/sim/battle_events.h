@@ -1,0 +1,22 @@
+#pragma once
+
+class CBrigade;
+class CUnit;
+struct SideStats;
+
+// What happens in a battle, for whoever wants to follow it beyond the field notes
+// (a headless run's event log). Nobody listens unless one is installed.
+class IBattleEvents
+{
+public:
+    virtual ~IBattleEvents() = default;
+    virtual void OnArrival(const CBrigade&) {}
+    virtual void OnRetreat(const CUnit&) {}
+    virtual void OnEliminated(const CUnit&) {}
+    virtual void OnNight(int /*dayOfMonth*/, const SideStats& /*union_*/, const SideStats& /*confederate*/) {}
+    virtual void OnDecision(int /*winner*/, int /*basis*/, const SideStats& /*union_*/,
+                            const SideStats& /*confederate*/) {}
+};
+
+IBattleEvents& BattleEvents();
+void SetBattleEvents(IBattleEvents* events);

@@ -1,0 +1,378 @@
+#include "core/board/war_game_board.h"
+#include "core/game/brellhaven_doc.h"
+#include "core/game/field_notes.h"
+#include "core/game/settings.h"
+#include "core/host/message_box.h"
+#include "core/sim/battle_events.h"
+#include "core/sim/combat_tables.h"
+#include "core/sim/time_mgr.h"
+#include "core/toolkit/format.h"
+#include "core/toolkit/helpers.h"
+#include "core/toolkit/random.h"
+#include "core/toolkit/string_table.h"
+#include "core/units/combat_support.h"
+#include "core/units/unit.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+CWarCell* CellAt(const CWarGameBoard& board, Point p)
+{
+    return IsOnMap(p) ? board.GetCellAt(p) : nullptr;
+}
+
+int ZoneNumberAt(const CWarGameBoard& board, Point p)
+{
+    return IsOnMap(p) ? board.GetZoneNumberAt(p.x, p.y) : 0;
+}
+
+}  // namespace
+
+void PostCombatNote(CFieldNotesList* list, const CWarGameBoard& board, std::uint32_t textId, const CUnit& named,
+                    int category, int colour, CUnit* unit, host::IMapWindow* window, Point zonePoint)
+{
+    if (!list) {
+        return;
+    }
+    list->AddNote(std::make_unique<CFieldNote>(category, ZoneNumberAt(board, zonePoint),
+                                               LoadResString(textId) + named.GetName(), NOTE_NUMBERED,
+                                               ColourByIndex(colour), unit, window, 0, ""));
+}
+
+CasualtyRecord MakeCasualties(int count)
+{
+    const CasualtySplit s = SplitCasualties(count, g_params.Wounded, g_params.Missing);
+    CasualtyRecord record;
+    record.m_dead = static_cast<std::uint16_t>(s.dead);
+    record.m_wounded = static_cast<std::uint16_t>(s.wounded);
+    record.m_missing = static_cast<std::uint16_t>(s.missing);
+    record.m_total = static_cast<std::uint32_t>(count);
+    return record;
+}
+
+void CUnit::TakeHit(CWarGameBoard& board, CUnit& firer, const CasualtyRecord& record, Point eliminationZonePoint)
+{
+    AddAttacker(&firer);
+    if (CWarCell* cell = CellAt(board, m_movePosition)) {
+        cell->AddCasualties(m_side, record);
+        cell->SetCombatActivity(m_rating);
+    }
+    if (ApplyCasualties(record)) {
+        OnStopFiring();
+        SetOnBoard(0);
+        SetPending(0);
+        PostCombatNote(firer.m_notesWindow, board, IDS_ELIMINATED, *this, NOTE_INFORMATION, kNoteBlack, nullptr,
+                       nullptr, eliminationZonePoint);
+        BattleEvents().OnEliminated(*this);
+    }
+    if (IsOnMap(m_position)) {
+        if (CWarZone* zone = board.GetZoneAt(m_position.x, m_position.y)) {
+            zone->AddCasualties(m_side, record);
+        }
+    }
+}
+
+int CUnit::ApplyCasualties(const CasualtyRecord& record)
+{
+    const auto total = static_cast<std::uint16_t>(record.m_dead + record.m_wounded + record.m_missing);
+    if (total < m_strength) {
+        m_dead = static_cast<std::uint16_t>(m_dead + record.m_dead);
+        m_wounded = static_cast<std::uint16_t>(m_wounded + record.m_wounded);
+        m_missing = static_cast<std::uint16_t>(m_missing + record.m_missing);
+        m_recentCasualties = static_cast<std::uint16_t>(m_recentCasualties + total);
+        m_strength = static_cast<std::uint16_t>(m_strength - total);
+        return 0;
+    }
+    m_dead = static_cast<std::uint16_t>(m_dead + m_strength);
+    m_strength = 0;
+    return 1;
+}
+
+void CUnit::UpdateRating(const CWarGameBoard& board)
+{
+    const CWarCell* cell = CellAt(board, m_movePosition);
+    const std::uint8_t terrain = cell ? cell->GetTerrain() : 0;
+    if (m_strength == 0 || m_ammunition == 0) {
+        m_rating = 0;
+        return;
+    }
+    const int hill = terrain & TERRAIN_HILL1 ? 33 : terrain & TERRAIN_HILL2 ? 66 : terrain & TERRAIN_HILL3 ? 100 : 0;
+    const int trees = terrain & TERRAIN_TREES ? 100 : 0;
+    const BattleParams& p = g_params;
+    const int numerator = p.WeightAlive * m_strength / 20 + (100 - m_fatigue) * p.WeightFatig +
+                          m_morale * p.WeightMoral + m_entrenchment * p.WeightEntrn + trees * p.WeightForst +
+                          hill * p.WeightHill;
+    const int denominator =
+        p.WeightHill + p.WeightForst + p.WeightMoral + p.WeightFatig + p.WeightEntrn + p.WeightAlive;
+    // Weights that add up to nothing rate every unit 0 rather than divide by zero.
+    m_rating = static_cast<std::uint8_t>(denominator != 0 ? numerator / denominator : 0);
+}
+
+int CUnit::FindTargets(const CWarGameBoard& board, std::vector<CUnit*>& targets)
+{
+    targets.clear();
+    const int r = m_movePosition.y / CELL_SIZE;
+    const int c = m_movePosition.x / CELL_SIZE;
+    const int d = std::min(m_aim / 45, 7);
+    int meanRow = 0;
+    int meanCol = 0;
+    int front = 0;
+    int rear = 0;
+    bool mayAsk = true;
+    bool lastAnswer = false;
+    const auto& offsets = ScanOffsets(d);
+    for (int k = 0; k < 26; ++k) {
+        const int tr = r + offsets[static_cast<std::size_t>(k)].row;
+        const int tc = c + offsets[static_cast<std::size_t>(k)].col;
+        if (tr < 0 || tr >= BOARD_ROWS || tc < 0 || tc >= BOARD_COLUMNS) {
+            continue;
+        }
+        const CWarCell* cell = board.GetCell(tr, tc);
+        int index = -1;
+        while (CPlayingPiece* piece = cell->NextOccupant(index, 1)) {
+            if (!piece->IsOnBoard() || piece->GetSide() == m_side) {
+                continue;
+            }
+            auto* enemy = dynamic_cast<CUnit*>(piece);
+            if (!enemy) {
+                continue;
+            }
+            bool engage = false;
+            const auto seeks = [](std::uint8_t order) {
+                return order == ENGAGE_CLOSE_RANGE || order == ENGAGE_LONG_RANGE;
+            };
+            if (seeks(m_engagementOrder) || seeks(enemy->m_engagementOrder)) {
+                engage = true;
+            } else if (m_engagementOrder == ENGAGE_ASK) {
+                if (m_firing) {
+                    engage = true;
+                } else {
+                    if (mayAsk) {
+                        lastAnswer = AskToFire();
+                        mayAsk = false;
+                    }
+                    if (lastAnswer) {
+                        engage = true;
+                    } else {
+                        SetEngagementOrder(ENGAGE_HOLD);
+                    }
+                }
+            }
+            if (engage) {
+                targets.push_back(enemy);
+                const int n = static_cast<int>(targets.size());
+                meanRow = ((n - 1) * meanRow + tr) / n;
+                meanCol = ((n - 1) * meanCol + tc) / n;
+                if (k < 13) {
+                    ++front;
+                } else {
+                    ++rear;
+                }
+            } else {
+                Stop();
+            }
+        }
+    }
+    if (targets.empty()) {
+        m_firing = 0;
+        return m_firing;
+    }
+    if (rear > front) {
+        m_aim = static_cast<std::uint16_t>((m_aim + 180) % 360);
+    }
+    if (!m_firing) {
+        m_firing = 1;
+        if (m_aggressiveness > 50) {
+            const Point halfway{((meanCol - c) / 2 + c) * CELL_SIZE + CELL_SIZE / 2,
+                                 ((meanRow - r) / 2 + r) * CELL_SIZE + CELL_SIZE / 2};
+            SetPath(&halfway, 1);
+        } else {
+            Stop();
+        }
+    }
+    return m_firing;
+}
+
+bool CUnit::AskToFire()
+{
+    // The clock stands still while the question is open, so no step runs behind it.
+    if (g_pDoc) {
+        g_pDoc->OnStop();
+    }
+    const std::string question = StrFormat(LoadResString(IDS_FIRE_QUESTION), m_name);
+    const bool yes = host::MessageBox().Show(question, host::MsgButtons::YesNo, host::MsgIcon::Question) ==
+                     host::MsgAnswer::Yes;
+    if (g_pDoc) {
+        g_pDoc->OnStart();
+    }
+    return yes;
+}
+
+int CUnit::Fire(CWarGameBoard& board, Point& /*muzzle*/, Point& /*impact*/)
+{
+    const std::uint8_t wasFiring = m_firing;
+    if (!m_onBoard || m_retreating || m_ammunition == 0) {
+        return 0;
+    }
+    // Reused from step to step: one unit fires at a time.
+    static std::vector<CUnit*> targets;
+    if (FindTargets(board, targets) == 0) {
+        if (wasFiring) {
+            m_recentCasualties = 0;
+            OnStopFiring();
+        }
+        return 0;
+    }
+    if (!wasFiring) {
+        OnStartFiring();
+    }
+    const int n = static_cast<int>(targets.size());
+    const BattleParams& p = g_params;
+    for (CUnit* t : targets) {
+        // A target eliminated by an earlier share of this volley takes no more.
+        if (!t->IsOnBoard()) {
+            continue;
+        }
+        const int fire = std::max(1, (g_stepFactor * p.MunitionTable[MUNITION_RIFLE].Casual * m_rating / 100 + n / 2) / n);
+        int count = RandomRange(Percent(fire, p.RandomLow), Percent(fire, p.RandomHi));
+        const int delta = std::abs(static_cast<int>(m_aim) - static_cast<int>(t->m_aim));
+        if ((delta > 45 && delta < 135) || (delta > 225 && delta < 315)) {
+            count *= 2;
+            if (!wasFiring) {
+                PostCombatNote(m_notesWindow, board, IDS_FLANK, *t, NOTE_WARNING, kNoteDarkRed, t, m_view,
+                               t->m_position);
+            }
+        }
+        t->TakeHit(board, *this, MakeCasualties(count), t->m_position);
+    }
+    if (CWarCell* cell = CellAt(board, m_movePosition)) {
+        cell->SetCombatActivity(m_rating);
+    }
+    return m_firing;
+}
+
+void CUnit::EndStep(const CWarGameBoard& board, int moved, int fired)
+{
+    const BattleParams& p = g_params;
+    const int loss = p.AmmoLoss * g_stepFactor;
+    if (fired) {
+        const int old = m_ammunition;
+        m_ammunition = static_cast<std::uint16_t>(std::max(0, old - loss));
+        if (old > 0 && m_ammunition == 0) {
+            m_firing = 0;
+            m_recentCasualties = 0;
+            OnStopFiring();
+        }
+    } else {
+        m_ammunition = static_cast<std::uint16_t>(std::min<int>(kFullAmmunition, m_ammunition + 3 * loss));
+    }
+    int fatigue = m_fatigue;
+    if (fired) {
+        fatigue = std::min(100, fatigue + p.CombtFatAdd * g_stepFactor);
+    }
+    if (moved) {
+        fatigue = std::min(100, fatigue + p.MoveFatAdd * g_stepFactor);
+    }
+    if (!fired && !moved) {
+        fatigue = std::max(0, fatigue - p.RestFatLoss * g_stepFactor);
+    }
+    m_fatigue = static_cast<std::uint8_t>(fatigue);
+    UpdateRating(board);
+    if (m_ammunition <= 50 && m_ammunition >= 51 - p.AmmoLoss) {
+        PostCombatNote(m_notesWindow, board, IDS_LOW_AMMO, *this, NOTE_WARNING, kNoteDarkRed, this, m_view,
+                       m_position);
+    }
+    if (m_fatigue == 90) {
+        PostCombatNote(m_notesWindow, board, IDS_HIGH_FATIGUE, *this, NOTE_WARNING, kNoteDarkRed, this, m_view,
+                       m_position);
+    }
+}
+
+int CUnit::CheckRetreat(const CWarGameBoard& board)
+{
+    if (m_retreating) {
+        return 0;
+    }
+    if (m_recentCasualties != 0) {
+        bool retreat = false;
+        switch (m_disengagementOrder) {
+        case DISENGAGE_IMMEDIATELY:
+            retreat = true;
+            break;
+        case DISENGAGE_WHEN_FORCED:
+            retreat = RetreatTest();
+            break;
+        default:
+            break;
+        }
+        if (retreat && !m_attackers.empty()) {
+            long long sx = 0;
+            long long sy = 0;
+            for (const CUnit* a : m_attackers) {
+                sx += a->m_movePosition.x;
+                sy += a->m_movePosition.y;
+            }
+            const auto n = static_cast<long long>(m_attackers.size());
+            Retreat(board, static_cast<int>(sx / n), static_cast<int>(sy / n));
+        }
+    }
+    return m_retreating;
+}
+
+bool CUnit::RetreatTest()
+{
+    const BattleParams& p = g_params;
+    const int t = (p.RetreatThreshold * m_strength / 100) * m_morale / 50;
+    const int r = std::clamp(RandomRange(Percent(t, p.RandomLow), Percent(t, p.RandomHi)), 0,
+                             static_cast<int>(m_strength));
+    return m_recentCasualties > r;
+}
+
+void CUnit::Retreat(const CWarGameBoard& board, int ax, int ay)
+{
+    const Point p = m_movePosition;
+    SetRetreating(1);
+    if (p.x != ax || p.y != ay) {
+        const Point away = PointAlong(p.x, p.y, 2 * p.x - ax, 2 * p.y - ay, 40);
+        const Point dest{std::clamp(away.x, 0, BOARD_WIDTH - 1), std::clamp(away.y, 0, BOARD_HEIGHT - 1)};
+        SetPath(&dest, 1);
+    }
+    PostCombatNote(m_notesWindow, board, IDS_RETREAT, *this, NOTE_INFORMATION, kNoteBlack, this, m_view,
+                   m_position);
+    BattleEvents().OnRetreat(*this);
+}
+
+void CUnit::SetRetreating(std::uint8_t flag)
+{
+    m_retreating = flag;
+    if (flag) {
+        m_firing = 0;
+        m_recentCasualties = 0;
+        OnStopFiring();
+        OnRetreatStart();
+    } else {
+        OnRetreatEnd();
+    }
+}
+
+void CUnit::SetOnBoard(std::uint8_t flag)
+{
+    m_onBoard = flag;
+    if (m_onBoard) {
+        m_firing = 0;
+        m_retreating = 0;
+        m_entrenchment = 0;
+        m_recentCasualties = 0;
+        Resupply();
+    }
+}
+
+void CUnit::Resupply()
+{
+    if (m_onBoard) {
+        m_fatigue = 0;
+        m_ammunition = kFullAmmunition;
+    }
+}

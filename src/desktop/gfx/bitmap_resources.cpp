@@ -1,0 +1,37 @@
+#include "desktop/gfx/bitmap_resources.h"
+
+#include <QFile>
+#include <cstring>
+
+QString BitmapResourcePath(std::uint16_t id)
+{
+    return QStringLiteral(":/bmp/%1.bmp").arg(id);
+}
+
+std::optional<std::vector<std::uint8_t>> CQtBitmapResources::Find(std::uint16_t id)
+{
+    QFile file(BitmapResourcePath(id));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+void InstallBitmapResources()
+{
+    static CQtBitmapResources resources;
+    host::SetBitmapResources(&resources);
+}
+
+QImage ToQImage(const RgbImage& image)
+{
+    if (image.IsNull())
+        return {};
+    QImage out(image.width, image.height, QImage::Format_RGB32);
+    if (out.isNull())
+        return {};
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * sizeof(std::uint32_t);
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(out.scanLine(y), image.Row(y), rowBytes);
+    return out;
+}

@@ -1,0 +1,928 @@
+#include "desktop/gfx/device_context.h"
+
+#include <QFontMetrics>
+#include <QPolygon>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// a * b / c rounded half away from zero, as the mapping rounds.
+int MulDivRound(int a, int b, int c)
+{
+    if (c == 0)
+        return 0;
+    std::int64_t n = std::int64_t{a} * b;
+    std::int64_t d = c;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    const std::int64_t q = n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
+    return static_cast<int>(q);
+}
+
+QColor ToQColor(RgbColour c)
+{
+    return QColor(c.r, c.g, c.b);
+}
+
+QRgb ToQRgb(RgbColour c)
+{
+    return qRgb(c.r, c.g, c.b);
+}
+
+std::optional<QPainter::CompositionMode> ModeForRop(std::uint32_t rop)
+{
+    switch (rop) {
+    case SRCCOPY:
+    case PATCOPY:
+    case BLACKNESS:
+    case WHITENESS:
+        return QPainter::CompositionMode_Source;
+    case SRCAND:
+    case ROP_DPa:
+        return QPainter::RasterOp_SourceAndDestination;
+    case SRCPAINT:
+    case ROP_DPo:
+        return QPainter::RasterOp_SourceOrDestination;
+    case SRCINVERT:
+    case PATINVERT:
+        return QPainter::RasterOp_SourceXorDestination;
+    case DSTINVERT:
+        return QPainter::RasterOp_NotDestination;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool UsesSource(std::uint32_t rop)
+{
+    return rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT || rop == SRCINVERT;
+}
+
+QPainter::CompositionMode ModeForMix(int rop2)
+{
+    switch (rop2) {
+    case R2_NOT:
+        return QPainter::RasterOp_NotDestination;
+    case R2_XORPEN:
+        return QPainter::RasterOp_SourceXorDestination;
+    case R2_MASKPEN:
+        return QPainter::RasterOp_SourceAndDestination;
+    case R2_MERGEPEN:
+        return QPainter::RasterOp_SourceOrDestination;
+    default:
+        return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+Rect FromQRect(const QRect& r)
+{
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// "&&" is an ampersand; a single "&" only marks the next letter as a mnemonic.
+QString StripPrefix(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        else if (text[i] == u'&')
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+int TabbedWidth(const QFontMetrics& fm, const QString& line, bool expandTabs, int tabWidth)
+{
+    if (!expandTabs || tabWidth <= 0 || !line.contains(u'\t'))
+        return fm.horizontalAdvance(line);
+    int x = 0;
+    const QStringList parts = line.split(u'\t');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        x += fm.horizontalAdvance(parts[i]);
+        if (i + 1 < parts.size())
+            x = (x / tabWidth + 1) * tabWidth;
+    }
+    return x;
+}
+
+// Breaks a paragraph into lines no wider than width at blanks; a word wider than the line
+// stands alone on its line.
+QStringList WrapParagraph(const QFontMetrics& fm, const QString& paragraph, int width, bool expandTabs,
+                          int tabWidth)
+{
+    QStringList lines;
+    QString line;
+    qsizetype i = 0;
+    while (i < paragraph.size()) {
+        qsizetype end = i;
+        while (end < paragraph.size() && paragraph[end] == u' ')
+            ++end;
+        while (end < paragraph.size() && paragraph[end] != u' ')
+            ++end;
+        const QString word = paragraph.mid(i, end - i);
+        const QString candidate = line + word;
+        if (!line.isEmpty() && TabbedWidth(fm, candidate, expandTabs, tabWidth) > width) {
+            lines << line;
+            qsizetype blanks = 0;
+            while (blanks < word.size() && word[blanks] == u' ')
+                ++blanks;
+            line = word.mid(blanks);
+        } else {
+            line = candidate;
+        }
+        i = end;
+    }
+    while (line.endsWith(u' '))
+        line.chop(1);
+    lines << line;
+    return lines;
+}
+
+// An opaque copy enlarged by whole factors, pixel by pixel: the map is stretched this way for
+// every frame, and the general scaler of the painter is several times slower at it.
+void ScaleCopy(QImage& dest, const QRect& target, const QImage& source, const QRect& from, int kx, int ky)
+{
+    const QRect area = target.intersected(dest.rect());
+    if (area.isEmpty())
+        return;
+    const int x0 = area.left();
+    const int x1 = area.left() + area.width();
+    const QRgb* previous = nullptr;
+    int previousSourceRow = -1;
+    for (int y = area.top(); y < area.top() + area.height(); ++y) {
+        const int sourceRow = from.top() + (y - target.top()) / ky;
+        QRgb* d = reinterpret_cast<QRgb*>(dest.scanLine(y));
+        if (sourceRow == previousSourceRow) {
+            std::copy(previous + x0, previous + x1, d + x0);
+            continue;
+        }
+        const QRgb* s = reinterpret_cast<const QRgb*>(source.constScanLine(sourceRow)) + from.left() + (x0 - target.left()) / kx;
+        int repeat = kx - (x0 - target.left()) % kx;
+        for (int x = x0; x < x1;) {
+            const QRgb v = *s++ | 0xFF000000;
+            const int n = std::min(repeat, x1 - x);
+            std::fill(d + x, d + x + n, v);
+            x += n;
+            repeat = kx;
+        }
+        previous = d;
+        previousSourceRow = sourceRow;
+    }
+}
+
+}  // namespace
+
+CDeviceContext::CDeviceContext() = default;
+
+CDeviceContext::CDeviceContext(QImage* image)
+{
+    SelectBitmap(image);
+}
+
+CDeviceContext::CDeviceContext(QPainter* painter, QSize bounds, const QRegion& clip)
+    : m_painter(painter), m_bounds(bounds)
+{
+    if (!clip.isEmpty())
+        m_state.clip = clip;
+    if (m_painter)
+        m_painter->resetTransform();
+}
+
+CDeviceContext::~CDeviceContext()
+{
+    if (m_own)
+        m_own->end();
+}
+
+QImage* CDeviceContext::SelectBitmap(QImage* image)
+{
+    QImage* previous = m_image;
+    if (m_own) {
+        m_own->end();
+        m_own.reset();
+        m_painter = nullptr;
+    }
+    m_image = image;
+    m_bounds = image ? image->size() : QSize();
+    m_clipDirty = true;
+    return previous;
+}
+
+bool CDeviceContext::Begin()
+{
+    if (!m_painter) {
+        if (!m_image || m_image->isNull())
+            return false;
+        m_own = std::make_unique<QPainter>(m_image);
+        if (!m_own->isActive()) {
+            m_own.reset();
+            return false;
+        }
+        m_painter = m_own.get();
+        m_clipDirty = true;
+    }
+    ApplyClip();
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, m_state.stretchMode == HALFTONE);
+    return true;
+}
+
+void CDeviceContext::ApplyClip()
+{
+    if (!m_clipDirty)
+        return;
+    if (m_state.clip)
+        m_painter->setClipRegion(*m_state.clip);
+    else
+        m_painter->setClipping(false);
+    m_clipDirty = false;
+}
+
+// ---- Mapping
+
+int CDeviceContext::SetMapMode(int mode)
+{
+    const int previous = m_state.mapMode;
+    if (mode != MM_TEXT && mode != MM_ANISOTROPIC)
+        return 0;
+    m_state.mapMode = mode;
+    if (mode == MM_TEXT) {
+        m_state.windowExt = {1, 1};
+        m_state.viewportExt = {1, 1};
+    }
+    return previous;
+}
+
+Point CDeviceContext::SetWindowOrg(int x, int y)
+{
+    const Point previous = m_state.windowOrg;
+    m_state.windowOrg = {x, y};
+    return previous;
+}
+
+Point CDeviceContext::SetViewportOrg(int x, int y)
+{
+    const Point previous = m_state.viewportOrg;
+    m_state.viewportOrg = {x, y};
+    return previous;
+}
+
+bool CDeviceContext::SetWindowExt(int cx, int cy)
+{
+    if (m_state.mapMode != MM_ANISOTROPIC || cx == 0 || cy == 0)
+        return false;
+    m_state.windowExt = {cx, cy};
+    return true;
+}
+
+bool CDeviceContext::SetViewportExt(int cx, int cy)
+{
+    if (m_state.mapMode != MM_ANISOTROPIC || cx == 0 || cy == 0)
+        return false;
+    m_state.viewportExt = {cx, cy};
+    return true;
+}
+
+Point CDeviceContext::LPtoDP(Point p) const
+{
+    const State& s = m_state;
+    return {MulDivRound(p.x - s.windowOrg.x, s.viewportExt.width(), s.windowExt.width()) + s.viewportOrg.x,
+            MulDivRound(p.y - s.windowOrg.y, s.viewportExt.height(), s.windowExt.height()) + s.viewportOrg.y};
+}
+
+Point CDeviceContext::DPtoLP(Point p) const
+{
+    const State& s = m_state;
+    return {MulDivRound(p.x - s.viewportOrg.x, s.windowExt.width(), s.viewportExt.width()) + s.windowOrg.x,
+            MulDivRound(p.y - s.viewportOrg.y, s.windowExt.height(), s.viewportExt.height()) + s.windowOrg.y};
+}
+
+Rect CDeviceContext::LPtoDP(const Rect& r) const
+{
+    const Point a = LPtoDP(Point{r.left, r.top});
+    const Point b = LPtoDP(Point{r.right, r.bottom});
+    return {a.x, a.y, b.x, b.y};
+}
+
+Rect CDeviceContext::DPtoLP(const Rect& r) const
+{
+    const Point a = DPtoLP(Point{r.left, r.top});
+    const Point b = DPtoLP(Point{r.right, r.bottom});
+    return {a.x, a.y, b.x, b.y};
+}
+
+void CDeviceContext::LPtoDP(Point* points, int count) const
+{
+    for (int i = 0; i < count; ++i)
+        points[i] = LPtoDP(points[i]);
+}
+
+void CDeviceContext::DPtoLP(Point* points, int count) const
+{
+    for (int i = 0; i < count; ++i)
+        points[i] = DPtoLP(points[i]);
+}
+
+int CDeviceContext::ScaleX(int logical) const
+{
+    return std::abs(MulDivRound(logical, m_state.viewportExt.width(), m_state.windowExt.width()));
+}
+
+int CDeviceContext::ScaleY(int logical) const
+{
+    return std::abs(MulDivRound(logical, m_state.viewportExt.height(), m_state.windowExt.height()));
+}
+
+QRect CDeviceContext::DeviceRect(int left, int top, int right, int bottom) const
+{
+    const Rect d = LPtoDP(Rect{left, top, right, bottom});
+    const int l = std::min(d.left, d.right);
+    const int r = std::max(d.left, d.right);
+    const int t = std::min(d.top, d.bottom);
+    const int b = std::max(d.top, d.bottom);
+    return QRect(l, t, r - l, b - t);
+}
+
+// ---- State
+
+int CDeviceContext::SaveDC()
+{
+    m_saved.push_back(m_state);
+    return static_cast<int>(m_saved.size());
+}
+
+bool CDeviceContext::RestoreDC(int saved)
+{
+    const int depth = static_cast<int>(m_saved.size());
+    const int index = saved < 0 ? depth + saved : saved - 1;
+    if (index < 0 || index >= depth)
+        return false;
+    m_state = m_saved[static_cast<std::size_t>(index)];
+    m_saved.resize(static_cast<std::size_t>(index));
+    m_clipDirty = true;
+    return true;
+}
+
+CPen CDeviceContext::SelectObject(const CPen& pen)
+{
+    return std::exchange(m_state.pen, pen);
+}
+
+CBrush CDeviceContext::SelectObject(const CBrush& brush)
+{
+    return std::exchange(m_state.brush, brush);
+}
+
+CFont CDeviceContext::SelectObject(const CFont& font)
+{
+    return std::exchange(m_state.font, font);
+}
+
+RgbColour CDeviceContext::SetTextColor(RgbColour colour)
+{
+    return std::exchange(m_state.textColour, colour);
+}
+
+RgbColour CDeviceContext::SetBkColor(RgbColour colour)
+{
+    return std::exchange(m_state.bkColour, colour);
+}
+
+int CDeviceContext::SetBkMode(int mode)
+{
+    return std::exchange(m_state.bkMode, mode);
+}
+
+int CDeviceContext::SetROP2(int mode)
+{
+    return std::exchange(m_state.rop2, mode);
+}
+
+int CDeviceContext::SetStretchBltMode(int mode)
+{
+    return std::exchange(m_state.stretchMode, mode);
+}
+
+int CDeviceContext::SetPolyFillMode(int mode)
+{
+    return std::exchange(m_state.polyFillMode, mode);
+}
+
+unsigned CDeviceContext::SetTextAlign(unsigned align)
+{
+    return std::exchange(m_state.textAlign, align);
+}
+
+Point CDeviceContext::SetBrushOrg(int x, int y)
+{
+    return std::exchange(m_state.brushOrg, Point{x, y});
+}
+
+// ---- Pens, brushes, shapes
+
+int CDeviceContext::DevicePenWidth() const
+{
+    if (m_state.pen.Width() <= 0)
+        return 1;
+    return std::max(1, ScaleX(m_state.pen.Width()));
+}
+
+void CDeviceContext::ApplyPen(QPainter& p) const
+{
+    const CPen& pen = m_state.pen;
+    if (pen.IsNull()) {
+        p.setPen(Qt::NoPen);
+        return;
+    }
+    const int width = DevicePenWidth();
+    const Qt::PenStyle style = pen.Style() == PS_DASH ? Qt::DashLine : pen.Style() == PS_DOT ? Qt::DotLine : Qt::SolidLine;
+    // One-pixel lines leave out their last pixel, wide ones have round ends.
+    QPen q(ToQColor(pen.Colour()), width <= 1 ? 0 : width, style, width <= 1 ? Qt::FlatCap : Qt::RoundCap,
+           Qt::RoundJoin);
+    p.setPen(q);
+}
+
+void CDeviceContext::ApplyBrush(QPainter& p, const CBrush& brush) const
+{
+    if (brush.GetKind() == CBrush::Kind::Pattern)
+        p.setBrushOrigin(m_state.brushOrg.x, m_state.brushOrg.y);
+    p.setBrush(brush.ToQBrush());
+}
+
+Point CDeviceContext::MoveTo(int x, int y)
+{
+    return std::exchange(m_state.current, Point{x, y});
+}
+
+bool CDeviceContext::LineTo(int x, int y)
+{
+    const Point from = LPtoDP(m_state.current);
+    m_state.current = {x, y};
+    if (!Begin())
+        return false;
+    const Point to = LPtoDP(m_state.current);
+    ApplyPen(*m_painter);
+    m_painter->setCompositionMode(ModeForMix(m_state.rop2));
+    m_painter->drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+    return true;
+}
+
+bool CDeviceContext::Polyline(const Point* points, int count)
+{
+    if (count < 2)
+        return count >= 0;
+    if (!Begin())
+        return false;
+    QPolygon poly(count);
+    for (int i = 0; i < count; ++i) {
+        const Point d = LPtoDP(points[i]);
+        poly.setPoint(i, d.x, d.y);
+    }
+    ApplyPen(*m_painter);
+    m_painter->setCompositionMode(ModeForMix(m_state.rop2));
+    m_painter->drawPolyline(poly);
+    return true;
+}
+
+bool CDeviceContext::Polygon(const Point* points, int count)
+{
+    if (count < 2 || !Begin())
+        return false;
+    QPolygon poly(count);
+    for (int i = 0; i < count; ++i) {
+        const Point d = LPtoDP(points[i]);
+        poly.setPoint(i, d.x, d.y);
+    }
+    ApplyPen(*m_painter);
+    ApplyBrush(*m_painter, m_state.brush);
+    m_painter->setCompositionMode(ModeForMix(m_state.rop2));
+    m_painter->drawPolygon(poly, m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    return true;
+}
+
+bool CDeviceContext::Rectangle(int left, int top, int right, int bottom)
+{
+    if (!Begin())
+        return false;
+    const QRect r = DeviceRect(left, top, right, bottom);
+    if (r.width() < 2 || r.height() < 2)
+        return true;
+    m_painter->setCompositionMode(ModeForMix(m_state.rop2));
+    const QRect shape(r.left(), r.top(), r.width() - 1, r.height() - 1);
+    if (m_state.pen.IsNull()) {
+        if (m_state.brush.GetKind() != CBrush::Kind::Null) {
+            ApplyBrush(*m_painter, m_state.brush);
+            m_painter->fillRect(shape, m_painter->brush());
+        }
+        return true;
+    }
+    ApplyPen(*m_painter);
+    ApplyBrush(*m_painter, m_state.brush);
+    m_painter->drawRect(shape);
+    return true;
+}
+
+bool CDeviceContext::Ellipse(int left, int top, int right, int bottom)
+{
+    if (!Begin())
+        return false;
+    const QRect r = DeviceRect(left, top, right, bottom);
+    if (r.width() < 2 || r.height() < 2)
+        return true;
+    ApplyPen(*m_painter);
+    ApplyBrush(*m_painter, m_state.brush);
+    m_painter->setCompositionMode(ModeForMix(m_state.rop2));
+    m_painter->drawEllipse(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
+    return true;
+}
+
+void CDeviceContext::FillRect(const Rect& rect, const CBrush& brush)
+{
+    if (brush.GetKind() == CBrush::Kind::Null || !Begin())
+        return;
+    const QRect r = DeviceRect(rect.left, rect.top, rect.right, rect.bottom);
+    m_painter->setCompositionMode(QPainter::CompositionMode_Source);
+    ApplyBrush(*m_painter, brush);
+    m_painter->fillRect(r, m_painter->brush());
+}
+
+void CDeviceContext::FillSolidRect(const Rect& rect, RgbColour colour)
+{
+    FillRect(rect, CBrush(colour));
+}
+
+bool CDeviceContext::PatBlt(int x, int y, int width, int height, std::uint32_t rop)
+{
+    const auto mode = ModeForRop(rop);
+    if (!mode || UsesSource(rop) || !Begin())
+        return false;
+    const QRect r = DeviceRect(x, y, x + width, y + height);
+    m_painter->setCompositionMode(*mode);
+    if (rop == BLACKNESS || rop == DSTINVERT) {
+        m_painter->fillRect(r, Qt::black);
+    } else if (rop == WHITENESS) {
+        m_painter->fillRect(r, Qt::white);
+    } else if (m_state.brush.GetKind() != CBrush::Kind::Null) {
+        ApplyBrush(*m_painter, m_state.brush);
+        m_painter->fillRect(r, m_painter->brush());
+    }
+    return true;
+}
+
+// ---- Block transfers
+
+bool CDeviceContext::Transfer(const QRect& target, const QImage& source, const QRect& sourceRect, std::uint32_t rop)
+{
+    const auto mode = ModeForRop(rop);
+    if (!mode)
+        return false;
+    if (!UsesSource(rop)) {
+        const Rect logical = DPtoLP(FromQRect(target));
+        return PatBlt(logical.left, logical.top, logical.Width(), logical.Height(), rop);
+    }
+    if (!Begin())
+        return false;
+    if (target.isEmpty() || sourceRect.isEmpty() || source.isNull())
+        return true;
+    // Only the part of the source that exists is transferred; the target shrinks with it.
+    const QRect src = sourceRect.intersected(source.rect());
+    if (src.isEmpty())
+        return true;
+    const double sx = double(target.width()) / sourceRect.width();
+    const double sy = double(target.height()) / sourceRect.height();
+    const QRectF dst(target.left() + (src.left() - sourceRect.left()) * sx, target.top() + (src.top() - sourceRect.top()) * sy,
+                     src.width() * sx, src.height() * sy);
+
+    QImage part;
+    QRect from = src;
+    const QImage* image = &source;
+    QPainter::CompositionMode composition = *mode;
+    if (source.depth() == 1) {
+        part = source.copy(src);
+        part.setColorTable({ToQRgb(m_state.textColour), ToQRgb(m_state.bkColour)});
+        part = part.convertToFormat(QImage::Format_RGB32);
+        from = part.rect();
+        image = &part;
+    }
+    if (rop == SRCCOPY && m_state.bkMode == NEWTRANSPARENT) {
+        part = image == &part ? part.convertToFormat(QImage::Format_ARGB32)
+                              : source.copy(src).convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = ToQRgb(m_state.bkColour) & 0x00FFFFFF;
+        for (int y = 0; y < part.height(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(part.scanLine(y));
+            for (int x = 0; x < part.width(); ++x) {
+                if ((line[x] & 0x00FFFFFF) == key)
+                    line[x] = 0;
+            }
+        }
+        from = part.rect();
+        image = &part;
+        composition = QPainter::CompositionMode_SourceOver;
+    }
+    const bool wholeFactors = target.width() % sourceRect.width() == 0 && target.height() % sourceRect.height() == 0;
+    if (composition == QPainter::CompositionMode_Source && wholeFactors && image == &source && !m_state.clip &&
+        m_own && m_image->format() == QImage::Format_RGB32 &&
+        (source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32)) {
+        const int kx = target.width() / sourceRect.width();
+        const int ky = target.height() / sourceRect.height();
+        if (kx > 1 || ky > 1) {
+            const QRect whole(target.left() + (src.left() - sourceRect.left()) * kx,
+                              target.top() + (src.top() - sourceRect.top()) * ky, src.width() * kx, src.height() * ky);
+            ScaleCopy(*m_image, whole, source, src, kx, ky);
+            return true;
+        }
+    }
+    m_painter->setCompositionMode(composition);
+    if (dst.width() == from.width() && dst.height() == from.height())
+        m_painter->drawImage(QPointF(dst.left(), dst.top()), *image, from);
+    else
+        m_painter->drawImage(dst, *image, QRectF(from));
+    return true;
+}
+
+bool CDeviceContext::BitBlt(int x, int y, int width, int height, const CDeviceContext& source, int sx, int sy,
+                            std::uint32_t rop)
+{
+    return StretchBlt(x, y, width, height, source, sx, sy, width, height, rop);
+}
+
+bool CDeviceContext::BitBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy,
+                            std::uint32_t rop)
+{
+    // A picture has one unit per pixel: its size in our device pixels follows our mapping.
+    return Transfer(DeviceRect(x, y, x + width, y + height), source, QRect(sx, sy, width, height), rop);
+}
+
+bool CDeviceContext::StretchBlt(int x, int y, int width, int height, const CDeviceContext& source, int sx, int sy,
+                                int sw, int sh, std::uint32_t rop)
+{
+    static const QImage kNone;
+    const QRect from = source.DeviceRect(sx, sy, sx + sw, sy + sh);
+    const QImage& image = source.m_image ? *source.m_image : kNone;
+    if (UsesSource(rop) && image.isNull())
+        return false;
+    return Transfer(DeviceRect(x, y, x + width, y + height), image, from, rop);
+}
+
+bool CDeviceContext::StretchBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy, int sw,
+                                int sh, std::uint32_t rop)
+{
+    return Transfer(DeviceRect(x, y, x + width, y + height), source, QRect(sx, sy, sw, sh), rop);
+}
+
+// ---- Regions and clipping
+
+QRegion CDeviceContext::DeviceRegion(const CRgn& region) const
+{
+    QRegion out;
+    for (const CRgn::Shape& s : region.Shapes()) {
+        const QRect r = DeviceRect(s.rect.left, s.rect.top, s.rect.right, s.rect.bottom);
+        if (!r.isEmpty())
+            out += QRegion(r, s.ellipse ? QRegion::Ellipse : QRegion::Rectangle);
+    }
+    return out;
+}
+
+namespace {
+
+int RegionType(const QRegion& r)
+{
+    if (r.isEmpty())
+        return NULLREGION;
+    return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+}  // namespace
+
+int CDeviceContext::SelectClipRgn(const CRgn* region)
+{
+    m_clipDirty = true;
+    if (!region) {
+        m_state.clip.reset();
+        return SIMPLEREGION;
+    }
+    m_state.clip = DeviceRegion(*region);
+    return RegionType(*m_state.clip);
+}
+
+int CDeviceContext::ExcludeClipRect(int left, int top, int right, int bottom)
+{
+    const QRegion base = m_state.clip ? *m_state.clip : QRegion(QRect(QPoint(0, 0), m_bounds));
+    m_state.clip = base.subtracted(DeviceRect(left, top, right, bottom));
+    m_clipDirty = true;
+    return RegionType(*m_state.clip);
+}
+
+int CDeviceContext::IntersectClipRect(int left, int top, int right, int bottom)
+{
+    const QRegion base = m_state.clip ? *m_state.clip : QRegion(QRect(QPoint(0, 0), m_bounds));
+    m_state.clip = base.intersected(DeviceRect(left, top, right, bottom));
+    m_clipDirty = true;
+    return RegionType(*m_state.clip);
+}
+
+int CDeviceContext::GetClipBox(Rect& box) const
+{
+    QRegion area(QRect(QPoint(0, 0), m_bounds));
+    if (m_state.clip)
+        area = area.intersected(*m_state.clip);
+    box = DPtoLP(FromQRect(area.boundingRect()));
+    return RegionType(area);
+}
+
+bool CDeviceContext::FillRgn(const CRgn& region, const CBrush& brush)
+{
+    if (!Begin())
+        return false;
+    QRegion area = DeviceRegion(region);
+    if (m_state.clip)
+        area = area.intersected(*m_state.clip);
+    if (area.isEmpty() || brush.GetKind() == CBrush::Kind::Null)
+        return true;
+    m_painter->setClipRegion(area);
+    m_clipDirty = true;
+    m_painter->setCompositionMode(QPainter::CompositionMode_Source);
+    ApplyBrush(*m_painter, brush);
+    m_painter->fillRect(area.boundingRect(), m_painter->brush());
+    return true;
+}
+
+bool CDeviceContext::PaintRgn(const CRgn& region)
+{
+    if (!Begin())
+        return false;
+    QRegion area = DeviceRegion(region);
+    if (m_state.clip)
+        area = area.intersected(*m_state.clip);
+    if (area.isEmpty() || m_state.brush.GetKind() == CBrush::Kind::Null)
+        return true;
+    m_painter->setClipRegion(area);
+    m_clipDirty = true;
+    m_painter->setCompositionMode(ModeForMix(m_state.rop2));
+    ApplyBrush(*m_painter, m_state.brush);
+    m_painter->fillRect(area.boundingRect(), m_painter->brush());
+    return true;
+}
+
+// ---- Text
+
+QFont CDeviceContext::DeviceFont() const
+{
+    const int height = m_state.font.Height();
+    const int device = height == 0 ? 16 : height > 0 ? ScaleY(height) : -ScaleY(-height);
+    return m_state.font.ToQFont(device == 0 ? 1 : device);
+}
+
+void CDeviceContext::DrawTextLine(const QString& line, int x, int baseline, bool expandTabs, int tabWidth,
+                                  const QFont& font)
+{
+    const QFontMetrics fm(font);
+    if (m_state.bkMode == OPAQUE) {
+        const int width = TabbedWidth(fm, line, expandTabs, tabWidth);
+        m_painter->fillRect(QRect(x, baseline - fm.ascent(), width, fm.ascent() + fm.descent()),
+                            ToQColor(m_state.bkColour));
+    }
+    m_painter->setPen(ToQColor(m_state.textColour));
+    if (!expandTabs || tabWidth <= 0 || !line.contains(u'\t')) {
+        m_painter->drawText(QPoint(x, baseline), line);
+        return;
+    }
+    int at = 0;
+    const QStringList parts = line.split(u'\t');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        m_painter->drawText(QPoint(x + at, baseline), parts[i]);
+        at += fm.horizontalAdvance(parts[i]);
+        if (i + 1 < parts.size())
+            at = (at / tabWidth + 1) * tabWidth;
+    }
+}
+
+bool CDeviceContext::TextOut(int x, int y, const std::string& text)
+{
+    if (!Begin())
+        return false;
+    const QFont font = DeviceFont();
+    const QFontMetrics fm(font);
+    const QString s = QString::fromUtf8(text);
+    const Point d = LPtoDP(Point{x, y});
+    const int width = fm.horizontalAdvance(s);
+    const unsigned align = m_state.textAlign;
+    int left = d.x;
+    if ((align & TA_CENTER) == TA_CENTER)
+        left -= width / 2;
+    else if (align & TA_RIGHT)
+        left -= width;
+    int baseline = d.y + fm.ascent();
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        baseline = d.y;
+    else if (align & TA_BOTTOM)
+        baseline = d.y - fm.descent();
+    m_painter->setFont(font);
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    DrawTextLine(s, left, baseline, false, 0, font);
+    return true;
+}
+
+int CDeviceContext::DrawText(const std::string& text, Rect& rect, unsigned flags)
+{
+    const QFont font = DeviceFont();
+    const QFontMetrics fm(font);
+    QString s = QString::fromUtf8(text);
+    if (!(flags & DT_NOPREFIX))
+        s = StripPrefix(s);
+    const bool expandTabs = flags & DT_EXPANDTABS;
+    const int tabWidth = 8 * fm.averageCharWidth();
+    const Rect d = LPtoDP(rect);
+    const QRect box(QPoint(std::min(d.left, d.right), std::min(d.top, d.bottom)),
+                    QPoint(std::max(d.left, d.right) - 1, std::max(d.top, d.bottom) - 1));
+
+    QStringList lines;
+    if (flags & DT_SINGLELINE) {
+        s.remove(u'\r');
+        s.replace(u'\n', u' ');
+        lines << s;
+    } else {
+        s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        s.replace(u'\r', u'\n');
+        for (const QString& paragraph : s.split(u'\n')) {
+            if (flags & DT_WORDBREAK)
+                lines << WrapParagraph(fm, paragraph, box.width(), expandTabs, tabWidth);
+            else
+                lines << paragraph;
+        }
+    }
+    const int lineHeight = fm.ascent() + fm.descent();
+    const int total = lineHeight * static_cast<int>(lines.size());
+    const int logicalTotal = std::abs(MulDivRound(total, m_state.windowExt.height(), m_state.viewportExt.height()));
+
+    if (flags & DT_CALCRECT) {
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, TabbedWidth(fm, line, expandTabs, tabWidth));
+        rect.right = rect.left + std::abs(MulDivRound(widest, m_state.windowExt.width(), m_state.viewportExt.width()));
+        rect.bottom = rect.top + logicalTotal;
+        return logicalTotal;
+    }
+    if (!Begin())
+        return 0;
+    int y = box.top();
+    if (flags & DT_SINGLELINE) {
+        if (flags & DT_VCENTER)
+            y = box.top() + (box.height() - lineHeight) / 2;
+        else if (flags & DT_BOTTOM)
+            y = box.top() + box.height() - lineHeight;
+    }
+    if (!(flags & DT_NOCLIP)) {
+        m_painter->setClipRegion(m_state.clip ? m_state.clip->intersected(box) : QRegion(box));
+        m_clipDirty = true;
+    }
+    m_painter->setFont(font);
+    for (const QString& line : lines) {
+        const int width = TabbedWidth(fm, line, expandTabs, tabWidth);
+        int x = box.left();
+        if (flags & DT_CENTER)
+            x = box.left() + (box.width() - width) / 2;
+        else if (flags & DT_RIGHT)
+            x = box.left() + box.width() - width;
+        DrawTextLine(line, x, y + fm.ascent(), expandTabs, tabWidth, font);
+        y += lineHeight;
+    }
+    return logicalTotal;
+}
+
+QSize CDeviceContext::GetTextExtent(const std::string& text) const
+{
+    const QFontMetrics fm(DeviceFont());
+    const int w = fm.horizontalAdvance(QString::fromUtf8(text));
+    const int h = fm.ascent() + fm.descent();
+    return QSize(std::abs(MulDivRound(w, m_state.windowExt.width(), m_state.viewportExt.width())),
+                 std::abs(MulDivRound(h, m_state.windowExt.height(), m_state.viewportExt.height())));
+}
+
+TextMetrics CDeviceContext::GetTextMetrics() const
+{
+    const QFontMetrics fm(DeviceFont());
+    auto y = [&](int v) { return std::abs(MulDivRound(v, m_state.windowExt.height(), m_state.viewportExt.height())); };
+    auto x = [&](int v) { return std::abs(MulDivRound(v, m_state.windowExt.width(), m_state.viewportExt.width())); };
+    TextMetrics tm;
+    tm.ascent = y(fm.ascent());
+    tm.descent = y(fm.descent());
+    tm.height = y(fm.ascent() + fm.descent());
+    tm.aveCharWidth = x(fm.averageCharWidth());
+    tm.externalLeading = y(fm.leading());
+    return tm;
+}
+
+RgbColour CDeviceContext::GetPixel(int x, int y) const
+{
+    if (!m_image || !m_image->valid(x, y))
+        return {};
+    const QRgb p = m_image->pixel(x, y);
+    return {static_cast<std::uint8_t>(qRed(p)), static_cast<std::uint8_t>(qGreen(p)), static_cast<std::uint8_t>(qBlue(p))};
+}

@@ -1,0 +1,100 @@
+#include "brvtool/cli.h"
+#include "brvtool/headless_run.h"
+#include "core/game/brellhaven_doc.h"
+#include "core/game/test_game_builder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string TempPath(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / ("brv_run_test_" + name)).string();
+}
+
+std::string WriteTestGame()
+{
+    const std::string path = TempPath("game.brv");
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    EXPECT_TRUE(doc.SaveGame(path).ok);
+    return path;
+}
+
+std::string LastLine(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    std::string last;
+    while (std::getline(in, line)) {
+        if (!line.empty()) {
+            last = line;
+        }
+    }
+    return last;
+}
+
+struct Outcome
+{
+    int code = 0;
+    std::string out;
+    std::string err;
+};
+
+Outcome Play(const brvtool::RunOptions& options)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome o;
+    o.code = brvtool::RunBattle(options, out, err);
+    o.out = out.str();
+    o.err = err.str();
+    return o;
+}
+
+TEST(BrvtoolRun, PlaysTheTestGameTheSameWayTwice)
+{
+    brvtool::RunOptions options;
+    options.file = WriteTestGame();
+    options.play = "free";
+    options.side = "union";
+    options.until = "7/1/00 2:00 PM";
+    options.events = TempPath("events1.jsonl");
+    const Outcome first = Play(options);
+    ASSERT_EQ(first.code, 0) << first.err;
+    options.events = TempPath("events2.jsonl");
+    const Outcome second = Play(options);
+    EXPECT_EQ(first.out, second.out);
+
+    auto slurp = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(slurp(TempPath("events1.jsonl")), slurp(TempPath("events2.jsonl")));
+
+    const auto result = nlohmann::json::parse(LastLine(first.out));
+    EXPECT_EQ(result["time"], "7/1/00 2:00 PM");
+    EXPECT_EQ(result["ticks"], 6 * 360);
+    ASSERT_EQ(result["sides"].size(), 2u);
+    EXPECT_GT(result["sides"][0]["initialStrength"].get<int>(), 0);
+}
+
+TEST(BrvtoolRun, BadInputIsReportedNotPlayed)
+{
+    brvtool::RunOptions options;
+    options.file = TempPath("no_such_game.brv");
+    EXPECT_EQ(Play(options).code, 1);
+
+    options.file = WriteTestGame();
+    options.until = "soon";
+    const Outcome o = Play(options);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.err.find("--until"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// assetgen: draws the game's pictures and writes them as the files the game reads.
+//   assetgen --resources DIR --data DIR [--preview DIR]
+// Resources go to DIR/bmp and DIR/cur with DIR/brv_resources.qrc listing them; data-folder
+// pictures go to the data DIR.
+
+#include "assetgen/assets.h"
+#include "assetgen/preview.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, const void* data, std::size_t size)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: assetgen --resources DIR --data DIR [--preview DIR]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    fs::path resources, data, preview;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc)
+            return Usage();
+        if (arg == "--resources")
+            resources = argv[++i];
+        else if (arg == "--data")
+            data = argv[++i];
+        else if (arg == "--preview")
+            preview = argv[++i];
+        else
+            return Usage();
+    }
+    if (resources.empty() || data.empty())
+        return Usage();
+
+    QGuiApplication app(argc, argv);  // fonts need it
+    try {
+        const auto assets = assetgen::AllAssets();
+        for (const auto& a : assets) {
+            const fs::path target = assetgen::IsResource(a) ? resources / a.path : data / fs::path(a.path).filename();
+            WriteFile(target, a.bytes.data(), a.bytes.size());
+        }
+        const std::string qrc = assetgen::ResourceCollection(assets);
+        WriteFile(resources / "brv_resources.qrc", qrc.data(), qrc.size());
+        if (!preview.empty())
+            assetgen::WritePreviews(assets, preview);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "assetgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

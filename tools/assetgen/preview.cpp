@@ -1,0 +1,135 @@
+#include "assetgen/preview.h"
+
+#include "assetgen/pieces.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace assetgen {
+
+namespace {
+
+QImage Enlarge(const QImage& image, int factor)
+{
+    return image.scaled(image.width() * factor, image.height() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+QString Name(const Asset& a)
+{
+    std::string n = a.path;
+    std::replace(n.begin(), n.end(), '/', '_');
+    return QString::fromStdString(n.substr(0, n.rfind('.')));
+}
+
+// All pieces: one row per arm and alternate, columns by side, state and facing, as the slots run.
+QImage PieceSheet(int factor)
+{
+    const int cell = kPieceSize * factor + 4;
+    QImage sheet(12 * cell + 4, 7 * cell + 4, QImage::Format_RGB32);
+    sheet.fill(qRgb(90, 90, 90));
+    QPainter p(&sheet);
+    int row = 0;
+    for (Arm arm : {Arm::Infantry, Arm::Cavalry, Arm::Artillery})
+        for (int a = 0; a < 2; ++a, ++row)
+            for (int k = 0; k < 12; ++k)
+                p.drawImage(4 + k * cell, 4 + row * cell,
+                            Enlarge(PiecePicture(arm, a, k / 6, (k / 2) % 3, k % 2), factor));
+    for (int k = 0; k < 4; ++k)
+        p.drawImage(4 + k * cell, 4 + row * cell, Enlarge(DefaultPiecePicture(k / 2, k % 2), factor));
+    return sheet;
+}
+
+// Pieces keyed on green over a field, at the game's own size and enlarged as a zoom would not.
+QImage FieldScene(const QImage& ground)
+{
+    QImage scene = ground.copy();
+    QPainter p(&scene);
+    int x = 20, y = 20;
+    for (Arm arm : {Arm::Infantry, Arm::Cavalry, Arm::Artillery}) {
+        for (int k = 0; k < 24; ++k) {
+            QImage pic = PiecePicture(arm, k / 12, (k / 6) % 2, (k / 2) % 3, k % 2);
+            QImage keyed = pic.convertToFormat(QImage::Format_ARGB32);
+            for (int py = 0; py < keyed.height(); ++py)
+                for (int px = 0; px < keyed.width(); ++px)
+                    if (keyed.pixel(px, py) == kPieceBackground)
+                        keyed.setPixel(px, py, 0);
+            p.drawImage(x + (k % 12) * 22, y + (k / 12) * 22, keyed);
+        }
+        y += 50;
+    }
+    return scene;
+}
+
+bool IsPiece(const Asset& a)
+{
+    const int id = std::atoi(a.path.c_str() + 4);
+    return a.path.rfind("bmp/", 0) == 0 && ((id >= 30000 && id < 30288) || (id >= 31000 && id <= 31003));
+}
+
+// Every small picture that is not a piece, enlarged eight times, with its name under it.
+QImage SmallSheet(const std::vector<Asset>& assets)
+{
+    std::vector<const Asset*> small;
+    for (const Asset& a : assets)
+        if (a.image.width() <= 32 && a.image.height() <= 32 && !IsPiece(a))
+            small.push_back(&a);
+    const int cell = 16 * 8 + 12, perRow = 10;
+    const int rows = (static_cast<int>(small.size()) + perRow - 1) / perRow;
+    QImage sheet(perRow * cell, std::max(rows, 1) * (cell + 14) + 200, QImage::Format_RGB32);
+    sheet.fill(qRgb(64, 64, 64));
+    QPainter p(&sheet);
+    p.setPen(Qt::white);
+    for (int i = 0; i < static_cast<int>(small.size()); ++i) {
+        const int x = (i % perRow) * cell + 6, y = (i / perRow) * (cell + 14) + 6;
+        QImage shown = small[i]->image;
+        if (shown.hasAlphaChannel()) {
+            QImage backdrop(shown.size(), QImage::Format_RGB32);
+            backdrop.fill(qRgb(150, 170, 120));
+            QPainter b(&backdrop);
+            b.drawImage(0, 0, shown);
+            b.end();
+            shown = backdrop;
+        }
+        const int f = shown.width() > 16 || shown.height() > 16 ? 4 : 8;
+        p.drawImage(x, y, Enlarge(shown, f));
+        p.drawText(x, y + 16 * 8 + 12, QString::fromStdString(small[i]->path));
+    }
+    return sheet;
+}
+
+}  // namespace
+
+void WritePreviews(const std::vector<Asset>& assets, const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    const QString dir = QString::fromStdString(folder.string()) + "/";
+    for (const Asset& a : assets) {
+        const int factor = std::clamp(std::min(1400 / a.image.width(), 320 / a.image.height()), 1, 8);
+        Enlarge(a.image, factor).save(dir + Name(a) + ".png");
+        if (a.image.width() > 600 && a.image.height() < 64)  // a long strip: its parts, enlarged
+            for (int part = 0; part * 360 < a.image.width(); ++part)
+                Enlarge(a.image.copy(part * 360, 0, 360, a.image.height()), 3)
+                    .save(dir + Name(a) + "_part" + QString::number(part) + ".png");
+    }
+    PieceSheet(6).save(dir + "sheet_pieces.png");
+    SmallSheet(assets).save(dir + "sheet_small.png");
+
+    QImage ground(300, 180, QImage::Format_RGB32);
+    ground.fill(qRgb(206, 196, 150));
+    {
+        QPainter p(&ground);
+        p.fillRect(0, 90, 300, 90, qRgb(120, 150, 90));
+        p.fillRect(150, 0, 150, 60, qRgb(150, 170, 120));
+    }
+    QImage scene = FieldScene(ground);
+    scene.save(dir + "scene_zoom1.png");
+    Enlarge(scene, 3).save(dir + "scene_enlarged.png");
+    for (const Asset& a : assets)
+        if (a.path.rfind("BMP/", 0) == 0)
+            Enlarge(FieldScene(a.image), 1).save(dir + "scene_on_" + Name(a) + ".png");
+}
+
+}  // namespace assetgen

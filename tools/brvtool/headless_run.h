@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace brvtool {
+
+// How a headless battle is played.
+struct RunOptions
+{
+    std::string file;
+    std::string play = "historical";  // historical | free
+    std::string side = "both";        // union | confederate | both
+    bool computerBoth = false;        // free play: the computer commands both sides
+    int speed = 3;                    // 1 Turbo .. 5 Gradual
+    std::string until = "7/4/00 8:00 AM";
+    std::string answer = "yes";       // the answer to "Should we fire?"
+    std::string save;                 // game file to write at the end
+    std::string events;               // JSON lines of what happened
+    std::string script;               // script file instead of the data folder's
+    std::string history;              // historical notes instead of the data folder's
+};
+
+// Plays the battle tick by tick as the window timer would, and writes one JSON
+// object with the outcome as the last line of out. Returns the exit code.
+int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace brvtool
