@@ -62,6 +62,14 @@ TEST(DeviceContextMapping, BoardMappingConvertsBothWaysWithRounding)
     EXPECT_EQ(DeviceToLogicalSize(dc, {7, -7}), (Point{2, -2}));
     EXPECT_EQ(DeviceToLogicalSize(dc, {0, 0}), (Point{0, 0}));
 
+    // A saved state comes back whole.
+    const int saved = dc.SaveDC();
+    dc.SetWindowOrg(0, 0);
+    dc.SetViewportExt(60, 60);
+    EXPECT_TRUE(dc.RestoreDC(saved));
+    EXPECT_EQ(dc.GetViewportExt(), QSize(600, 600));
+    EXPECT_FALSE(dc.RestoreDC(-1));
+
     // The text mode keeps origins but refuses extents.
     EXPECT_EQ(dc.SetMapMode(MM_TEXT), MM_ANISOTROPIC);
     EXPECT_FALSE(dc.SetWindowExt(5, 5));
@@ -374,6 +382,22 @@ TEST(DeviceContextRegions, EllipticClipUnionBoxAndClipBox)
     EXPECT_EQ(At(image, 1, 1), kWhite);    // corner of the first's box
     EXPECT_EQ(At(image, 30, 10), kWhite);  // between the two
     EXPECT_EQ(At(image, 20, 27), kWhite);  // inside the union's box, outside both
+
+    // A window being painted: only its update region is drawn on.
+    QImage window = Canvas(20, 10);
+    {
+        QPainter painter(&window);
+        CDeviceContext dc(&painter, window.size(), QRegion(0, 0, 5, 5) + QRegion(10, 5, 5, 5));
+        Rect clip;
+        EXPECT_EQ(dc.GetClipBox(clip), COMPLEXREGION);
+        EXPECT_EQ(clip, (Rect{0, 0, 15, 10}));
+        dc.SelectObject(CBrush(kBlue));
+        dc.PatBlt(0, 0, 20, 10, PATCOPY);
+    }
+    EXPECT_EQ(At(window, 4, 4), kBlue);
+    EXPECT_EQ(At(window, 12, 7), kBlue);
+    EXPECT_EQ(At(window, 7, 2), kWhite);
+    EXPECT_EQ(At(window, 17, 7), kWhite);
 
     QImage excluded = Canvas(10, 10);
     {
