@@ -20,7 +20,10 @@ QString ActionText(const CommandInfo& command, const CommandPrompt& prompt)
 CCommandRouter::CCommandRouter(QObject* parent) : QObject(parent)
 {
     for (const CommandInfo& command : CommandTable()) {
-        const CommandPrompt prompt = PromptOf(command.id);
+        // The blank menu item has no prompt of its own.
+        const CommandPrompt prompt = command.owner == CommandOwner::None && command.menuText
+                                         ? CommandPrompt{}
+                                         : PromptOf(command.id);
         auto* action = new QAction(ActionText(command, prompt), this);
         action->setStatusTip(QString::fromStdString(prompt.prompt));
         const std::string& tip = prompt.tip.empty() ? prompt.prompt : prompt.tip;
