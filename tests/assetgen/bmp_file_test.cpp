@@ -1,6 +1,8 @@
 #include "assetgen/bmp_file.h"
 #include "assetgen/colours.h"
 
+#include "core/toolkit/dib.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -19,9 +21,18 @@ std::uint32_t U32(const Bytes& b, std::size_t at)
 }
 std::uint16_t U16(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
 
-QImage Decode(const Bytes& bytes, const char* format = "BMP")
+// Through the game's own reader, as a .BMP file of a data folder.
+QImage Decode(const Bytes& bytes)
 {
-    return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), format);
+    const auto dib = ReadDIBBytes(bytes);
+    RgbImage decoded;
+    if (!dib || !DIBToBitmap(decoded, *dib))
+        return {};
+    QImage image(decoded.width, decoded.height, QImage::Format_RGB32);
+    for (int y = 0; y < decoded.height; ++y)
+        for (int x = 0; x < decoded.width; ++x)
+            image.setPixel(x, y, decoded.Pixel(x, y));
+    return image;
 }
 
 // Odd widths need row padding; each depth packs its pixels differently.
@@ -72,7 +83,7 @@ TEST(BmpFile, TrueColourRoundTripsWithPaddedRows)
     EXPECT_EQ(U32(bytes, 10), 54u);
     EXPECT_EQ(U16(bytes, 28), 24);
     EXPECT_EQ(bytes.size(), 54u + 2 * 24);  // 21 bytes a row, padded to 24
-    EXPECT_EQ(Decode(bytes).convertToFormat(QImage::Format_RGB32), image);
+    EXPECT_EQ(Decode(bytes), image);
 }
 
 TEST(BmpFile, RefusesPicturesItCannotWrite)
@@ -101,7 +112,9 @@ TEST(BmpFile, CursorKeepsItsHotSpotAndTransparency)
     EXPECT_EQ(U16(bytes, 10), 3);
     EXPECT_EQ(U16(bytes, 12), 5);
 
-    const QImage decoded = Decode(bytes, "CUR").convertToFormat(QImage::Format_ARGB32);
+    const QImage decoded =
+        QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "CUR")
+            .convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(decoded.size(), QSize(32, 32));
     EXPECT_EQ(decoded.pixel(3, 5), qRgb(200, 10, 10));
     EXPECT_EQ(qAlpha(decoded.pixel(2, 5)), 0);

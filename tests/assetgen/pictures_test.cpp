@@ -1,6 +1,8 @@
 // The generated pictures as the game finds them in its resources: sizes, depths, key colours
 // and the layouts the drawing code counts on.
 
+#include "core/toolkit/dib.h"
+
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
@@ -29,10 +31,19 @@ int U16(const QByteArray& b, int at) { return static_cast<unsigned char>(b[at]) 
 
 QString Bmp(int id) { return QString(":/bmp/%1.bmp").arg(id); }
 
+// Read the way the game reads its bitmap resources.
 QImage Picture(int id)
 {
-    QImage image(Bmp(id));
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+    const QByteArray bytes = Bytes(Bmp(id));
+    const auto dib = ReadDIBResource({reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::size_t>(bytes.size())});
+    RgbImage decoded;
+    if (!dib || !DIBToBitmap(decoded, *dib))
+        return {};
+    QImage image(decoded.width, decoded.height, QImage::Format_RGB32);
+    for (int y = 0; y < decoded.height; ++y)
+        for (int x = 0; x < decoded.width; ++x)
+            image.setPixel(x, y, decoded.Pixel(x, y));
+    return image;
 }
 
 int Bits(int id) { return U16(Bytes(Bmp(id)), 28); }
@@ -70,7 +81,7 @@ TEST(Pictures, EveryBitmapIsAnUncompressedDibWithItsRowsAfterTheColourTable)
         const std::uint32_t table = bits <= 8 ? 4u << bits : 0;
         EXPECT_EQ(U32(b, 46), 0u);
         EXPECT_EQ(U32(b, 10), 54 + table);
-        EXPECT_FALSE(QImage(path).isNull());
+        EXPECT_FALSE(Picture(path.mid(6, path.size() - 10).toInt()).isNull());
         ++seen;
     }
     EXPECT_GE(seen, 72 + 4 + 10 + 2 + 5 + 1 + 4 + 3 + 2 + 1);

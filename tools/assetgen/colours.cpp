@@ -1,5 +1,7 @@
 #include "assetgen/colours.h"
 
+#include "core/toolkit/palette.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -112,12 +114,15 @@ int Nearest(const std::vector<Rgb>& palette, Rgb c)
 
 const std::vector<Rgb>& StaticColours()
 {
-    static const std::vector<Rgb> colours = {
-        {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-        {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
-        {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
-        {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
-    };
+    static const std::vector<Rgb> colours = [] {
+        std::vector<Rgb> c;
+        for (int i = 0; i < 256; ++i)
+            if (i < kReservedSystemColours / 2 || i >= 256 - kReservedSystemColours / 2) {
+                const PaletteEntry e = SystemPaletteEntry(i);
+                c.push_back({e.red, e.green, e.blue});
+            }
+        return c;
+    }();
     return colours;
 }
 

@@ -42,11 +42,14 @@ struct HeightMap {
 void Staff(HeightMap& m, double x0, double y0, double x1, double y1)
 {
     const double len = std::hypot(x1 - x0, y1 - y0);
-    for (double t = 0; t <= len; t += 0.25) {
-        const double x = x0 + (x1 - x0) * t / len, y = y0 + (y1 - y0) * t / len;
-        for (int d = -1; d <= 1; ++d)
-            m.Raise(static_cast<int>(std::lround(x + d)), static_cast<int>(std::lround(y)), d == 0 ? 150 : 120);
-    }
+    // A round pole: highest along its middle, falling off across its width.
+    for (int y = static_cast<int>(std::min(y0, y1)) - 3; y <= static_cast<int>(std::max(y0, y1)) + 3; ++y)
+        for (int x = static_cast<int>(std::min(x0, x1)) - 3; x <= static_cast<int>(std::max(x0, x1)) + 3; ++x) {
+            const double t = std::clamp(((x - x0) * (x1 - x0) + (y - y0) * (y1 - y0)) / (len * len), 0.0, 1.0);
+            const double d = std::hypot(x - (x0 + t * (x1 - x0)), y - (y0 + t * (y1 - y0)));
+            if (d < 1.9)
+                m.Raise(x, y, 110 + 50 * std::sqrt(1 - (d / 1.9) * (d / 1.9)));
+        }
     // A spear-head finial above the top of the staff.
     const double ux = (x1 - x0) / len, uy = (y1 - y0) / len;
     for (double t = 0; t < 7; t += 0.25) {
@@ -85,22 +88,34 @@ QImage BackgroundTile()
     // Stripes with a starred canton at the hoist.
     Flag(m, left, top, dx, dy, -44, 30, [](double s, double t) {
         if (s < 0.42 && t < 7.0 / 13) {
-            const double cs = s / 0.42 * 6, ct = t / (7.0 / 13) * 5;
-            const bool star = std::fabs(cs - std::floor(cs) - 0.5) < 0.22 && std::fabs(ct - std::floor(ct) - 0.5) < 0.22;
-            return star ? 60.0 : 105.0;
+            const double cs = s / 0.42 * 4, ct = t / (7.0 / 13) * 3;
+            const bool star = std::fabs(cs - std::floor(cs) - 0.5) < 0.2 && std::fabs(ct - std::floor(ct) - 0.5) < 0.2;
+            return star ? 150.0 : 124.0;
         }
-        return static_cast<int>(t * 13) % 2 == 0 ? 90.0 : 62.0;
+        return static_cast<int>(t * 13) % 2 == 0 ? 92.0 : 66.0;
     });
     // A cross of stars on a plain field.
     Flag(m, right, top, -dx, dy, 44, 30, [](double s, double t) {
         const double a = std::fabs(t - s), b = std::fabs(t - (1 - s));
         if (a < 0.11 || b < 0.11) {
-            const double along = a < 0.11 ? s : s;
-            const bool star = std::fabs(along * 7 - std::floor(along * 7) - 0.5) < 0.2 && (a < 0.05 || b < 0.05);
-            return star ? 140.0 : (a < 0.08 || b < 0.08 ? 112.0 : 100.0);
+            // Stars along the middle of each bar of the cross.
+            const bool star = std::fabs(s * 7 - std::floor(s * 7) - 0.5) < 0.2 && (a < 0.05 || b < 0.05);
+            return star ? 146.0 : (std::min(a, b) < 0.075 ? 118.0 : 104.0);
         }
-        return 72.0;
+        return 70.0;
     });
+
+    // Soften the pressing a little, as a die would.
+    HeightMap soft = m;
+    for (int y = 0; y < kTileH; ++y)
+        for (int x = 0; x < kTileW; ++x) {
+            double sum = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    sum += m.At(x + dx, y + dy) * (dx == 0 && dy == 0 ? 4 : (dx == 0 || dy == 0 ? 2 : 1));
+            soft.h[y * kTileW + x] = sum / 16;
+        }
+    m = soft;
 
     QImage tile(kTileW, kTileH, QImage::Format_RGB32);
     for (int y = 0; y < kTileH; ++y)
@@ -110,7 +125,7 @@ QImage BackgroundTile()
             for (int k = -1; k <= 1; ++k)
                 relief += m.At(x - 1 + k, y - 1) - m.At(x + 1 + k, y + 1);
             const std::uint32_t grain = (static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(y) * 19349663u);
-            const int g = std::clamp(static_cast<int>(std::lround(142 + relief * 0.42)) + static_cast<int>(grain % 5) - 2, 60, 225);
+            const int g = std::clamp(static_cast<int>(std::lround(142 + relief * 0.6)) + static_cast<int>(grain % 5) - 2, 60, 225);
             tile.setPixel(x, y, qRgb(g, g, g));
         }
     return tile;

@@ -1,9 +1,10 @@
 // assetgen: draws the game's pictures and writes them as the files the game reads.
-//   assetgen --resources DIR --data DIR [--preview DIR]
-// Resources go to DIR/bmp and DIR/cur with DIR/brv_resources.qrc listing them; data-folder
-// pictures go to the data DIR.
+//   assetgen --resources DIR --data DIR [--land FILE] [--preview DIR]
+// Resources go to DIR/bmp and DIR/cur with DIR/brv_resources.qrc listing them; the battle maps,
+// drawn from the land description FILE, go to the data DIR.
 
 #include "assetgen/assets.h"
+#include "assetgen/maps.h"
 #include "assetgen/preview.h"
 
 #include <QGuiApplication>
@@ -29,7 +30,7 @@ void WriteFile(const fs::path& path, const void* data, std::size_t size)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: assetgen --resources DIR --data DIR [--preview DIR]\n");
+    std::fprintf(stderr, "usage: assetgen --resources DIR --data DIR [--land FILE] [--preview DIR]\n");
     return 2;
 }
 
@@ -37,7 +38,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    fs::path resources, data, preview;
+    fs::path resources, data, preview, landFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc)
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
             resources = argv[++i];
         else if (arg == "--data")
             data = argv[++i];
+        else if (arg == "--land")
+            landFile = argv[++i];
         else if (arg == "--preview")
             preview = argv[++i];
         else
@@ -56,7 +59,11 @@ int main(int argc, char** argv)
 
     QGuiApplication app(argc, argv);  // fonts need it
     try {
-        const auto assets = assetgen::AllAssets();
+        auto assets = assetgen::AllAssets();
+        if (!landFile.empty()) {
+            auto maps = assetgen::MapAssets(land::LoadLand(landFile.string()));
+            assets.insert(assets.end(), maps.begin(), maps.end());
+        }
         for (const auto& a : assets) {
             const fs::path target = assetgen::IsResource(a) ? resources / a.path : data / fs::path(a.path).filename();
             WriteFile(target, a.bytes.data(), a.bytes.size());

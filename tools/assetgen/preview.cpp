@@ -115,6 +115,17 @@ void WritePreviews(const std::vector<Asset>& assets, const std::filesystem::path
                     .save(dir + Name(a) + "_part" + QString::number(part) + ".png");
     }
     PieceSheet(6).save(dir + "sheet_pieces.png");
+    for (const Asset& a : assets)
+        if (a.path == "bmp/112.bmp") {  // laid out as the view lays it outside the map
+            QImage wall(640, 300, QImage::Format_RGB32);
+            QPainter p(&wall);
+            const int tw = a.image.width(), th = a.image.height();
+            for (int row = 0; row * th < 300; ++row)
+                for (int x = row % 2 ? 0 : tw / 2 - tw; x < 640; x += tw)
+                    p.drawImage(x, row * th, a.image);
+            p.end();
+            wall.save(dir + "background_tiled.png");
+        }
     SmallSheet(assets).save(dir + "sheet_small.png");
 
     QImage ground(300, 180, QImage::Format_RGB32);
@@ -127,6 +138,10 @@ void WritePreviews(const std::vector<Asset>& assets, const std::filesystem::path
     QImage scene = FieldScene(ground);
     scene.save(dir + "scene_zoom1.png");
     Enlarge(scene, 3).save(dir + "scene_enlarged.png");
+    for (const Asset& a : assets)
+        if (a.path.rfind("BMP/", 0) == 0)  // the middle of the map as zoom 3 shows it
+            Enlarge(a.image.copy(a.image.width() / 2 - 110, a.image.height() / 2 - 70, 220, 140), 3)
+                .save(dir + "zoom3_" + Name(a) + ".png");
     for (const Asset& a : assets)
         if (a.path.rfind("BMP/", 0) == 0)
             Enlarge(FieldScene(a.image), 1).save(dir + "scene_on_" + Name(a) + ".png");

@@ -551,11 +551,23 @@ std::optional<Point> Land::EntryPoint(std::string_view roadName) const
     const Road* road = FindRoad(roadName);
     if (!road)
         return std::nullopt;
-    for (Point end : {road->points.front(), road->points.back()}) {
-        if (end.x == 0 || end.y == 0 || end.x == kWidth || end.y == kHeight) {
-            int column = std::min(end.x, kWidth - 1) / kCellSize;
-            int row = std::min(end.y, kHeight - 1) / kCellSize;
-            return Point{column * kCellSize + kCellSize / 2, row * kCellSize + kCellSize / 2};
+    auto onEdge = [](Point p) { return p.x == 0 || p.y == 0 || p.x == kWidth || p.y == kHeight; };
+    std::vector<Point> line = road->points;
+    if (!onEdge(line.front()))
+        std::reverse(line.begin(), line.end());
+    if (!onEdge(line.front()))
+        return std::nullopt;
+    // Walk in from the edge to the first cell that carries the road, so that troops come on
+    // on the road itself even where it leaves the map at a slant.
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        Point a = line[i - 1], b = line[i];
+        double length = std::hypot(b.x - a.x, b.y - a.y);
+        for (double d = 0; d <= length; d += 1) {
+            double x = a.x + (b.x - a.x) * d / length, y = a.y + (b.y - a.y) * d / length;
+            int column = std::min(static_cast<int>(x), kWidth - 1) / kCellSize;
+            int row = std::min(static_cast<int>(y), kHeight - 1) / kCellSize;
+            if (RoadCovers(*road, row, column))
+                return Point{column * kCellSize + kCellSize / 2, row * kCellSize + kCellSize / 2};
         }
     }
     return std::nullopt;
@@ -663,6 +675,7 @@ LandRaster Rasterise(const Land& land)
         }
     }
 
+    int uncovered = -1;
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             CellLand& cell = raster.At(row, column);
@@ -675,11 +688,24 @@ LandRaster Rasterise(const Land& land)
                     break;
                 }
             }
-            if (cell.zone == 0)
-                throw DataError(land.file, land.zones.front().line,
-                                "the cell at " + CellText(row, column) + " lies in no zone");
+            if (cell.zone == 0 && uncovered < 0)
+                uncovered = row * kColumns + column;
         }
     }
+
+    // A zone that lost all its cells to the zones before it is the likelier mistake behind
+    // cells that no zone takes, so it is reported first.
+    for (const ZoneArea& zone : land.zones) {
+        bool any = std::any_of(raster.m_cells.begin(), raster.m_cells.end(),
+                               [&](const CellLand& c) { return c.zone == zone.number; });
+        if (!any)
+            throw DataError(land.file, zone.line,
+                            "zone " + std::to_string(zone.number) + " \"" + zone.name +
+                                "\" has no cells (the zones before it take them all)");
+    }
+    if (uncovered >= 0)
+        throw DataError(land.file, land.zones.front().line,
+                        "the cell at " + CellText(uncovered / kColumns, uncovered % kColumns) + " lies in no zone");
 
     for (const ZoneArea& zone : land.zones) {
         int first = -1, count = 0;
@@ -691,8 +717,6 @@ LandRaster Rasterise(const Land& land)
             }
         }
         std::string name = "zone " + std::to_string(zone.number) + " \"" + zone.name + "\"";
-        if (first < 0)
-            throw DataError(land.file, zone.line, name + " has no cells (the zones before it take them all)");
         CellSet reached = Flood(first, [&](int i) { return raster.m_cells[i].zone == zone.number; });
         int reachedCount = static_cast<int>(std::count(reached.begin(), reached.end(), 1));
         if (reachedCount != count) {

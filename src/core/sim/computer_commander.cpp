@@ -163,6 +163,24 @@ DestinationChoice CComputerCommander::ChooseDestination(const CBrigade& brigade,
     return choice;
 }
 
+GunLaying CComputerCommander::LayGuns(int enemyDistance)
+{
+    if (enemyDistance >= kEngageDistance) {
+        return {};
+    }
+    if (enemyDistance < 1500) {
+        return {true, 35, AMMO_CASE_SHOT};
+    }
+    return {true, static_cast<std::uint8_t>((enemyDistance - 1500) / 50), AMMO_SOLID_SHOT};
+}
+
+std::uint16_t CComputerCommander::AimTowards(CommanderCell from, CommanderCell to)
+{
+    int heading = 180 - AngleDeg(from.column, to.row, to.column, from.row);
+    heading = (heading % 360 + 360) % 360;
+    return static_cast<std::uint16_t>(heading - heading % 15);
+}
+
 void CComputerCommander::CommandSide(int side, CBrigadeList& brigades, const CWarGameBoard& board) const
 {
     const std::size_t end = std::min(EndOf(side), brigades.GetSize());
@@ -185,16 +203,13 @@ void CComputerCommander::CommandSide(int side, CBrigadeList& brigades, const CWa
             b.SetPath(&centre, 1);
         }
         const bool artillery = b.GetArm() == ARM_ARTILLERY;
-        if (choice.enemyFound && choice.enemyDistance < kEngageDistance) {
-            int heading = 180 - AngleDeg(own.column, choice.enemy.row, choice.enemy.column, own.row);
-            heading = (heading % 360 + 360) % 360;
-            const auto aim = static_cast<std::uint16_t>(heading - heading % 15);
+        const GunLaying laying = LayGuns(choice.enemyFound ? choice.enemyDistance : kEngageDistance);
+        if (laying.fire) {
+            const std::uint16_t aim = AimTowards(own, choice.enemy);
             if (artillery) {
                 auto& guns = static_cast<CArtBrigade&>(b);
-                const bool close = choice.enemyDistance < 1500;
-                const int inclination = close ? 35 : (choice.enemyDistance - 1500) / 50;
-                guns.SetAim(aim, static_cast<std::uint8_t>(inclination));
-                guns.SetAmmunitionType(close ? AMMO_CASE_SHOT : AMMO_SOLID_SHOT);
+                guns.SetAim(aim, laying.inclination);
+                guns.SetAmmunitionType(laying.ammunition);
                 if (guns.GetEngagementOrder() != ENGAGE_CLOSE_RANGE) {
                     guns.SetEngagementOrder(ENGAGE_CLOSE_RANGE);
                 }

@@ -38,7 +38,8 @@ void GiveOrders(ScriptEntry& e, CBrigade& b)
             e.m_inclination = 50;
         }
         b.SetAim(static_cast<std::uint16_t>(e.m_aimDirection & 0xFFFF), static_cast<std::uint8_t>(e.m_inclination & 0xFF));
-        if (e.m_ammoOrder >= 0 && b.GetArm() == ARM_ARTILLERY) {
+        // Only the four kinds of round exist; a game holding another could not be loaded again.
+        if (e.m_ammoOrder >= 0 && (e.m_ammoOrder & 0xFF) < kAmmunitionTypeCount && b.GetArm() == ARM_ARTILLERY) {
             static_cast<CArtBrigade&>(b).SetAmmunitionType(static_cast<std::uint8_t>(e.m_ammoOrder & 0xFF));
         }
     }

@@ -1,6 +1,7 @@
 #include "core/sim/time_mgr.h"
 
 #include "core/archive/archive.h"
+#include "core/toolkit/calendar.h"
 
 BRV_IMPLEMENT_SERIAL(CTimeMgr, CObject, 3)
 
@@ -21,15 +22,27 @@ void CTimeMgr::Serialize(CArchive& ar)
     m_phase = ar.ReadU16();
     m_nextStamp = ar.ReadTime();
     m_runState = ar.ReadU16();
-    // The stored speed and night flag are read past: the live ones stay.
+    // The stored speed is read past: the live one stays. The stored night flag
+    // only tells the night check after loading that the file was saved during the
+    // night's fast-forward.
     ar.ReadU16();
-    ar.ReadU16();
+    m_loadedNight = ar.ReadU16() != 0;
 }
 
 void CTimeMgr::AfterLoad()
 {
-    // The night check of a loaded time, once the whole game is in place.
-    NightCheck();
+    // A game saved during the night's fast-forward goes on fast-forwarding; the
+    // night scene and the jump to the next morning already happened before it was
+    // saved. Any other loaded time gets the ordinary night check.
+    const int hour = CBattleTime(m_time).GetHour();
+    if (m_loadedNight && !m_night && (hour >= 20 || hour < 8)) {
+        g_savedSpeed = m_clockSpeed;
+        m_night = 1;
+        SetSpeed(SPEED_NIGHT);
+    } else {
+        NightCheck();
+    }
+    m_loadedNight = false;
 }
 
 void CTimeMgr::SetArchivedState(std::uint16_t timerId, std::int32_t time, std::uint16_t phase,

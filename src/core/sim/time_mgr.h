@@ -90,6 +90,8 @@ protected:
     std::int32_t m_runState = CLOCK_STOPPED;
     std::int32_t m_clockSpeed = SPEED_NORMAL;
     std::int32_t m_night = 0;
+    // The night flag of the file last loaded, until AfterLoad has used it.
+    bool m_loadedNight = false;
 };
 
 // Every per-step quantity is multiplied by this: the battle minutes of one cycle.

@@ -6,6 +6,8 @@
 
 extern const char brv_res_strings[];
 extern const std::size_t brv_res_strings_size;
+extern const char brv_res_portraits[];
+extern const std::size_t brv_res_portraits_size;
 
 namespace {
 
@@ -57,7 +59,14 @@ std::unordered_map<std::uint32_t, std::string> Parse(std::string_view all)
 
 const std::unordered_map<std::uint32_t, std::string>& Table()
 {
-    static const auto table = Parse(std::string_view(brv_res_strings, brv_res_strings_size));
+    // The texts, then the commanders' portrait names, which brvtool portraits makes from the
+    // order of battle; an id given in both keeps its text.
+    static const auto table = [] {
+        auto all = Parse(std::string_view(brv_res_strings, brv_res_strings_size));
+        for (auto& [id, text] : Parse(std::string_view(brv_res_portraits, brv_res_portraits_size)))
+            all.emplace(id, std::move(text));
+        return all;
+    }();
     return table;
 }
 

@@ -4,6 +4,7 @@
 #include "core/units/brigade.h"
 
 #include <cstdint>
+#include <vector>
 
 class CBattleMgr;
 class CFieldNotesList;
@@ -12,6 +13,13 @@ class CWarGameBoard;
 namespace host {
 class IMapWindow;
 }
+
+// A cloud of battle smoke over a patch of fighting, in board points.
+struct SmokeCloud
+{
+    Point centre;
+    int radius = 0;
+};
 
 // Who follows history in this step, which decides who is spared automatic
 // disengagement.
@@ -41,4 +49,7 @@ public:
     void DrawShot(const CBrigade& brigade, Point from, Point to) const;
     void AddMuzzleFlash(Point at) const;
     void AddBurst(Point at) const;
+    // The smoke over the fighting: one cloud for each patch of cells with combat
+    // activity joined to a firing brigade.
+    std::vector<SmokeCloud> SmokeClouds(const CWarGameBoard& board) const;
 };

@@ -136,3 +136,59 @@ void CBrigadeList::Step(CWarGameBoard& board, CBattleMgr& battle, const StepOpti
         }
     }
 }
+
+std::vector<SmokeCloud> CBrigadeList::SmokeClouds(const CWarGameBoard& board) const
+{
+    std::vector<SmokeCloud> clouds;
+    std::vector<std::uint8_t> visited(static_cast<std::size_t>(BOARD_ROWS * BOARD_COLUMNS), 0);
+    auto mark = [&](int r, int c) -> bool {
+        std::uint8_t& v = visited[static_cast<std::size_t>(r * BOARD_COLUMNS + c)];
+        if (v) {
+            return false;
+        }
+        v = 1;
+        return true;
+    };
+    std::vector<std::pair<int, int>> open;
+    for (const auto& b : *this) {
+        const Point p = b->GetPoint(0);
+        if (!b->IsOnBoard() || !b->GetFiring() || !IsOnMap(p)) {
+            continue;
+        }
+        const int r0 = p.y / CELL_SIZE;
+        const int c0 = p.x / CELL_SIZE;
+        if (!mark(r0, c0)) {
+            continue;
+        }
+        long long activity = board.GetCell(r0, c0)->GetCombatActivity();
+        long long colSum = c0;
+        long long rowSum = r0;
+        long long count = 1;
+        open.assign(1, {r0, c0});
+        while (!open.empty()) {
+            const auto [r, c] = open.back();
+            open.pop_back();
+            for (int dr = -1; dr <= 1; ++dr) {
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int nr = r + dr;
+                    const int nc = c + dc;
+                    if (nr < 0 || nr >= BOARD_ROWS || nc < 0 || nc >= BOARD_COLUMNS || !mark(nr, nc)) {
+                        continue;
+                    }
+                    const int a = board.GetCell(nr, nc)->GetCombatActivity();
+                    if (a != 0) {
+                        activity += a;
+                        colSum += nc;
+                        rowSum += nr;
+                        ++count;
+                        open.emplace_back(nr, nc);
+                    }
+                }
+            }
+        }
+        clouds.push_back({Point{static_cast<int>(colSum * CELL_SIZE / count + CELL_SIZE / 2),
+                                static_cast<int>(rowSum * CELL_SIZE / count + CELL_SIZE / 2)},
+                          static_cast<int>(activity / 8 + 20)});
+    }
+    return clouds;
+}

@@ -235,7 +235,11 @@ TEST(LandRoads, EntryPointsAtTheMapEdge)
                 "road \"North\" kind pike width 5 600,0 500,100\n"),
         "land.txt");
     EXPECT_EQ(land.EntryPoint("East"), (land::Point{636, 156}));
-    EXPECT_EQ(land.EntryPoint("North"), (land::Point{604, 4}));
+    // A road that leaves at a slant: the entry is the first cell in from the edge that
+    // carries the road, not the corner cell it only grazes.
+    EXPECT_EQ(land.EntryPoint("North"), (land::Point{596, 4}));
+    EXPECT_TRUE(land::RoadCovers(*land.FindRoad("North"), 0, 74));
+    EXPECT_FALSE(land::RoadCovers(*land.FindRoad("North"), 0, 75));
     EXPECT_FALSE(land.EntryPoint("Inland"));
     EXPECT_FALSE(land.EntryPoint("Nowhere"));
 }

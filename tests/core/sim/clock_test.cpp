@@ -1,0 +1,211 @@
+#include "battle_fixture.h"
+#include "host_fakes.h"
+
+#include "core/game/field_notes.h"
+
+namespace {
+
+class Clock : public BattleFixture
+{
+protected:
+    void SetUp() override
+    {
+        BattleFixture::SetUp();
+        doc.GetClock().SetSpeed(SPEED_NORMAL);
+        doc.GetClock().Reset();
+        host.shown.clear();
+    }
+
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            clock().OnTimer(clock().GetTimerId());
+        }
+    }
+    CTimeMgr& clock() { return doc.GetClock(); }
+    std::string Now() const
+    {
+        const CBattleTime t(doc.GetClock().GetTime());
+        return ShortDateText(t) + " " + t.Format("%H:%M:%S");
+    }
+
+    RecordingHost host;
+};
+
+TEST_F(Clock, SixPhasesOnePerTick)
+{
+    doc.OnStart();
+    Ticks(36);
+    EXPECT_EQ(Now(), "7/1/00 08:06:00");
+    EXPECT_EQ(host.steps, 6);
+    std::vector<std::string> cycle(host.calls.begin(), host.calls.begin() + 4);
+    EXPECT_EQ(cycle, (std::vector<std::string>{"map", "overlays", "pieces", "present"}));
+    EXPECT_EQ(clock().GetPhase(), 0);
+}
+
+TEST_F(Clock, SpeedsSetTimeAndStepFactor)
+{
+    struct Case
+    {
+        std::int32_t speed;
+        std::uint32_t interval;
+        std::int32_t seconds;
+        std::uint16_t factor;
+    } cases[] = {{SPEED_TURBO, 275, 60, 6}, {SPEED_FAST, 275, 20, 2}, {SPEED_NORMAL, 275, 10, 1},
+                 {SPEED_SLOW, 550, 10, 1}, {SPEED_GRADUAL, 1100, 10, 1}, {SPEED_NIGHT, 275, 360, 36}};
+    for (const Case& c : cases) {
+        doc.OnSpeed(c.speed);
+        EXPECT_EQ(clock().TimerInterval(), c.interval);
+        EXPECT_EQ(g_stepFactor, c.factor);
+        const std::int32_t before = clock().GetTime();
+        doc.OnStep();
+        Ticks(1);
+        if (c.speed != SPEED_NIGHT) {
+            EXPECT_EQ(clock().GetTime() - before, c.seconds);
+        }
+    }
+}
+
+TEST_F(Clock, StoppedNothingHappensAndStepRunsOneTick)
+{
+    Ticks(5);
+    EXPECT_EQ(Now(), "7/1/00 08:00:00");
+    doc.OnStep();
+    Ticks(3);
+    EXPECT_EQ(Now(), "7/1/00 08:00:10");
+    EXPECT_FALSE(clock().IsRunning());
+    EXPECT_EQ(host.steps, 1);
+    // A tick for another timer is not the clock's.
+    doc.OnStart();
+    clock().OnTimer(7);
+    EXPECT_EQ(Now(), "7/1/00 08:00:10");
+}
+
+TEST_F(Clock, TimeStampsEveryHalfHourWhileTheNotesAreShown)
+{
+    host.fieldNotes = true;
+    doc.OnStart();
+    Ticks(1);
+    ASSERT_EQ(doc.GetFieldNotes().GetNoteCount(), 1u);
+    EXPECT_EQ(doc.GetFieldNotes().GetNote(0).GetText(), "8:00 AM");
+    EXPECT_EQ(CBattleTime(clock().GetNextStamp()).Format("%H:%M"), "08:30");
+    Ticks(179);  // to 08:30:00
+    EXPECT_EQ(doc.GetFieldNotes().GetNoteCount(), 2u);
+    EXPECT_EQ(doc.GetFieldNotes().GetNote(1).GetText(), "8:30 AM");
+
+    host.fieldNotes = false;
+    Ticks(180);
+    EXPECT_EQ(doc.GetFieldNotes().GetNoteCount(), 2u);
+    EXPECT_EQ(CBattleTime(clock().GetNextStamp()).Format("%H:%M"), "09:30");
+}
+
+TEST_F(Clock, TheDisplayFollowsEveryTenthMinute)
+{
+    doc.OnStart();
+    Ticks(60);  // 08:00:10 .. 08:10:00
+    // 08:00:10 to 08:00:50 are in a tenth minute, 08:10:00 too.
+    EXPECT_EQ(host.shown.size(), 6u);
+    EXPECT_EQ(host.shown.back(), "July 1 8:10 AM");
+}
+
+TEST_F(Clock, NightfallJumpsToTheMorningAndFastForwardsToEight)
+{
+    Place(0, 10, 10).SetAmmunition(100);
+    host.fieldNotes = true;
+    clock().SetTime(CBattleTime::FromFields(2000, 7, 1, 19, 59, 50)->GetTime());
+    doc.OnStart();
+    Ticks(1);
+    EXPECT_EQ(host.nights, (std::vector<int>{1}));
+    EXPECT_FALSE(host.visibleDuringScene);  // the tool windows are hidden meanwhile
+    EXPECT_TRUE(host.fieldNotes);           // and shown again after
+    EXPECT_EQ(host.shown.front(), "July 1 8:00 PM");
+    EXPECT_EQ(Now(), "7/2/00 06:00:00");
+    EXPECT_TRUE(clock().IsNight());
+    EXPECT_EQ(clock().GetSpeed(), SPEED_NIGHT);
+    EXPECT_TRUE(clock().IsRunning());
+
+    host.shown.clear();
+    const int stepsBefore = host.steps;
+    Ticks(19);
+    EXPECT_EQ(Now(), "7/2/00 07:54:00");
+    EXPECT_TRUE(clock().IsNight());
+    EXPECT_EQ(host.steps, stepsBefore);  // no steps at night
+    EXPECT_EQ(host.shown.front(), "July 2 6:30 AM");
+    Ticks(1);
+    EXPECT_EQ(Now(), "7/2/00 08:00:00");
+    EXPECT_FALSE(clock().IsNight());
+    EXPECT_EQ(clock().GetSpeed(), SPEED_NORMAL);
+    EXPECT_EQ(doc.GetBrigades()[0]->GetAmmunition(), 600);  // resupplied at dawn
+    EXPECT_EQ(host.nights.size(), 1u);
+}
+
+}  // namespace
+
+#include "core/game/test_game_builder.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string TempGame(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+std::int32_t July(int day, int hour, int minute = 0, int second = 0)
+{
+    return CBattleTime::FromFields(2000, 7, day, hour, minute, second)->GetTime();
+}
+
+TEST(ClockLoading, AGameSavedDuringTheNightGoesOnFastForwarding)
+{
+    RecordingHost host;
+    const std::string path = TempGame("brv_clock_night.brv");
+    {
+        CBrellhavenDoc doc;
+        BuildTestGame(doc);
+        doc.OnSpeed(SPEED_NORMAL);
+        doc.GetClock().SetTime(July(1, 19, 59, 50));
+        doc.OnStart();
+        for (int i = 0; i < 6; ++i) {
+            doc.GetClock().OnTimer(doc.GetClock().GetTimerId());
+        }
+        ASSERT_EQ(doc.GetClock().GetTime(), July(2, 6, 30));
+        ASSERT_TRUE(doc.SaveGame(path).ok);
+    }
+    host.nights.clear();
+    CBrellhavenDoc doc;
+    doc.OnSpeed(SPEED_FAST);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_TRUE(host.nights.empty());
+    EXPECT_EQ(doc.GetClock().GetTime(), July(2, 6, 30));
+    EXPECT_TRUE(doc.GetClock().IsNight());
+    EXPECT_TRUE(doc.GetClock().IsRunning());  // it was running when saved
+    for (int i = 0; i < 15; ++i) {
+        doc.GetClock().OnTimer(doc.GetClock().GetTimerId());
+    }
+    EXPECT_EQ(doc.GetClock().GetTime(), July(2, 8));
+    EXPECT_FALSE(doc.GetClock().IsNight());
+    EXPECT_EQ(doc.GetClock().GetSpeed(), SPEED_FAST);  // the player's speed, not the file's
+    std::filesystem::remove(path);
+}
+
+TEST(ClockLoading, ALoadedEveningBringsTheNight)
+{
+    RecordingHost host;
+    const std::string path = TempGame("brv_clock_evening.brv");
+    {
+        CBrellhavenDoc doc;
+        BuildTestGame(doc);
+        doc.GetClock().SetArchivedState(1, July(2, 21), 0, July(2, 21), CLOCK_STOPPED);
+        ASSERT_TRUE(doc.SaveGame(path).ok);
+    }
+    CBrellhavenDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(host.nights, (std::vector<int>{2}));
+    EXPECT_EQ(doc.GetClock().GetTime(), July(3, 6));
+    EXPECT_TRUE(doc.GetClock().IsNight());
+    std::filesystem::remove(path);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "battle_fixture.h"
+
+#include "core/sim/computer_commander.h"
+
+namespace {
+
+class Commander : public BattleFixture
+{
+protected:
+    CComputerCommander commander;
+
+};
+
+TEST_F(Commander, BetterGroundIsSoughtAlongEightLines)
+{
+    CInfBrigade& b = Place(0, 20, 20);
+    Cell(20, 20).SetDefense(10);
+    Cell(19, 20).SetDefense(20);
+    Cell(18, 20).SetDefense(50);
+    // East falls away first, so its far hill is never seen.
+    Cell(20, 21).SetDefense(5);
+    Cell(20, 22).SetDefense(3);
+    Cell(20, 23).SetDefense(90);
+    GroundChoice g = commander.FindBetterGround(b, Board());
+    ASSERT_TRUE(g.found);
+    EXPECT_EQ(g.cell.row, 18);
+    EXPECT_EQ(g.cell.column, 20);
+    EXPECT_EQ(g.distance, 540);
+
+    // A diagonal cell at three steps: its distance is centre to centre, rounded.
+    Cell(23, 17).SetDefense(60);
+    g = commander.FindBetterGround(b, Board());
+    ASSERT_TRUE(g.found);
+    EXPECT_EQ(g.cell.row, 23);
+    EXPECT_EQ(g.distance, 1146);  // 3 x 270 x sqrt 2
+
+    // On the best ground there is no better.
+    Cell(20, 20).SetDefense(100);
+    EXPECT_FALSE(commander.FindBetterGround(b, Board()).found);
+}
+
+TEST_F(Commander, TheNearestEnemyIsTheFirstAtTheLeastDistance)
+{
+    CInfBrigade& b = PlaceAt(0, 20, 20);
+    PlaceAt(66, 20, 25);
+    PlaceAt(67, 25, 20);  // as near, later in the list
+    PlaceAt(68, 20, 60).SetOnBoard(0);
+    GroundChoice e = commander.FindNearestEnemy(b, doc.GetBrigades());
+    ASSERT_TRUE(e.found);
+    EXPECT_EQ(e.cell.column, 25);
+    EXPECT_EQ(e.distance, 5 * 270);
+}
+
+TEST_F(Commander, GunsAreLaidByDistance)
+{
+    struct Case
+    {
+        int distance;
+        bool fire;
+        int inclination, ammunition;
+    } cases[] = {
+        {270, true, 35, AMMO_CASE_SHOT},   {1499, true, 35, AMMO_CASE_SHOT}, {1500, true, 0, AMMO_SOLID_SHOT},
+        {3999, true, 49, AMMO_SOLID_SHOT}, {4000, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const GunLaying g = CComputerCommander::LayGuns(c.distance);
+        EXPECT_EQ(g.fire, c.fire) << c.distance;
+        if (c.fire) {
+            EXPECT_EQ(g.inclination, c.inclination) << c.distance;
+            EXPECT_EQ(g.ammunition, c.ammunition) << c.distance;
+        }
+    }
+    // The aim follows the way to the enemy, in steps of 15 degrees.
+    struct Aim
+    {
+        int row, col;
+        int aim;
+    } aims[] = {{20, 30, 180}, {20, 10, 0}, {10, 20, 90}, {30, 20, 270}, {17, 23, 135}, {19, 30, 165}, {21, 30, 180}};
+    for (const Aim& a : aims) {
+        EXPECT_EQ(CComputerCommander::AimTowards({20, 20}, {a.row, a.col}), a.aim) << a.row << "," << a.col;
+    }
+}
+
+TEST_F(Commander, ArtilleryStaysButOpensFire)
+{
+    CArtBrigade& guns = PlaceAt<CArtBrigade>(0, 20, 20);
+    guns.SetAggressiveness(100);
+    guns.SetEngagementOrder(ENGAGE_LONG_RANGE);
+    PlaceAt(66, 20, 26);  // six cells: 1620
+    commander.CommandSide(0, doc.GetBrigades(), Board());
+    EXPECT_FALSE(guns.HasPath());
+    EXPECT_EQ(guns.GetEngagementOrder(), ENGAGE_CLOSE_RANGE);
+    EXPECT_EQ(guns.GetAim(), 180);
+    EXPECT_EQ(guns.GetInclination(), (1620 - 1500) / 50);
+    EXPECT_EQ(guns.GetAmmunitionType(), AMMO_SOLID_SHOT);
+    EXPECT_EQ(guns.GetEntrenchment(), 0);  // guns never dig in
+
+    // Out of reach the guns cease fire.
+    SetUp();
+    CArtBrigade& far = PlaceAt<CArtBrigade>(0, 20, 20);
+    far.SetEngagementOrder(ENGAGE_CLOSE_RANGE);
+    PlaceAt(66, 20, 35);  // 15 cells: 4050
+    commander.CommandSide(0, doc.GetBrigades(), Board());
+    EXPECT_EQ(far.GetEngagementOrder(), ENGAGE_HOLD);
+}
+
+TEST_F(Commander, AnAggressiveBrigadeMarchesOnTheEnemy)
+{
+    CInfBrigade& b = PlaceAt(0, 20, 20);
+    b.SetAggressiveness(100);
+    b.SetEngagementOrder(ENGAGE_LONG_RANGE);
+    PlaceAt(66, 20, 25);
+    for (int i = 0; i < 20; ++i) {
+        b.SetPath(&kNoPoint, 1);
+        commander.CommandSide(0, doc.GetBrigades(), Board());
+        EXPECT_EQ(b.GetFirstWaypoint(), CentreOf(20, 25));
+        EXPECT_EQ(b.GetAim(), 180);
+    }
+}
+
+TEST_F(Commander, ACautiousBrigadeTakesTheHighGroundOrDigsIn)
+{
+    g_params.WeightDef = 1000;
+    CInfBrigade& b = PlaceAt(0, 20, 20);
+    b.SetAggressiveness(0);
+    Cell(19, 20).SetDefense(100);
+    commander.CommandSide(0, doc.GetBrigades(), Board());
+    EXPECT_EQ(b.GetFirstWaypoint(), CentreOf(19, 20));
+
+    // Standing on the best ground with no enemy about: it stays and entrenches.
+    SetUp();
+    CInfBrigade& c = PlaceAt(0, 20, 20);
+    Cell(20, 20).SetDefense(100);
+    commander.CommandSide(0, doc.GetBrigades(), Board());
+    EXPECT_FALSE(c.HasPath());
+    EXPECT_EQ(c.GetEntrenchment(), 1);
+}
+
+TEST_F(Commander, WithoutAnEnemyNoBrigadeAttacks)
+{
+    CInfBrigade& b = PlaceAt(0, 20, 20);
+    b.SetAggressiveness(100);
+    b.SetEngagementOrder(ENGAGE_LONG_RANGE);
+    Cell(20, 20).SetDefense(10);
+    Cell(20, 21).SetDefense(20);
+    PlaceAt(66, 40, 70).SetOnBoard(0);
+    for (int i = 0; i < 50; ++i) {
+        b.SetPath(&kNoPoint, 1);
+        b.SetAim(45, 0);
+        commander.CommandSide(0, doc.GetBrigades(), Board());
+        const bool stays = !b.HasPath();
+        EXPECT_TRUE(stays || b.GetFirstWaypoint() == CentreOf(20, 21));
+        EXPECT_EQ(b.GetAim(), 45);  // no enemy: the aim is kept
+    }
+}
+
+TEST_F(Commander, BusyBrigadesAreLeftAlone)
+{
+    CInfBrigade& marching = PlaceAt(0, 20, 20);
+    CInfBrigade& firing = PlaceAt(1, 22, 20);
+    SetPathTo(marching, {CentreOf(20, 30)});
+    firing.SetFiringFlag(1);
+    PlaceAt(66, 20, 25);
+    commander.CommandSide(0, doc.GetBrigades(), Board());
+    EXPECT_EQ(marching.GetFirstWaypoint(), CentreOf(20, 30));
+    EXPECT_FALSE(firing.HasPath());
+    EXPECT_EQ(firing.GetEntrenchment(), 0);
+}
+
+}  // namespace

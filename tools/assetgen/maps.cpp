@@ -1,0 +1,846 @@
+#include "assetgen/maps.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace assetgen {
+
+namespace {
+
+using land::Point;
+
+constexpr int W = Ground::kWidth, H = Ground::kHeight;
+
+struct OnLine {
+    double distance = 1e9;
+    double along = 0;        // length along the line to the nearest point
+    double dx = 1, dy = 0;   // direction of the line there
+};
+
+OnLine NearestOn(double px, double py, const std::vector<Point>& line)
+{
+    OnLine best;
+    double run = 0;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const double ax = line[i - 1].x, ay = line[i - 1].y, bx = line[i].x, by = line[i].y;
+        const double vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy, len = std::sqrt(len2);
+        double t = len2 > 0 ? ((px - ax) * vx + (py - ay) * vy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double d = std::hypot(px - (ax + t * vx), py - (ay + t * vy));
+        if (d < best.distance) {
+            best.distance = d;
+            best.along = run + t * len;
+            if (len > 0) {
+                best.dx = vx / len;
+                best.dy = vy / len;
+            }
+        }
+        run += len;
+    }
+    return best;
+}
+
+double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+
+QRgb Mix(QRgb a, QRgb b, double t)
+{
+    t = Clamp01(t);
+    auto m = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+    return qRgb(m(qRed(a), qRed(b)), m(qGreen(a), qGreen(b)), m(qBlue(a), qBlue(b)));
+}
+
+QRgb Scale(QRgb c, double f)
+{
+    auto s = [f](int v) { return std::clamp(static_cast<int>(std::lround(v * f)), 0, 255); };
+    return qRgb(s(qRed(c)), s(qGreen(c)), s(qBlue(c)));
+}
+
+std::uint32_t Hash(int x, int y, int seed)
+{
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+                      static_cast<std::uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+double Random01(int x, int y, int seed) { return (Hash(x, y, seed) & 0xFFFF) / 65535.0; }
+
+// Smooth value noise for the stains and wear of old paper.
+double SmoothNoise(double x, double y, int seed)
+{
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const double fx = x - x0, fy = y - y0;
+    auto s = [](double t) { return t * t * (3 - 2 * t); };
+    const double a = Random01(x0, y0, seed), b = Random01(x0 + 1, y0, seed);
+    const double c = Random01(x0, y0 + 1, seed), d = Random01(x0 + 1, y0 + 1, seed);
+    return (a + (b - a) * s(fx)) + ((c + (d - c) * s(fx)) - (a + (b - a) * s(fx))) * s(fy);
+}
+
+// ---------------------------------------------------------------------------------------
+// Styles: everything that differs between the coloured map and the engraved one.
+
+struct Style {
+    bool engraved = false;
+    QRgb paper = 0;
+    QRgb level[4] = {};
+    double relief = 0;           // strength of the light from the north-west
+    QRgb contour = 0, formLine = 0;
+    QRgb woodsFill = 0, crown = 0, crownLight = 0, trunkShadow = 0;
+    QRgb townFill = 0, building = 0;
+    QRgb water = 0, waterEdge = 0;
+    QRgb pikeFill = 0, pikeEdge = 0, roadFill = 0, roadEdge = 0, lane = 0;
+    QRgb ink = 0, waterInk = 0, heightInk = 0, woodsInk = 0, halo = 0;
+    QRgb legendPaper = 0;
+};
+
+Style TerrainStyle()
+{
+    Style s;
+    s.paper = qRgb(226, 224, 190);
+    s.level[0] = qRgb(214, 220, 170);
+    s.level[1] = qRgb(226, 210, 150);
+    s.level[2] = qRgb(212, 180, 120);
+    s.level[3] = qRgb(190, 148, 96);
+    s.relief = 0.55;
+    s.contour = qRgb(132, 86, 48);
+    s.formLine = qRgb(176, 146, 104);
+    s.woodsFill = qRgb(150, 182, 108);
+    s.crown = qRgb(70, 112, 54);
+    s.crownLight = qRgb(112, 152, 80);
+    s.trunkShadow = qRgb(46, 74, 38);
+    s.townFill = qRgb(222, 206, 186);
+    s.building = qRgb(164, 68, 52);
+    s.water = qRgb(96, 146, 206);
+    s.waterEdge = qRgb(44, 84, 156);
+    s.pikeFill = qRgb(236, 192, 88);
+    s.pikeEdge = qRgb(64, 44, 30);
+    s.roadFill = qRgb(250, 244, 226);
+    s.roadEdge = qRgb(110, 64, 42);
+    s.lane = qRgb(106, 76, 50);
+    s.ink = qRgb(34, 26, 20);
+    s.waterInk = qRgb(30, 70, 140);
+    s.heightInk = qRgb(110, 64, 30);
+    s.woodsInk = qRgb(34, 74, 30);
+    s.halo = qRgb(244, 240, 220);
+    s.legendPaper = qRgb(240, 234, 208);
+    return s;
+}
+
+Style SepiaStyle()
+{
+    Style s;
+    s.engraved = true;
+    s.paper = qRgb(232, 214, 172);
+    s.level[0] = qRgb(232, 214, 172);
+    s.level[1] = qRgb(222, 200, 156);
+    s.level[2] = qRgb(208, 184, 138);
+    s.level[3] = qRgb(192, 164, 118);
+    s.relief = 0.25;
+    s.contour = qRgb(96, 62, 34);
+    s.formLine = qRgb(170, 138, 98);
+    s.woodsFill = qRgb(206, 188, 140);
+    s.crown = qRgb(92, 62, 36);
+    s.crownLight = qRgb(232, 214, 172);
+    s.trunkShadow = qRgb(70, 46, 26);
+    s.townFill = qRgb(216, 194, 150);
+    s.building = qRgb(84, 54, 30);
+    s.water = qRgb(150, 136, 110);
+    s.waterEdge = qRgb(76, 58, 40);
+    s.pikeFill = qRgb(240, 226, 190);
+    s.pikeEdge = qRgb(70, 46, 26);
+    s.roadFill = qRgb(238, 222, 184);
+    s.roadEdge = qRgb(84, 56, 32);
+    s.lane = qRgb(92, 62, 36);
+    s.ink = qRgb(62, 40, 22);
+    s.waterInk = qRgb(62, 40, 22);
+    s.heightInk = qRgb(62, 40, 22);
+    s.woodsInk = qRgb(62, 40, 22);
+    s.halo = qRgb(236, 220, 182);
+    s.legendPaper = qRgb(238, 222, 184);
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------
+// The ground: tints of the levels with the light on the slopes, contours, woods, the town.
+
+class Canvas {
+public:
+    explicit Canvas(QImage& image) : m_image(image) {}
+    QRgb Get(int x, int y) const { return reinterpret_cast<const QRgb*>(m_image.constScanLine(y))[x]; }
+    void Set(int x, int y, QRgb c)
+    {
+        if (x >= 0 && y >= 0 && x < W && y < H)
+            reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = c;
+    }
+    void Blend(int x, int y, QRgb c, double t)
+    {
+        if (x >= 0 && y >= 0 && x < W && y < H && t > 0)
+            Set(x, y, Mix(Get(x, y), c, t));
+    }
+
+private:
+    QImage& m_image;
+};
+
+void PaintGround(QImage& image, const Ground& g, const Style& s)
+{
+    Canvas c(image);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const std::size_t i = g.Index(x, y);
+            auto e = [&](int xx, int yy) {
+                return g.elevation[g.Index(std::clamp(xx, 0, W - 1), std::clamp(yy, 0, H - 1))];
+            };
+            const double gx = (e(x + 1, y) - e(x - 1, y)) / 2, gy = (e(x, y + 1) - e(x, y - 1)) / 2;
+            // Slopes rising to the south-east face the light.
+            const double lit = (gx + gy) / std::sqrt(2.0);
+            QRgb colour = s.level[g.level[i]];
+            colour = Scale(colour, 1.0 + std::clamp(lit * s.relief * 0.12, -0.22, 0.16));
+            if (s.engraved) {
+                const double stain = SmoothNoise(x / 37.0, y / 29.0, 3) * 0.6 + SmoothNoise(x / 11.0, y / 9.0, 4) * 0.4;
+                const double edge = std::min({x, y, W - 1 - x, H - 1 - y}) / 40.0;
+                colour = Scale(colour, 0.95 + stain * 0.07 - (edge < 1 ? (1 - edge) * 0.06 : 0) +
+                                           (Random01(x, y, 5) - 0.5) * 0.03);
+            }
+            if (g.woods[i])
+                colour = Mix(colour, s.woodsFill, s.engraved ? 0.7 : 0.85);
+            if (g.town[i])
+                colour = s.engraved ? Mix(colour, s.townFill, 0.6) : s.townFill;
+            c.Set(x, y, colour);
+        }
+
+    // Contours where the level changes, and fainter form lines every ten feet between them.
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const std::size_t i = g.Index(x, y);
+            if (g.town[i])
+                continue;
+            bool contour = false, form = false;
+            for (auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                if (x + dx >= W || y + dy >= H)
+                    continue;
+                const std::size_t j = g.Index(x + dx, y + dy);
+                if (g.level[j] != g.level[i])
+                    contour = true;
+                if (std::floor(g.elevation[j] / 10.0) != std::floor(g.elevation[i] / 10.0))
+                    form = true;
+            }
+            if (contour)
+                c.Blend(x, y, s.contour, 0.9);
+            else if (form)
+                c.Blend(x, y, s.formLine, s.engraved ? 0.45 : 0.55);
+        }
+}
+
+// Hachures of the engraver: short strokes down the slope, denser on steeper ground.
+void PaintHachures(QImage& image, const Ground& g, const Style& s)
+{
+    Canvas c(image);
+    for (int gy = 0; gy < H; gy += 3)
+        for (int gx = (gy / 3) % 2; gx < W; gx += 3) {
+            const int x = gx + static_cast<int>(Random01(gx, gy, 21) * 2), y = gy + static_cast<int>(Random01(gx, gy, 22) * 2);
+            if (x < 1 || y < 1 || x >= W - 1 || y >= H - 1)
+                continue;
+            const std::size_t i = g.Index(x, y);
+            if (g.town[i] || g.water[i] || g.road[i] || g.woods[i])
+                continue;
+            const double ex = (g.elevation[g.Index(x + 1, y)] - g.elevation[g.Index(x - 1, y)]) / 2;
+            const double ey = (g.elevation[g.Index(x, y + 1)] - g.elevation[g.Index(x, y - 1)]) / 2;
+            const double slope = std::hypot(ex, ey);
+            if (slope < 0.3)
+                continue;
+            const double len = std::min(4.0, 1.0 + slope * 1.6);
+            const double strength = std::min(0.6, 0.2 + slope * 0.2);
+            for (double t = 0; t <= len; t += 0.5)
+                c.Blend(static_cast<int>(std::lround(x - ex / slope * t)), static_cast<int>(std::lround(y - ey / slope * t)),
+                        s.contour, strength);
+        }
+}
+
+void PaintTrees(QImage& image, const land::Land& land, const Ground& g, const Style& s)
+{
+    Canvas c(image);
+    for (int gy = 0; gy < H; gy += 5)
+        for (int gx = ((gy / 5) % 2) * 2; gx < W; gx += 5) {
+            const int x = gx + static_cast<int>(Random01(gx, gy, 31) * 3) - 1;
+            const int y = gy + static_cast<int>(Random01(gx, gy, 32) * 3) - 1;
+            bool inside = x >= 2 && y >= 2 && x < W - 2 && y < H - 2;
+            for (int dy = -2; inside && dy <= 2; dy += 2)
+                for (int dx = -2; inside && dx <= 2; dx += 2) {
+                    const std::size_t j = g.Index(x + dx, y + dy);
+                    inside = g.woods[j] && !g.water[j] && !g.road[j];
+                }
+            if (!inside)
+                continue;
+            if (s.engraved) {
+                // A small ring of ink, heavier on its shadowed south-east side.
+                for (auto [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}})
+                    c.Blend(x + dx, y + dy, s.crown, dx + dy > 0 ? 1.0 : 0.75);
+                c.Blend(x + 2, y + 1, s.trunkShadow, 0.7);
+                c.Blend(x + 1, y + 2, s.trunkShadow, 0.7);
+                c.Blend(x + 2, y + 2, s.trunkShadow, 0.4);
+            } else {
+                for (auto [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {1, 1}})
+                    c.Set(x + dx, y + dy, s.crown);
+                c.Set(x - 1, y - 1, s.crownLight);
+                c.Set(x, y - 1, s.crownLight);
+                c.Set(x + 2, y + 1, s.trunkShadow);
+                c.Set(x + 1, y + 2, s.trunkShadow);
+            }
+        }
+    (void)land;
+}
+
+// Blocks of houses between the streets of the town.
+void PaintTown(QImage& image, const Ground& g, const Style& s)
+{
+    Canvas c(image);
+    for (int by = 0; by < H - 3; by += 4)
+        for (int bx = (by / 4) % 2 * 2; bx < W - 4; bx += 5) {
+            bool fits = true;
+            for (int y = by - 1; fits && y <= by + 2; ++y)
+                for (int x = bx - 1; fits && x <= bx + 3; ++x) {
+                    const std::size_t j = g.Index(std::clamp(x, 0, W - 1), std::clamp(y, 0, H - 1));
+                    fits = g.town[j] && !g.road[j] && !g.water[j];
+                }
+            if (!fits || Random01(bx, by, 41) < 0.2)
+                continue;
+            for (int y = by; y < by + 2; ++y)
+                for (int x = bx; x < bx + 3; ++x)
+                    c.Set(x, y, s.engraved && (x + y) % 2 ? Mix(s.building, s.townFill, 0.5) : s.building);
+        }
+}
+
+// A band of `width` points along a line, with a darker rim; coverage fades over half a pixel
+// outside the band so the edge is smooth but the band itself keeps its width.
+template <typename Colour>
+void PaintBand(QImage& image, const std::vector<Point>& line, double width, Colour colourAt)
+{
+    Canvas c(image);
+    int x0 = W, y0 = H, x1 = 0, y1 = 0;
+    for (const Point& p : line) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    const int m = static_cast<int>(width) + 2;
+    for (int y = std::max(0, y0 - m); y <= std::min(H - 1, y1 + m); ++y)
+        for (int x = std::max(0, x0 - m); x <= std::min(W - 1, x1 + m); ++x) {
+            const OnLine on = NearestOn(x, y, line);
+            const double cover = Clamp01(width / 2 + 0.5 - on.distance);
+            if (cover <= 0)
+                continue;
+            const auto [colour, strength] = colourAt(on, x, y);
+            c.Blend(x, y, colour, cover * strength);
+        }
+}
+
+void PaintWaters(QImage& image, const land::Land& land, const Style& s)
+{
+    for (const land::Water& water : land.waters) {
+        const double half = water.width / 2.0;
+        PaintBand(image, water.points, water.width, [&](const OnLine& on, int, int) {
+            return std::pair{on.distance > half - 1 ? s.waterEdge : s.water, 1.0};
+        });
+    }
+}
+
+void PaintRoad(QImage& image, const land::Road& road, const Style& s)
+{
+    const double half = road.width / 2.0;
+    switch (road.kind) {
+    case land::RoadKind::Pike:
+        PaintBand(image, road.points, road.width, [&](const OnLine& on, int, int) {
+            return std::pair{on.distance > half - 1 ? s.pikeEdge : s.pikeFill, 1.0};
+        });
+        break;
+    case land::RoadKind::Road:
+        PaintBand(image, road.points, road.width, [&](const OnLine& on, int, int) {
+            return std::pair{on.distance > half - 1 ? s.roadEdge : s.roadFill, 1.0};
+        });
+        break;
+    case land::RoadKind::Lane:
+        PaintBand(image, road.points, road.width - 1, [&](const OnLine& on, int, int) {
+            const bool dash = std::fmod(on.along, 7.0) < 4.5;
+            return std::pair{s.lane, dash ? 1.0 : 0.25};
+        });
+        break;
+    }
+}
+
+void PaintRoads(QImage& image, const land::Land& land, const Style& s)
+{
+    // Lanes first, pikes last, so the greater road runs over the lesser where they meet.
+    for (land::RoadKind kind : {land::RoadKind::Lane, land::RoadKind::Road, land::RoadKind::Pike})
+        for (const land::Road& road : land.roads)
+            if (road.kind == kind)
+                PaintRoad(image, road, s);
+}
+
+// Bridges carry their road over the water between two parapets; fords are a dotted way across.
+void PaintCrossings(QImage& image, const land::Land& land, const Style& s)
+{
+    Canvas c(image);
+    for (const land::Crossing& crossing : land.crossings) {
+        const land::Water* water = nullptr;
+        for (const land::Water& w : land.waters)
+            if (w.name == crossing.water)
+                water = &w;
+        const OnLine onWater = water ? NearestOn(crossing.at.x, crossing.at.y, water->points) : OnLine{};
+        // Across the water: perpendicular to its course.
+        double ax = -onWater.dy, ay = onWater.dx;
+        const land::Road* road = crossing.road.empty() ? nullptr : land.FindRoad(crossing.road);
+        if (crossing.kind == land::CrossingKind::Bridge) {
+            double width = 4;
+            if (road) {
+                const OnLine onRoad = NearestOn(crossing.at.x, crossing.at.y, road->points);
+                ax = onRoad.dx;
+                ay = onRoad.dy;
+                width = road->width;
+            }
+            const double span = (water ? water->width : 3) / 2.0 + 2.5;
+            for (double t = -span; t <= span; t += 0.25)
+                for (double w = -width / 2; w <= width / 2; w += 0.25)
+                    c.Set(static_cast<int>(std::lround(crossing.at.x + ax * t - ay * w)),
+                          static_cast<int>(std::lround(crossing.at.y + ay * t + ax * w)),
+                          std::fabs(w) > width / 2 - 1 ? s.roadEdge : s.roadFill);
+            for (double side : {-1.0, 1.0})
+                for (double t = -span - 1; t <= span + 1; t += 0.25)
+                    c.Set(static_cast<int>(std::lround(crossing.at.x + ax * t - ay * side * (width / 2 + 1))),
+                          static_cast<int>(std::lround(crossing.at.y + ay * t + ax * side * (width / 2 + 1))), s.ink);
+        } else {
+            const double span = (water ? water->width : 3) / 2.0 + 2;
+            for (double w : {-1.5, 1.5})
+                for (double t = -span; t <= span; t += 2)
+                    c.Set(static_cast<int>(std::lround(crossing.at.x + ax * t - ay * w)),
+                          static_cast<int>(std::lround(crossing.at.y + ay * t + ax * w)), s.ink);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Lettering: names, the legend and the frame, painted on a layer of their own so the pixels
+// they cover are known.
+
+QString SerifFamily()
+{
+    static const QString family = [] {
+        for (const char* file : {"/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf",
+                                 "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"}) {
+            const int id = QFontDatabase::addApplicationFont(file);
+            if (id >= 0) {
+                for (const char* style : {"Bold", "Italic", "BoldItalic"}) {
+                    QString other = QString(file).replace("Regular", style);
+                    QFontDatabase::addApplicationFont(other);
+                }
+                const QStringList families = QFontDatabase::applicationFontFamilies(id);
+                if (!families.isEmpty())
+                    return families.front();
+            }
+        }
+        return QString("Serif");
+    }();
+    return family;
+}
+
+QFont Serif(int pixels, bool bold = false, bool italic = false)
+{
+    QFont font(SerifFamily());
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+class Lettering {
+public:
+    explicit Lettering(const Style& style) : m_style(style), m_layer(W, H, QImage::Format_ARGB32_Premultiplied)
+    {
+        m_layer.fill(Qt::transparent);
+        m_painter.begin(&m_layer);
+        m_painter.setRenderHint(QPainter::Antialiasing);
+        m_painter.setRenderHint(QPainter::TextAntialiasing);
+    }
+
+    QPainter& Painter() { return m_painter; }
+    const Style& GetStyle() const { return m_style; }
+
+    // Text with its centre at (x, y), turned by `angle` degrees, on a thin halo of paper.
+    void Text(const QString& text, double x, double y, const QFont& font, QRgb colour, double angle = 0,
+              double spacing = 0)
+    {
+        QFont f = font;
+        if (spacing)
+            f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        QPainterPath path;
+        path.addText(0, 0, f, text);
+        const QRectF box = path.boundingRect();
+        m_painter.save();
+        m_painter.translate(x, y);
+        m_painter.rotate(angle);
+        m_painter.translate(-box.center());
+        m_painter.setPen(QPen(QColor(m_style.halo), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawPath(path);
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(QColor(colour));
+        m_painter.drawPath(path);
+        m_painter.restore();
+    }
+
+    QImage& Layer() { return m_layer; }
+    void End() { m_painter.end(); }
+
+    // How many pixels of the box already carry lettering.
+    int Covers(const QRect& box) const
+    {
+        int n = 0;
+        const QRect r = box.intersected(m_layer.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += qAlpha(m_layer.pixel(x, y)) != 0;
+        return n;
+    }
+
+private:
+    const Style& m_style;
+    QImage m_layer;
+    QPainter m_painter;
+};
+
+void LetterHeights(Lettering& l, const land::Land& land)
+{
+    for (const land::Height& h : land.heights)
+        if (h.label)
+            l.Text(QString::fromStdString(h.name), h.label->x, h.label->y, Serif(9, false, true), l.GetStyle().heightInk);
+}
+
+void LetterWoods(Lettering& l, const land::Land& land)
+{
+    for (const land::Area& w : land.woods)
+        if (w.label)
+            l.Text(QString::fromStdString(w.name), w.label->x, w.label->y, Serif(8, false, true), l.GetStyle().woodsInk);
+}
+
+void LetterTown(Lettering& l, const land::Land& land)
+{
+    for (const land::Area& t : land.towns)
+        if (t.label)
+            l.Text(QString::fromStdString(t.name).toUpper(), t.label->x, t.label->y, Serif(11, true), l.GetStyle().ink, 0,
+                   1.2);
+}
+
+void LetterPlaces(Lettering& l, const land::Land& land)
+{
+    QPainter& p = l.Painter();
+    const Style& s = l.GetStyle();
+    for (const land::Place& place : land.places) {
+        const QString name = QString::fromStdString(place.name);
+        const double x = place.at.x, y = place.at.y;
+        // A sign for the kind of place, then its name beside it.
+        p.setPen(QPen(QColor(s.ink), 1));
+        p.setBrush(QColor(s.ink));
+        if (name.contains("Church")) {
+            p.drawLine(QPointF(x, y - 3), QPointF(x, y + 3));
+            p.drawLine(QPointF(x - 2, y - 1), QPointF(x + 2, y - 1));
+        } else if (name.contains("Orchard")) {
+            p.setBrush(Qt::NoBrush);
+            for (int i = 0; i < 4; ++i)
+                p.drawEllipse(QPointF(x - 2 + (i % 2) * 4, y - 2 + (i / 2) * 4), 1.2, 1.2);
+        } else if (name.contains("Quarry")) {
+            p.drawLine(QPointF(x - 2, y - 2), QPointF(x + 2, y + 2));
+            p.drawLine(QPointF(x - 2, y + 2), QPointF(x + 2, y - 2));
+        } else {
+            p.drawRect(QRectF(x - 1.5, y - 1.5, 3, 3));
+        }
+        // Beside the sign where it covers no other name: east, west, north or south of it.
+        QFontMetricsF fm(Serif(8));
+        const double w = fm.horizontalAdvance(name), h = fm.height();
+        const QPointF spots[] = {{x + 5 + w / 2, y}, {x - 5 - w / 2, y}, {x, y - 4 - h / 2}, {x, y + 4 + h / 2}};
+        QPointF chosen = spots[0];
+        for (const QPointF& spot : spots) {
+            const QRect box = QRectF(spot.x() - w / 2 - 1, spot.y() - h / 2, w + 2, h).toAlignedRect();
+            if (box.left() < 2 || box.right() > W - 3 || box.top() < 2 || box.bottom() > H - 3)
+                continue;
+            if (l.Covers(box) == 0) {
+                chosen = spot;
+                break;
+            }
+        }
+        l.Text(name, chosen.x(), chosen.y(), Serif(8), s.ink);
+    }
+}
+
+// A water's name along the longest straight stretch of its course, beside the water.
+void LetterWaters(Lettering& l, const land::Land& land)
+{
+    for (const land::Water& w : land.waters) {
+        std::size_t best = 1;
+        double bestLength = 0;
+        for (std::size_t i = 1; i < w.points.size(); ++i) {
+            const double len = std::hypot(w.points[i].x - w.points[i - 1].x, w.points[i].y - w.points[i - 1].y);
+            const double mx = (w.points[i].x + w.points[i - 1].x) / 2.0, my = (w.points[i].y + w.points[i - 1].y) / 2.0;
+            // Away from the edges of the map.
+            if (mx < 40 || my < 30 || mx > W - 40 || my > H - 30)
+                continue;
+            if (len > bestLength) {
+                bestLength = len;
+                best = i;
+            }
+        }
+        const Point a = w.points[best - 1], b = w.points[best];
+        double angle = std::atan2(b.y - a.y, b.x - a.x) * 180 / M_PI;
+        if (angle > 90)
+            angle -= 180;
+        if (angle < -90)
+            angle += 180;
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        const double nx = -(b.y - a.y) / len, ny = (b.x - a.x) / len;
+        const double off = w.width / 2.0 + 5;
+        l.Text(QString::fromStdString(w.name), (a.x + b.x) / 2.0 + nx * off, (a.y + b.y) / 2.0 + ny * off,
+               Serif(8, false, true), l.GetStyle().waterInk, angle, 0.6);
+    }
+}
+
+// Where the legend goes: the corner-most place where it hides no wood, water, road, town,
+// high ground or name.
+QRect FreePlace(const Ground& g, const QImage& letters, QSize size)
+{
+    std::vector<int> sum((W + 1) * (H + 1), 0);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const std::size_t i = g.Index(x, y);
+            const bool busy = g.woods[i] || g.town[i] || g.water[i] || g.road[i] || g.level[i] ||
+                              qAlpha(letters.pixel(x, y)) != 0;
+            sum[(y + 1) * (W + 1) + x + 1] = busy + sum[y * (W + 1) + x + 1] + sum[(y + 1) * (W + 1) + x] - sum[y * (W + 1) + x];
+        }
+    auto count = [&](int x, int y) {
+        const int x1 = x + size.width(), y1 = y + size.height();
+        return sum[y1 * (W + 1) + x1] - sum[y * (W + 1) + x1] - sum[y1 * (W + 1) + x] + sum[y * (W + 1) + x];
+    };
+    QRect best;
+    double bestScore = 1e18;
+    const int margin = 6;
+    for (int y = margin; y + size.height() <= H - margin; y += 2)
+        for (int x = margin; x + size.width() <= W - margin; x += 2) {
+            const int busy = count(x, y);
+            const double corner = std::min(x, W - x - size.width()) + std::min(y, H - y - size.height());
+            const double score = busy * 1000.0 + corner;
+            if (score < bestScore) {
+                bestScore = score;
+                best = QRect(QPoint(x, y), size);
+            }
+        }
+    return best;
+}
+
+void DrawLegendSwatch(QPainter& p, const Style& s, int kind, QRectF r)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    const double cy = r.center().y();
+    switch (kind) {
+    case 0:  // woods
+        p.setBrush(QColor(s.woodsFill));
+        p.drawRect(r);
+        p.setBrush(QColor(s.crown));
+        for (int i = 0; i < 3; ++i)
+            p.drawEllipse(QPointF(r.left() + 2.5 + i * 4, cy + (i % 2 ? -0.5 : 0.8)), 1.5, 1.5);
+        break;
+    case 1:  // town
+        p.setBrush(QColor(s.townFill));
+        p.drawRect(r);
+        p.setBrush(QColor(s.building));
+        for (int i = 0; i < 3; ++i)
+            p.drawRect(QRectF(r.left() + 1 + i * 4, r.top() + 1, 3, 2));
+        break;
+    case 2:  // pike
+        p.setBrush(QColor(s.pikeEdge));
+        p.drawRect(QRectF(r.left(), cy - 2.5, r.width(), 5));
+        p.setBrush(QColor(s.pikeFill));
+        p.drawRect(QRectF(r.left(), cy - 1.5, r.width(), 3));
+        break;
+    case 3:  // road
+        p.setBrush(QColor(s.roadEdge));
+        p.drawRect(QRectF(r.left(), cy - 2, r.width(), 4));
+        p.setBrush(QColor(s.roadFill));
+        p.drawRect(QRectF(r.left(), cy - 1, r.width(), 2));
+        break;
+    case 4:  // lane
+        p.setBrush(QColor(s.lane));
+        for (double x = r.left(); x < r.right(); x += 5)
+            p.drawRect(QRectF(x, cy - 1, 3, 2));
+        break;
+    case 5:  // creek
+        p.setBrush(QColor(s.waterEdge));
+        p.drawRect(QRectF(r.left(), cy - 1.5, r.width(), 3));
+        p.setBrush(QColor(s.water));
+        p.drawRect(QRectF(r.left(), cy - 0.5, r.width(), 1));
+        break;
+    default:  // high ground of level kind - 5
+        p.setBrush(QColor(s.level[kind - 5]));
+        p.setPen(QPen(QColor(s.contour), 1));
+        p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+        break;
+    }
+    p.restore();
+}
+
+void LetterLegend(Lettering& l, const land::Land& land, const Ground& g)
+{
+    const Style& s = l.GetStyle();
+    const QSize size(150, 84);
+    const QRect at = FreePlace(g, l.Layer(), size);
+    QPainter& p = l.Painter();
+
+    p.setPen(QPen(QColor(s.ink), 1));
+    p.setBrush(QColor(s.legendPaper));
+    p.drawRect(QRectF(at).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(at).adjusted(2.5, 2.5, -2.5, -2.5));
+
+    const double left = at.left() + 7, mid = at.left() + 78;
+    l.Text("FIELD OF BRELLHAVEN", at.center().x(), at.top() + 10, Serif(9, true), s.ink, 0, 0.6);
+    l.Text("July 1st, 2nd & 3rd, 1863", at.center().x(), at.top() + 20, Serif(8, false, true), s.ink);
+
+    const char* names[] = {"Woods", "Town", "Turnpike", "Road", "Lane", "Creek"};
+    p.setFont(Serif(8));
+    for (int i = 0; i < 6; ++i) {
+        const double x = i < 3 ? left : mid, y = at.top() + 29 + (i % 3) * 10;
+        DrawLegendSwatch(p, s, i, QRectF(x, y, 13, 6));
+        p.setPen(QColor(s.ink));
+        p.drawText(QPointF(x + 17, y + 6), names[i]);
+    }
+    // The levels of high ground with the heights where they begin.
+    for (int level = 1; level <= 3; ++level) {
+        const double x = left + (level - 1) * 46, y = at.top() + 60;
+        DrawLegendSwatch(p, s, 5 + level, QRectF(x, y, 10, 7));
+        p.setPen(QColor(s.ink));
+        p.drawText(QPointF(x + 13, y + 7), QString("%1 ft").arg(land.rules.levelFeet[level - 1]));
+    }
+    // A mile is some twelve cells of about 150 yards.
+    const double mile = 1760.0 / 150.0 * land::kCellSize;
+    const double sy = at.top() + 75, sx = left;
+    p.setPen(QPen(QColor(s.ink), 1));
+    p.drawLine(QPointF(sx, sy), QPointF(sx + mile, sy));
+    for (int i = 0; i <= 4; ++i)
+        p.drawLine(QPointF(sx + mile * i / 4, sy - (i % 4 == 0 ? 3 : 2)), QPointF(sx + mile * i / 4, sy));
+    p.setBrush(QColor(s.ink));
+    p.drawRect(QRectF(sx, sy - 1.5, mile / 4, 1.5));
+    p.drawRect(QRectF(sx + mile / 2, sy - 1.5, mile / 4, 1.5));
+    p.setFont(Serif(7, false, true));
+    p.setPen(QColor(s.ink));
+    p.drawText(QPointF(sx + mile + 4, sy + 2), "One Mile");
+
+    // North.
+    const double nx = at.right() - 12, ny = at.bottom() - 16;
+    QPainterPath arrow;
+    arrow.moveTo(nx, ny - 8);
+    arrow.lineTo(nx + 3.5, ny + 5);
+    arrow.lineTo(nx, ny + 2.5);
+    arrow.lineTo(nx - 3.5, ny + 5);
+    arrow.closeSubpath();
+    p.setPen(QPen(QColor(s.ink), 0.8));
+    p.setBrush(QColor(s.ink));
+    p.drawPath(arrow);
+    p.setFont(Serif(8, true));
+    p.drawText(QPointF(nx - 3, ny - 9), "N");
+}
+
+void LetterFrame(Lettering& l)
+{
+    QPainter& p = l.Painter();
+    const Style& s = l.GetStyle();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(s.ink), 1));
+    p.drawRect(QRectF(0.5, 0.5, W - 1, H - 1));
+    if (s.engraved) {
+        p.setPen(QPen(QColor(s.ink), 0.6));
+        p.drawRect(QRectF(2.5, 2.5, W - 5, H - 5));
+    }
+}
+
+MapPicture Compose(const land::Land& land, const Ground& g, const Style& s)
+{
+    QImage image(W, H, QImage::Format_RGB32);
+    PaintGround(image, g, s);
+    if (s.engraved)
+        PaintHachures(image, g, s);
+    PaintTrees(image, land, g, s);
+    PaintTown(image, g, s);
+    PaintRoads(image, land, s);
+    PaintWaters(image, land, s);
+    PaintCrossings(image, land, s);
+
+    Lettering letters(s);
+    LetterFrame(letters);
+    LetterTown(letters, land);
+    LetterHeights(letters, land);
+    LetterWoods(letters, land);
+    LetterPlaces(letters, land);
+    LetterWaters(letters, land);
+    LetterLegend(letters, land, g);
+    letters.End();
+
+    MapPicture picture;
+    picture.lettering.assign(static_cast<std::size_t>(W) * H, 0);
+    {
+        QPainter p(&image);
+        p.drawImage(0, 0, letters.Layer());
+    }
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            picture.lettering[g.Index(x, y)] = qAlpha(letters.Layer().pixel(x, y)) != 0;
+    picture.image = image;
+    return picture;
+}
+
+}  // namespace
+
+Ground SurveyGround(const land::Land& land)
+{
+    Ground g;
+    const std::size_t n = static_cast<std::size_t>(W) * H;
+    g.elevation.resize(n);
+    g.level.resize(n);
+    g.woods.assign(n, 0);
+    g.town.assign(n, 0);
+    g.water.assign(n, 0);
+    g.road.assign(n, 0);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const std::size_t i = g.Index(x, y);
+            g.elevation[i] = static_cast<float>(land.ElevationAt(x, y));
+            g.level[i] = static_cast<std::uint8_t>(land.LevelAt(x, y));
+            for (const land::Area& a : land.woods)
+                g.woods[i] |= land::PolygonContains(a.outline, x, y);
+            for (const land::Area& a : land.towns)
+                g.town[i] |= land::PolygonContains(a.outline, x, y);
+            for (const land::Water& w : land.waters)
+                g.water[i] |= NearestOn(x, y, w.points).distance <= w.width / 2.0;
+            for (const land::Road& r : land.roads)
+                if (!g.road[i] && NearestOn(x, y, r.points).distance <= r.width / 2.0)
+                    g.road[i] = static_cast<std::uint8_t>(1 + static_cast<int>(r.kind));
+        }
+    return g;
+}
+
+MapPicture DrawTerrainMap(const land::Land& land, const Ground& ground) { return Compose(land, ground, TerrainStyle()); }
+
+MapPicture DrawSepiaMap(const land::Land& land, const Ground& ground) { return Compose(land, ground, SepiaStyle()); }
+
+std::vector<Asset> MapAssets(const land::Land& land)
+{
+    const Ground ground = SurveyGround(land);
+    return {DataPicture("terrain.bmp", DrawTerrainMap(land, ground).image),
+            DataPicture("sepia.bmp", DrawSepiaMap(land, ground).image)};
+}
+
+}  // namespace assetgen

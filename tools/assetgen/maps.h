@@ -1,0 +1,46 @@
+#pragma once
+
+// The two battle maps, "terrain.bmp" (a coloured topographic map) and "sepia.bmp" (the same
+// land engraved in sepia ink), drawn from the land description the board's cells are made
+// from, so that every wood, water, road, the town and each level of high ground lie where the
+// cells say.
+
+#include "assetgen/assets.h"
+
+#include "core/board/land.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <vector>
+
+namespace assetgen {
+
+// What the land puts at each pixel of the 640 x 424 map, judged at the pixel's top-left corner
+// (x, y), so that the pixel (8c + 4, 8r + 4) sees exactly the centre of the cell (r, c).
+struct Ground {
+    static constexpr int kWidth = land::kWidth, kHeight = land::kHeight;
+
+    std::vector<float> elevation;    // feet
+    std::vector<std::uint8_t> level;  // 0..3, as the cells count it
+    std::vector<std::uint8_t> woods, town;
+    std::vector<std::uint8_t> water;  // inside a water's band
+    std::vector<std::uint8_t> road;   // inside a road's width: 1 + its kind, 0 for none
+
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * kWidth + x; }
+};
+
+Ground SurveyGround(const land::Land& land);
+
+struct MapPicture {
+    QImage image;
+    // Pixels covered by names, the legend and the frame, where the ground is not what shows.
+    std::vector<std::uint8_t> lettering;
+};
+
+MapPicture DrawTerrainMap(const land::Land& land, const Ground& ground);
+MapPicture DrawSepiaMap(const land::Land& land, const Ground& ground);
+
+std::vector<Asset> MapAssets(const land::Land& land);
+
+}  // namespace assetgen
