@@ -1,0 +1,679 @@
+#include "desktop/view/brellhaven_view.h"
+
+#include "core/board/board_geometry.h"
+#include "core/game/brellhaven_doc.h"
+#include "core/game/map_note.h"
+#include "core/toolkit/data_paths.h"
+#include "desktop/gfx/cursor_resource.h"
+
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+constexpr RgbColour kUnionPath{0, 0, 255};
+constexpr RgbColour kConfederatePath{0, 0, 0};
+// Behind the map when the background tile is missing.
+const QColor kPlainBackground(128, 128, 128);
+
+const char* MapFileOf(int command)
+{
+    return command == ID_MAP_ANTIQUE ? "sepia.bmp" : "terrain.bmp";
+}
+
+QRect ToQRect(const Rect& r)
+{
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+Rect ToRect(const QRect& r)
+{
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+Rect Enlarged(Rect r, int by)
+{
+    return {r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+}  // namespace
+
+// ---- The window's map as a drawing surface
+
+CMappedClientDC::CMappedClientDC(CBrellhavenView* view, QImage* surface) : CDeviceContext(surface), m_view(view)
+{
+    view->GetScroller().ApplyMapping(*this);
+}
+
+CMappedClientDC::~CMappedClientDC()
+{
+    SelectBitmap(nullptr);
+    m_view->FlushScreen(m_view->rect());
+}
+
+void CMappedClientDC::Flush()
+{
+    m_view->FlushScreen(m_view->rect());
+}
+
+// ---- The view
+
+CBrellhavenView::CBrellhavenView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_scroller = std::make_unique<CMapScroller>(this, DataFilePath(DATA_BITMAP, MapFileOf(m_mapCommand)), 0, 0, 3,
+                                                1, true);
+    m_scroller->SetMode(MODE_SELECT);
+    m_scroller->ApplyCursor();
+    EnsureScreen();
+}
+
+CBrellhavenView::~CBrellhavenView()
+{
+    if (&host::MapComposer() == static_cast<host::IMapComposer*>(this))
+        host::SetMapComposer(nullptr);
+    if (&host::Sprites() == static_cast<host::ISpriteList*>(this))
+        host::SetSprites(nullptr);
+    if (&host::Shots() == static_cast<host::IShotDisplay*>(this))
+        host::SetShots(nullptr);
+    if (&host::MapWindow() == static_cast<host::IMapWindow*>(this))
+        host::SetMapWindow(nullptr);
+    m_scroller.reset();
+}
+
+void CBrellhavenView::InstallAsHost()
+{
+    host::SetMapComposer(this);
+    host::SetSprites(this);
+    host::SetShots(this);
+    host::SetMapWindow(this);
+}
+
+CBrellhavenDoc* CBrellhavenView::Doc() const
+{
+    return m_doc ? m_doc : g_pDoc;
+}
+
+// ---- Layers
+
+void CBrellhavenView::DrawMapLayer(CDeviceContext& dc, const Rect* boardRect)
+{
+    m_scroller->DrawMap(dc, boardRect);
+}
+
+void CBrellhavenView::DrawOverlayLayer(CDeviceContext& dc)
+{
+    CBrellhavenDoc* doc = Doc();
+    if (!doc)
+        return;
+    const CWarGameBoard& board = doc->GetBoard();
+    if (m_showGrid)
+        DrawGrid(dc, board);
+    if (m_showTerrain)
+        DrawTerrain(dc, board);
+    if (m_showDefense)
+        DrawDefense(dc, board);
+    if (m_showMoveCost)
+        DrawMoveCost(dc, board);
+    if (m_app->CombatZones)
+        DrawZones(dc, board);
+    if (m_showCasualties)
+        DrawCasualties(dc, board, m_pictures);
+    if (m_showCombatAction)
+        DrawSmoke(dc, doc->GetBrigades(), board, m_scroller->GetVisibleRect(), m_pictures);
+}
+
+void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
+{
+    CBrellhavenDoc* doc = Doc();
+    if (!doc)
+        return;
+    const CBrigadeList& brigades = doc->GetBrigades();
+    const int count = static_cast<int>(brigades.GetSize());
+    for (int i = count - 1; i >= 0; --i) {
+        const CBrigade* brigade = brigades.GetAt(static_cast<std::size_t>(i));
+        if (!brigade)
+            continue;
+        if (m_showMovement)
+            DrawPath(dc, *brigade, brigade->GetSide() == 0 ? kUnionPath : kConfederatePath, which);
+        if (m_showLines)
+            DrawFront(dc, *brigade, IsSelected(*brigade), which);
+    }
+    if (m_showIcons) {
+        // Pictures keep their own size: they are placed in window pixels.
+        dc.SetMapMode(MM_TEXT);
+        dc.SetWindowOrg(0, 0);
+        dc.SetViewportOrg(0, 0);
+        const int zoom = m_scroller->GetZoom();
+        const Point origin = m_scroller->GetOrigin();
+        for (int i = count - 1; i >= 0; --i) {
+            const CBrigade* brigade = brigades.GetAt(static_cast<std::size_t>(i));
+            if (!brigade || !brigade->IsOnBoard())
+                continue;
+            const bool selected = IsSelected(*brigade);
+            const CMaskedBitmap* picture = brigade->GetShownPicture(selected ? 1 : 0);
+            if (!picture || !picture->IsLoaded())
+                picture = &m_pictures.DefaultPiece(brigade->GetSide(), selected);
+            const Point at = brigade->GetPoint(which);
+            const int x = zoom * (at.x - origin.x), y = zoom * (at.y - origin.y);
+            picture->DrawGreenKeyed(dc, nullptr, x - picture->GetWidth() / 2, y - picture->GetHeight() / 2);
+        }
+        m_scroller->ApplyMapping(dc);
+    }
+    if (m_app->PlayType == PLAY_HISTORICAL)
+        DrawNotes(dc, m_historyNotes);
+    if (m_app->CombatZones)
+        DrawNotes(dc, m_zoneNotes);
+}
+
+void CBrellhavenView::DrawNotes(CDeviceContext& dc, const IMapNoteSource* notes)
+{
+    if (!notes)
+        return;
+    const int count = notes->GetNoteCount();
+    for (int i = 0; i < count; ++i)
+        if (const CMapNote* note = notes->GetNoteAt(i))
+            DrawNoteOnMap(dc, *note, m_pictures);
+}
+
+// ---- Composition
+
+void CBrellhavenView::StageMap(const Rect* rect)
+{
+    if (CDeviceContext* dc = m_scroller->GetStagedDC())
+        DrawMapLayer(*dc, rect);
+}
+
+void CBrellhavenView::StageOverlays(const Rect*)
+{
+    if (CDeviceContext* dc = m_scroller->GetStagedDC())
+        DrawOverlayLayer(*dc);
+}
+
+void CBrellhavenView::StagePieces(const Rect*)
+{
+    if (CDeviceContext* dc = m_scroller->GetStagedDC()) {
+        DrawPiecesLayer(*dc, 1);
+        m_stagedPending = true;
+    }
+}
+
+void CBrellhavenView::Present(const Rect* rect)
+{
+    m_stagedPending = false;
+    CDeviceContext* staged = m_scroller->GetStagedDC();
+    if (m_suspended || !staged)
+        return;
+    EnsureScreen();
+    const QRect all(QPoint(0, 0), m_screen.size());
+    QRect shown = all;
+    if (rect) {
+        shown = ToQRect(staged->LPtoDP(Enlarged(*rect, 1))).normalized().intersected(all);
+        if (shown.isEmpty())
+            return;
+    }
+    // A whole frame changes hands; a part of one is copied.
+    if (rect || !m_scroller->SwapStaged(m_screen)) {
+        QPainter painter(&m_screen);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(shown.topLeft(), m_scroller->GetStagedImage(), shown);
+    }
+    m_invalid -= shown;
+    repaint(shown);
+}
+
+void CBrellhavenView::RedrawAll(const Rect* rect)
+{
+    StageMap(rect);
+    StageOverlays(rect);
+    StagePieces(rect);
+    Present(rect);
+}
+
+void CBrellhavenView::SuspendDrawing(bool on)
+{
+    m_suspended = on;
+    m_invalid = QRegion(rect());
+    repaint();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->setVisible(!on);
+}
+
+void CBrellhavenView::EnsureScreen()
+{
+    const QSize size = m_scroller->GetBufferSize();
+    if (m_screen.size() == size)
+        return;
+    m_screen = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
+    if (!m_screen.isNull())
+        m_screen.fill(Qt::black);
+    m_invalid = QRegion(rect());
+}
+
+void CBrellhavenView::ComposeOrdinary(const QRect& rect)
+{
+    CDeviceContext* work = m_scroller->GetWorkDC();
+    if (!work || m_screen.isNull())
+        return;
+    const Rect board = Enlarged(work->DPtoLP(ToRect(rect)), 1);
+    DrawMapLayer(*work, &board);
+    DrawOverlayLayer(*work);
+    DrawPiecesLayer(*work, 0);
+    // A staged frame waiting for its present is drawn again, as its buffer shares the mapping.
+    if (m_stagedPending) {
+        StageMap(nullptr);
+        StageOverlays(nullptr);
+        StagePieces(nullptr);
+    }
+    const QRect part = ToQRect(work->LPtoDP(board)).normalized().intersected(QRect(QPoint(0, 0), m_screen.size()));
+    QPainter painter(&m_screen);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(part.topLeft(), m_scroller->GetWorkImage(), part);
+}
+
+void CBrellhavenView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRegion region = event->region();
+    if (m_suspended) {
+        PaintBackground(painter, region);
+        return;
+    }
+    EnsureScreen();
+    const QRect map = ToQRect(m_scroller->GetMapWindowRect()).normalized().intersected(QRect(QPoint(0, 0), m_screen.size()));
+    const QRegion onMap = region.intersected(map);
+    const QRegion compose = onMap.intersected(m_invalid);
+    if (!compose.isEmpty())
+        ComposeOrdinary(compose.boundingRect());
+    m_invalid -= region;
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : onMap)
+        painter.drawImage(r.topLeft(), m_screen, r);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    PaintBackground(painter, region.subtracted(map));
+}
+
+void CBrellhavenView::PaintBackground(QPainter& painter, const QRegion& region)
+{
+    if (region.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRegion(region);
+    const CMaskedBitmap& tile = m_pictures.BackgroundTile();
+    if (!tile.IsLoaded()) {
+        painter.fillRect(region.boundingRect(), kPlainBackground);
+        painter.restore();
+        return;
+    }
+    // Rows of tiles, every other row shifted by half a tile.
+    const int tw = tile.GetWidth(), th = tile.GetHeight();
+    const int rows = height() / th + 1;
+    for (int row = 0; row < rows; ++row) {
+        const bool odd = row % 2 == 1;
+        const int first = odd ? 0 : tw / 2 - tw;
+        const int count = odd ? width() / tw + 1 : width() / tw + 3;
+        const int y = row * th;
+        if (!region.intersects(QRect(0, y, width(), th)))
+            continue;
+        for (int i = 0; i < count; ++i)
+            painter.drawImage(QPoint(first + i * tw, y), tile.Image());
+    }
+    painter.restore();
+}
+
+void CBrellhavenView::FlushScreen(const QRect& rect)
+{
+    update(rect);
+}
+
+std::unique_ptr<CMappedClientDC> CBrellhavenView::GetMappedClientDC()
+{
+    EnsureScreen();
+    return std::make_unique<CMappedClientDC>(this, &m_screen);
+}
+
+void CBrellhavenView::InvalidatePiece(const CPlayingPiece& piece)
+{
+    const CMaskedBitmap* picture = piece.GetShownPicture(0);
+    if (!picture || !picture->IsLoaded())
+        picture = &m_pictures.DefaultPiece(piece.GetSide(), false);
+    const int zoom = m_scroller->GetZoom();
+    const int margin = 4 * (zoom - 1);
+    int halfWidth = margin + picture->GetWidth() / 2;
+    int halfHeight = margin + picture->GetHeight() / 2;
+    if (m_showLines) {
+        halfWidth *= 2;
+        halfHeight *= 2;
+    }
+    const Point at = m_scroller->BoardToWindow(piece.GetPoint(0));
+    const QRect r(at.x - halfWidth, at.y - halfHeight, 2 * halfWidth, 2 * halfHeight);
+    m_invalid += r;
+    update(r);
+}
+
+void CBrellhavenView::Invalidate()
+{
+    InvalidateMap(false);
+}
+
+void CBrellhavenView::OnUpdate()
+{
+    Invalidate();
+}
+
+void CBrellhavenView::InvalidateMap(bool)
+{
+    // Every paint draws the background beside the map, so erasing needs nothing more.
+    m_invalid = QRegion(rect());
+    update();
+}
+
+void CBrellhavenView::SetPointerCursor(int id)
+{
+    if (id == m_cursorId)
+        return;
+    m_cursorId = id;
+    if (id == 0) {
+        unsetCursor();
+        return;
+    }
+    auto it = m_cursors.find(id);
+    if (it == m_cursors.end())
+        it = m_cursors.emplace(id, LoadCursorResource(id)).first;
+    setCursor(it->second);
+}
+
+void CBrellhavenView::RelayoutFrame()
+{
+    QWidget* frame = window();
+    if (!frame || frame == this)
+        return;
+    if (frame->layout())
+        frame->layout()->activate();
+    frame->updateGeometry();
+    frame->update();
+}
+
+void CBrellhavenView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_scroller->OnSize(width(), height());
+    EnsureScreen();
+    m_invalid = QRegion(rect());
+}
+
+// ---- Display commands
+
+void CBrellhavenView::SetMapCommand(int command)
+{
+    m_mapCommand = command == ID_MAP_ANTIQUE ? ID_MAP_ANTIQUE : ID_MAP_TERRAIN;
+    // A map that cannot be read is not reported; the style changes all the same.
+    m_scroller->LoadMap(DataFilePath(DATA_BITMAP, MapFileOf(m_mapCommand)));
+    Invalidate();
+}
+
+void CBrellhavenView::OnZoomIn()
+{
+    m_scroller->ZoomIn({width() / 2, height() / 2});
+    RedrawAll();
+}
+
+void CBrellhavenView::OnZoomOut()
+{
+    m_scroller->ZoomOut({width() / 2, height() / 2});
+    RedrawAll();
+}
+
+void CBrellhavenView::OnPan(int direction)
+{
+    m_scroller->Pan(direction, 20);
+    RedrawAll();
+}
+
+void CBrellhavenView::ToggleTroopIcons()
+{
+    m_showIcons = !m_showIcons;
+    Invalidate();
+}
+
+void CBrellhavenView::ToggleTroopLines()
+{
+    m_showLines = !m_showLines;
+    Invalidate();
+}
+
+void CBrellhavenView::ToggleTroopMovement()
+{
+    m_showMovement = !m_showMovement;
+    Invalidate();
+}
+
+void CBrellhavenView::ToggleCasualties()
+{
+    m_showCasualties = !m_showCasualties;
+    RedrawAll();
+}
+
+void CBrellhavenView::ToggleCombatAction()
+{
+    m_showCombatAction = !m_showCombatAction;
+    RedrawAll();
+}
+
+void CBrellhavenView::ToggleCombatZones()
+{
+    m_app->CombatZones = !m_app->CombatZones;
+    if (!m_app->CombatZones && m_zoneNotes)
+        m_zoneNotes->DeactivateAll();
+    RedrawAll();
+}
+
+void CBrellhavenView::ToggleGrid()
+{
+    m_showGrid = !m_showGrid;
+    Invalidate();
+}
+
+void CBrellhavenView::ToggleTerrainOverlay()
+{
+    m_showTerrain = !m_showTerrain;
+    Invalidate();
+}
+
+void CBrellhavenView::ToggleDefense()
+{
+    m_showDefense = !m_showDefense;
+    Invalidate();
+}
+
+void CBrellhavenView::ToggleMoveCost()
+{
+    m_showMoveCost = !m_showMoveCost;
+    Invalidate();
+}
+
+bool CBrellhavenView::OnDisplayCommand(int command)
+{
+    switch (command) {
+    case ID_MAP_ANTIQUE:
+    case ID_MAP_TERRAIN:
+        SetMapCommand(command);
+        return true;
+    case ID_ZOOM_IN:
+        OnZoomIn();
+        return true;
+    case ID_ZOOM_OUT:
+        OnZoomOut();
+        return true;
+    case ID_PAN_LEFT:
+        OnPan(PAN_LEFT);
+        return true;
+    case ID_PAN_UP:
+        OnPan(PAN_UP);
+        return true;
+    case ID_PAN_RIGHT:
+        OnPan(PAN_RIGHT);
+        return true;
+    case ID_PAN_DOWN:
+        OnPan(PAN_DOWN);
+        return true;
+    case ID_TROOP_ICONS:
+        ToggleTroopIcons();
+        return true;
+    case ID_TROOP_LINES:
+        ToggleTroopLines();
+        return true;
+    case ID_TROOP_MOVEMENT:
+        ToggleTroopMovement();
+        return true;
+    case ID_SHOW_CASUALTIES:
+        ToggleCasualties();
+        return true;
+    case ID_COMBAT_ACTION:
+        ToggleCombatAction();
+        return true;
+    case ID_COMBAT_ZONES:
+        ToggleCombatZones();
+        return true;
+    case ID_VIEW_GRID:
+        ToggleGrid();
+        return true;
+    case ID_VIEW_TERRAIN:
+        ToggleTerrainOverlay();
+        return true;
+    case ID_VIEW_DEFENSE:
+        ToggleDefense();
+        return true;
+    case ID_VIEW_MOVE_COST:
+        ToggleMoveCost();
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<bool> CBrellhavenView::IsDisplayCommandChecked(int command) const
+{
+    switch (command) {
+    case ID_MAP_ANTIQUE:
+    case ID_MAP_TERRAIN:
+        return m_mapCommand == command;
+    case ID_TROOP_ICONS:
+        return m_showIcons;
+    case ID_TROOP_LINES:
+        return m_showLines;
+    case ID_TROOP_MOVEMENT:
+        return m_showMovement;
+    case ID_SHOW_CASUALTIES:
+        return m_showCasualties;
+    case ID_COMBAT_ACTION:
+        return m_showCombatAction;
+    case ID_COMBAT_ZONES:
+        return m_app->CombatZones;
+    case ID_VIEW_GRID:
+        return m_showGrid;
+    case ID_VIEW_TERRAIN:
+        return m_showTerrain;
+    case ID_VIEW_DEFENSE:
+        return m_showDefense;
+    case ID_VIEW_MOVE_COST:
+        return m_showMoveCost;
+    default:
+        return std::nullopt;
+    }
+}
+
+// ---- Sprites and shots
+
+void CBrellhavenView::DrawFrame()
+{
+    if (m_sprites.GetSize() == 0)
+        return;
+    {
+        auto dc = GetMappedClientDC();
+        m_sprites.DrawAll(*dc);
+    }
+    // Finished animations go once none is running, so the list does not grow all battle long.
+    bool running = false;
+    for (int i = 0; i < m_sprites.GetSize() && !running; ++i)
+        running = m_sprites.GetAt(i).IsActive();
+    if (!running)
+        m_sprites.RemoveAll();
+}
+
+void CBrellhavenView::AddMuzzleFlash(int x, int y)
+{
+    m_sprites.Add(x, y, m_pictures.MuzzleFlashFrames(), 2, false);
+}
+
+void CBrellhavenView::AddBurst(int x, int y)
+{
+    if (IsOnMap({x, y}))
+        m_sprites.Add(x, y, m_pictures.BurstFrames(), 3, false);
+}
+
+void CBrellhavenView::DrawShot(int side, int fromX, int fromY, int toX, int toY)
+{
+    auto dc = GetMappedClientDC();
+    ::DrawShot(*dc, side, {fromX, fromY}, {toX, toY});
+}
+
+// ---- Pointer and keys
+
+void CBrellhavenView::mousePressEvent(QMouseEvent* event)
+{
+    const Point p{static_cast<int>(event->position().x()), static_cast<int>(event->position().y())};
+    if (event->button() == Qt::RightButton) {
+        m_scroller->OnRButtonDown();
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (m_scroller->GetMode() == MODE_SELECT) {
+        OnSelectButtonDown(p, event->modifiers());
+        return;
+    }
+    m_scroller->OnLButtonDown(event->modifiers() & Qt::ShiftModifier, p);
+    RedrawAll();
+}
+
+void CBrellhavenView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second click of a double click pans or zooms nothing more.
+    if (event->button() == Qt::LeftButton && m_scroller->GetMode() == MODE_SELECT) {
+        const Point p{static_cast<int>(event->position().x()), static_cast<int>(event->position().y())};
+        OnSelectDoubleClick(p, event->modifiers());
+    }
+}
+
+void CBrellhavenView::mouseMoveEvent(QMouseEvent* event)
+{
+    m_scroller->UpdatePanDirection({static_cast<int>(event->position().x()), static_cast<int>(event->position().y())});
+    m_scroller->ApplyCursor();
+    QWidget::mouseMoveEvent(event);
+}
+
+void CBrellhavenView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Space) {
+        m_scroller->OnKeyDown(event->key());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CBrellhavenView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Shift) {
+        m_scroller->OnKeyUp(event->key());
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}

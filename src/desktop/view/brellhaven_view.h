@@ -1,0 +1,243 @@
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "core/game/settings.h"
+#include "core/host/map_view.h"
+#include "desktop/gfx/anim_sprite.h"
+#include "desktop/view/map_layers.h"
+#include "desktop/view/map_scroller.h"
+
+class CBrellhavenDoc;
+class CBrellhavenView;
+class CMapNote;
+class CPlayingPiece;
+
+// Command ids of the map's display switches (their menu items carry a check mark while on).
+inline constexpr int ID_MAP_ANTIQUE = 32789;
+inline constexpr int ID_MAP_TERRAIN = 32790;
+inline constexpr int ID_TROOP_ICONS = 32802;
+inline constexpr int ID_TROOP_MOVEMENT = 32803;
+inline constexpr int ID_SHOW_CASUALTIES = 32804;
+inline constexpr int ID_COMBAT_ACTION = 32805;
+inline constexpr int ID_COMBAT_ZONES = 32806;
+inline constexpr int ID_TROOP_LINES = 32814;
+inline constexpr int ID_VIEW_GRID = 32852;
+inline constexpr int ID_VIEW_TERRAIN = 32853;
+inline constexpr int ID_VIEW_DEFENSE = 32854;
+inline constexpr int ID_VIEW_MOVE_COST = 32855;
+inline constexpr int ID_ZOOM_OUT = 32858;
+inline constexpr int ID_ZOOM_IN = 32859;
+inline constexpr int ID_PAN_LEFT = 32860;
+inline constexpr int ID_PAN_UP = 32861;
+inline constexpr int ID_PAN_RIGHT = 32862;
+inline constexpr int ID_PAN_DOWN = 32863;
+
+// Which pieces are selected, as the pieces layer draws them (their alternate picture and the
+// bright line of battle).
+class IPieceSelection
+{
+public:
+    virtual ~IPieceSelection() = default;
+    virtual bool IsSelected(const CPlayingPiece& piece) const = 0;
+};
+
+// The map notes the pieces layer draws: historical notes in historical play, zone notes while
+// Combat Zones is on. Only active notes are drawn.
+class IMapNoteSource
+{
+public:
+    virtual ~IMapNoteSource() = default;
+    virtual int GetNoteCount() const = 0;
+    virtual const CMapNote* GetNoteAt(int index) const = 0;
+    // Takes every note off the map.
+    virtual void DeactivateAll() = 0;
+};
+
+// A context drawing straight onto the window's map, with the board mapping: what is drawn
+// shows when the context goes (or at Flush), and the next composed frame covers it again.
+class CMappedClientDC : public CDeviceContext
+{
+public:
+    CMappedClientDC(CBrellhavenView* view, QImage* surface);
+    ~CMappedClientDC();
+    CMappedClientDC(const CMappedClientDC&) = delete;
+    CMappedClientDC& operator=(const CMappedClientDC&) = delete;
+    // Shows what has been drawn so far at once.
+    void Flush();
+
+private:
+    CBrellhavenView* m_view;
+};
+
+// The map view: the battle map at zoom 1 to 3 with its overlays, the pieces and the map notes.
+//
+// Every frame is composed off-screen. The clock stages the map, the overlays and the pieces in
+// three ticks and presents the result in the next; ordinary repaints compose in a second buffer,
+// so a half-built frame never shows. Outside the map the window shows the tiled background.
+class CBrellhavenView : public QWidget,
+                        public IMapScrollerWindow,
+                        public host::IMapComposer,
+                        public host::ISpriteList,
+                        public host::IShotDisplay,
+                        public host::IMapWindow
+{
+    Q_OBJECT
+public:
+    explicit CBrellhavenView(QWidget* parent = nullptr);
+    ~CBrellhavenView() override;
+
+    // The game the view shows (g_pDoc when none is set).
+    void SetDocument(CBrellhavenDoc* doc) { m_doc = doc; }
+    // The options the view follows (play type, Combat Zones); a copy of the defaults until set.
+    void SetAppSettings(AppSettings* app) { m_app = app ? app : &m_ownSettings; }
+    void SetPieceSelection(const IPieceSelection* selection) { m_selection = selection; }
+    void SetHistoryNotes(const IMapNoteSource* notes) { m_historyNotes = notes; }
+    void SetZoneNotes(IMapNoteSource* notes) { m_zoneNotes = notes; }
+    // Makes this view the core's map composer, sprite list, shot display and map window.
+    void InstallAsHost();
+
+    CMapScroller& GetScroller() { return *m_scroller; }
+    const CMapScroller& GetScroller() const { return *m_scroller; }
+    CMapPictures& GetPictures() { return m_pictures; }
+
+    // Frame composition. With a rectangle (board points) only that part of the map is redrawn.
+    void StageMap(const Rect* rect);
+    void StageOverlays(const Rect* rect);
+    void StagePieces(const Rect* rect);
+    void Present(const Rect* rect);
+    void RedrawAll(const Rect* rect = nullptr);
+    void StageMap() override { StageMap(nullptr); }
+    void StageOverlays() override { StageOverlays(nullptr); }
+    void StagePieces() override { StagePieces(nullptr); }
+    void Present() override { Present(nullptr); }
+    void SuspendDrawing(bool on) override;
+    bool IsDrawingSuspended() const { return m_suspended; }
+    bool IsStagedPending() const { return m_stagedPending; }
+
+    // The layers, drawn into any context with the board mapping. which: 0 committed positions,
+    // 1 the positions of the step under way.
+    void DrawMapLayer(CDeviceContext& dc, const Rect* boardRect);
+    void DrawOverlayLayer(CDeviceContext& dc);
+    void DrawPiecesLayer(CDeviceContext& dc, int which);
+
+    // A context onto the window's map with the board mapping (sprites, shots, rubber bands).
+    std::unique_ptr<CMappedClientDC> GetMappedClientDC();
+    // Repaints the piece's place on the map (both its pictures and its line of battle).
+    void InvalidatePiece(const CPlayingPiece& piece);
+    // Repaints the window from the committed positions, without the background.
+    void Invalidate() override;
+    // After the document changed: repaint.
+    void OnUpdate();
+
+    // What the window shows of the map right now (window pixels from the top-left corner).
+    const QImage& GetScreenImage() const { return m_screen; }
+
+    // Display commands, by their command ids.
+    void OnMapAntique() { SetMapCommand(ID_MAP_ANTIQUE); }
+    void OnMapTerrain() { SetMapCommand(ID_MAP_TERRAIN); }
+    void SetMapCommand(int command);
+    int GetMapCommand() const { return m_mapCommand; }
+    void OnZoomIn();
+    void OnZoomOut();
+    // direction: PAN_UP, PAN_DOWN, PAN_RIGHT or PAN_LEFT, by a fifth of the window.
+    void OnPan(int direction);
+    void ToggleTroopIcons();
+    void ToggleTroopLines();
+    void ToggleTroopMovement();
+    void ToggleCasualties();
+    void ToggleCombatAction();
+    void ToggleCombatZones();
+    void ToggleGrid();
+    void ToggleTerrainOverlay();
+    void ToggleDefense();
+    void ToggleMoveCost();
+    // Runs a display command; false for an id that is not one.
+    bool OnDisplayCommand(int command);
+    // Whether a display command's menu item carries its check mark; nothing for other ids.
+    std::optional<bool> IsDisplayCommandChecked(int command) const;
+
+    bool IsShowingIcons() const { return m_showIcons; }
+    bool IsShowingLines() const { return m_showLines; }
+    bool IsShowingMovement() const { return m_showMovement; }
+    bool IsShowingCasualties() const { return m_showCasualties; }
+    bool IsShowingCombatAction() const { return m_showCombatAction; }
+    bool IsShowingCombatZones() const { return m_app->CombatZones; }
+    bool IsShowingGrid() const { return m_showGrid; }
+    bool IsShowingTerrain() const { return m_showTerrain; }
+    bool IsShowingDefense() const { return m_showDefense; }
+    bool IsShowingMoveCost() const { return m_showMoveCost; }
+
+    // host::ISpriteList and host::IShotDisplay.
+    void DrawFrame() override;
+    void AddMuzzleFlash(int x, int y) override;
+    void AddBurst(int x, int y) override;
+    void DrawShot(int side, int fromX, int fromY, int toX, int toY) override;
+    const CAnimSpriteList& GetSprites() const { return m_sprites; }
+
+    // IMapScrollerWindow.
+    QSize ClientSize() const override { return size(); }
+    void InvalidateMap(bool erase) override;
+    void SetPointerCursor(int id) override;
+    void RelayoutFrame() override;
+
+    // Shows what the window's map surface holds over rect (window pixels), without composing.
+    void FlushScreen(const QRect& rect);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+    // A left click in select mode, and a double click; the selection handles them.
+    virtual void OnSelectButtonDown(Point /*windowPoint*/, Qt::KeyboardModifiers /*modifiers*/) {}
+    virtual void OnSelectDoubleClick(Point /*windowPoint*/, Qt::KeyboardModifiers /*modifiers*/) {}
+
+private:
+    CBrellhavenDoc* Doc() const;
+    bool IsSelected(const CPlayingPiece& piece) const { return m_selection && m_selection->IsSelected(piece); }
+    void DrawNotes(CDeviceContext& dc, const IMapNoteSource* notes);
+    // The window's map surface, sized as the buffers.
+    void EnsureScreen();
+    // Composes the work buffer over rect (window pixels) and copies it onto the surface.
+    void ComposeOrdinary(const QRect& rect);
+    void PaintBackground(QPainter& painter, const QRegion& region);
+
+    std::unique_ptr<CMapScroller> m_scroller;
+    CMapPictures m_pictures;
+    CAnimSpriteList m_sprites;
+    CBrellhavenDoc* m_doc = nullptr;
+    AppSettings m_ownSettings;
+    AppSettings* m_app = &m_ownSettings;
+    const IPieceSelection* m_selection = nullptr;
+    const IMapNoteSource* m_historyNotes = nullptr;
+    IMapNoteSource* m_zoneNotes = nullptr;
+
+    int m_mapCommand = ID_MAP_TERRAIN;
+    bool m_showIcons = true;
+    bool m_showLines = true;
+    bool m_showMovement = true;
+    bool m_showCasualties = false;
+    bool m_showCombatAction = true;
+    bool m_showGrid = false;
+    bool m_showTerrain = false;
+    bool m_showDefense = false;
+    bool m_showMoveCost = false;
+    bool m_suspended = false;
+    bool m_stagedPending = false;
+
+    // What the window shows of the map, and the part of it that must be composed again.
+    QImage m_screen;
+    QRegion m_invalid;
+    int m_cursorId = -1;
+    std::map<int, QCursor> m_cursors;
+};

@@ -1,0 +1,406 @@
+#include "desktop/view/map_layers.h"
+
+#include "core/board/war_game_board.h"
+#include "core/game/map_note.h"
+#include "core/toolkit/format.h"
+#include "core/units/brigade_list.h"
+#include "desktop/gfx/draw_helpers.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr RgbColour kWhite{255, 255, 255};
+constexpr RgbColour kNavy{0, 0, 128};
+constexpr RgbColour kDarkRed{128, 0, 0};
+
+// Fills every cell with the colour colourOf gives it, without an outline.
+template <class Board, class ColourOf>
+void FillCells(CDeviceContext& dc, const Board& board, ColourOf colourOf)
+{
+    const CPen oldPen = dc.SelectObject(CPen::Null());
+    const CBrush oldBrush = dc.GetCurrentBrush();
+    for (int r = 0; r < BOARD_ROWS; ++r) {
+        for (int c = 0; c < BOARD_COLUMNS; ++c) {
+            const auto* cell = board.GetCell(r, c);
+            dc.SelectObject(CBrush(colourOf(*cell)));
+            dc.Rectangle(cell->GetLeft(), cell->GetTop(), cell->GetLeft() + cell->GetSize(),
+                         cell->GetTop() + cell->GetSize());
+        }
+    }
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
+
+bool BoardComplete(const CGameBoard& board)
+{
+    const auto& rows = board.GetRows();
+    if (rows.GetSize() != static_cast<std::size_t>(BOARD_ROWS))
+        return false;
+    for (const auto& row : rows)
+        if (!row || row->GetSize() != static_cast<std::size_t>(BOARD_COLUMNS))
+            return false;
+    return true;
+}
+
+CBrush PatternOf(std::uint16_t id)
+{
+    CMaskedBitmap picture;
+    if (!picture.LoadResource(id))
+        return CBrush::Null();
+    return CBrush(picture.Image());
+}
+
+}  // namespace
+
+RgbColour TerrainColour(std::uint8_t terrain)
+{
+    switch (terrain) {
+    case 2:
+    case 6:
+    case 10:
+        return ColourByIndex(14);
+    case 4:
+        return ColourByIndex(7);
+    case 8:
+        return ColourByIndex(13);
+    case 16:
+    case 24:
+        return ColourByIndex(3);
+    case 18:
+    case 26:
+        return ColourByIndex(4);
+    case 32:
+    case 40:
+        return ColourByIndex(5);
+    case 34:
+    case 42:
+        return ColourByIndex(6);
+    case 64:
+    case 72:
+        return ColourByIndex(1);
+    case 66:
+    case 74:
+        return ColourByIndex(2);
+    default:
+        return ColourByIndex(0);
+    }
+}
+
+RgbColour DefenseColour(std::uint8_t defense)
+{
+    if (defense < 70)
+        return ColourByIndex(0);
+    if (defense < 80)
+        return ColourByIndex(4);
+    return ColourByIndex(3);
+}
+
+RgbColour MoveCostColour(std::uint16_t cost)
+{
+    if (cost < 25)
+        return ColourByIndex(3);
+    if (cost < 45)
+        return ColourByIndex(4);
+    if (cost < 55)
+        return ColourByIndex(2);
+    if (cost < 65)
+        return ColourByIndex(1);
+    // Dearer than every band: the hardest going is shown black.
+    return ColourByIndex(15);
+}
+
+int CasualtyLevel(int dead)
+{
+    if (dead <= 25)
+        return -1;
+    return std::min(4, (dead - 25) / 100);
+}
+
+CMapPictures::CMapPictures()
+{
+    for (int level = 0; level < 5; ++level) {
+        m_casualtyMasks[static_cast<std::size_t>(level)] = PatternOf(static_cast<std::uint16_t>(kCasualtyMasks + level));
+        m_casualtyDots[static_cast<std::size_t>(level)] = PatternOf(static_cast<std::uint16_t>(kCasualtyDots + level));
+    }
+    m_smokeMask = PatternOf(kSmokeMask);
+    m_smokeDots = PatternOf(kSmokeDots);
+    m_tile.LoadResource(kBackgroundTile);
+    const RgbColour blueKey = ColourByIndex(7);
+    for (int i = 0; i < 2; ++i) {
+        m_flashes[static_cast<std::size_t>(i)].LoadResource(static_cast<std::uint16_t>(kMuzzleFlash + i));
+        m_flashes[static_cast<std::size_t>(i)].CreateMask(blueKey);
+    }
+    for (int i = 0; i < 3; ++i) {
+        m_bursts[static_cast<std::size_t>(i)].LoadResource(static_cast<std::uint16_t>(kBurst + i));
+        m_bursts[static_cast<std::size_t>(i)].CreateMask(blueKey);
+    }
+    for (int i = 0; i < 4; ++i)
+        m_defaultPieces[static_cast<std::size_t>(i)].LoadResource(static_cast<std::uint16_t>(kDefaultPieces + i));
+}
+
+const CMaskedBitmap& CMapPictures::Resource(int id)
+{
+    auto& slot = m_resources[id];
+    if (!slot) {
+        slot = std::make_unique<CMaskedBitmap>();
+        if (id > 0 && id <= 0xFFFF)
+            slot->LoadResource(static_cast<std::uint16_t>(id));
+    }
+    return *slot;
+}
+
+void DrawGrid(CDeviceContext& dc, const CGameBoard& board)
+{
+    if (!BoardComplete(board))
+        return;
+    const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 0, kNavy));
+    for (int r = 0; r < BOARD_ROWS; ++r) {
+        for (int c = 0; c < BOARD_COLUMNS; ++c) {
+            const CCell* cell = board.GetCell(r, c);
+            const int left = cell->GetLeft(), top = cell->GetTop(), size = cell->GetSize();
+            dc.MoveTo(left, top);
+            dc.LineTo(left + size, top);
+            dc.LineTo(left + size, top + size);
+            dc.LineTo(left, top + size);
+            dc.LineTo(left, top);
+        }
+    }
+    dc.SelectObject(oldPen);
+}
+
+void DrawTerrain(CDeviceContext& dc, const CGameBoard& board)
+{
+    if (BoardComplete(board))
+        FillCells(dc, board, [](const CCell& cell) { return TerrainColour(cell.GetTerrain()); });
+}
+
+void DrawDefense(CDeviceContext& dc, const CWarGameBoard& board)
+{
+    if (BoardComplete(board))
+        FillCells(dc, board, [](const CWarCell& cell) { return DefenseColour(cell.GetDefense()); });
+}
+
+void DrawMoveCost(CDeviceContext& dc, const CGameBoard& board)
+{
+    if (BoardComplete(board))
+        FillCells(dc, board, [](const CCell& cell) { return MoveCostColour(cell.GetMoveCost()); });
+}
+
+void DrawZones(CDeviceContext& dc, const CGameBoard& board)
+{
+    const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 0, kDarkRed));
+    const CFont oldFont = dc.SelectObject(CFont(10, FW_NORMAL, "MS Sans Serif", FF_SWISS));
+    const RgbColour oldColour = dc.SetTextColor(kDarkRed);
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const unsigned oldAlign = dc.SetTextAlign(TA_CENTER | TA_TOP);
+    for (const auto& zone : board.GetZones()) {
+        if (!zone)
+            continue;
+        const std::vector<Point>& outline = zone->GetOutline();
+        // A zone without outline points gets only its number.
+        if (!outline.empty()) {
+            dc.MoveTo(outline.back().x, outline.back().y);
+            for (const Point& p : outline)
+                dc.LineTo(p.x, p.y);
+        }
+        const std::string number = StrFormat("%d", static_cast<int>(zone->GetNumber()));
+        const Point label = zone->GetLabelPoint();
+        const int height = dc.GetTextExtent(number).height();
+        dc.TextOut(label.x, label.y - height / 2, number);
+    }
+    dc.SetTextAlign(oldAlign);
+    dc.SetBkMode(oldMode);
+    dc.SetTextColor(oldColour);
+    dc.SelectObject(oldFont);
+    dc.SelectObject(oldPen);
+}
+
+void DrawCasualties(CDeviceContext& dc, const CWarGameBoard& board, const CMapPictures& pictures)
+{
+    if (!BoardComplete(board))
+        return;
+    const CPen oldPen = dc.SelectObject(CPen::Null());
+    const CBrush oldBrush = dc.GetCurrentBrush();
+    const Point oldOrigin = dc.SetBrushOrg(0, 0);
+    for (int r = 0; r < BOARD_ROWS; ++r) {
+        for (int c = 0; c < BOARD_COLUMNS; ++c) {
+            const CWarCell* cell = board.GetCell(r, c);
+            const int level = CasualtyLevel(cell->GetCasualties(0).m_dead + cell->GetCasualties(1).m_dead);
+            if (level < 0)
+                continue;
+            dc.SelectObject(pictures.CasualtyMask(level));
+            dc.PatBlt(cell->GetLeft(), cell->GetTop(), CELL_SIZE, CELL_SIZE, ROP_DPa);
+            dc.SelectObject(pictures.CasualtyDots(level));
+            dc.PatBlt(cell->GetLeft(), cell->GetTop(), CELL_SIZE, CELL_SIZE, ROP_DPo);
+        }
+    }
+    dc.SetBrushOrg(oldOrigin.x, oldOrigin.y);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
+
+void DrawSmoke(CDeviceContext& dc, const CBrigadeList& brigades, const CWarGameBoard& board, const Rect& visible,
+               const CMapPictures& pictures)
+{
+    if (!BoardComplete(board))
+        return;
+    std::vector<std::uint8_t> visited(static_cast<std::size_t>(BOARD_ROWS * BOARD_COLUMNS), 0);
+    auto mark = [&](int r, int c) -> bool {
+        std::uint8_t& v = visited[static_cast<std::size_t>(r * BOARD_COLUMNS + c)];
+        if (v)
+            return false;
+        v = 1;
+        return true;
+    };
+    CRgn clouds;
+    bool any = false;
+    std::vector<Point> pending;  // (column, row) of cells still to search from
+    for (const auto& brigade : brigades) {
+        if (!brigade || !brigade->IsOnBoard() || !brigade->GetFiring())
+            continue;
+        const Point at = brigade->GetPoint(0);
+        if (!IsOnMap(at))
+            continue;
+        const int row0 = at.y / CELL_SIZE, col0 = at.x / CELL_SIZE;
+        if (!mark(row0, col0))
+            continue;
+        long activity = board.GetCell(row0, col0)->GetCombatActivity();
+        long columns = col0, rows = row0, count = 1;
+        pending.assign(1, Point{col0, row0});
+        while (!pending.empty()) {
+            const Point from = pending.back();
+            pending.pop_back();
+            for (int dr = -1; dr <= 1; ++dr) {
+                for (int dc_ = -1; dc_ <= 1; ++dc_) {
+                    const int r = from.y + dr, c = from.x + dc_;
+                    if (r < 0 || r >= BOARD_ROWS || c < 0 || c >= BOARD_COLUMNS || !mark(r, c))
+                        continue;
+                    const int level = board.GetCell(r, c)->GetCombatActivity();
+                    if (level == 0)
+                        continue;
+                    activity += level;
+                    columns += c;
+                    rows += r;
+                    ++count;
+                    pending.push_back(Point{c, r});
+                }
+            }
+        }
+        const int cx = static_cast<int>(columns * CELL_SIZE / count + CELL_SIZE / 2);
+        const int cy = static_cast<int>(rows * CELL_SIZE / count + CELL_SIZE / 2);
+        const int g = static_cast<int>(activity / 8 + 20);
+        const Rect square{cx - g, cy - g, cx + g, cy + g};
+        if (square.right <= visible.left || square.left >= visible.right || square.bottom <= visible.top ||
+            square.top >= visible.bottom)
+            continue;
+        CRgn cloud;
+        cloud.CreateEllipticRgn(square.left, square.top, square.right, square.bottom);
+        if (any) {
+            CRgn both;
+            both.CombineRgn(clouds, cloud, RGN_OR);
+            clouds = both;
+        } else {
+            clouds = cloud;
+            any = true;
+        }
+    }
+    if (!any || clouds.IsEmpty())
+        return;
+    Rect box;
+    clouds.GetRgnBox(box);
+    const int saved = dc.SaveDC();
+    dc.SelectClipRgn(&clouds);
+    dc.SelectObject(CPen::Null());
+    dc.SetBrushOrg(0, 0);
+    dc.SelectObject(pictures.SmokeMask());
+    dc.PatBlt(box.left, box.top, box.Width(), box.Height(), ROP_DPa);
+    dc.SelectObject(pictures.SmokeDots());
+    dc.PatBlt(box.left, box.top, box.Width(), box.Height(), ROP_DPo);
+    dc.RestoreDC(saved);
+}
+
+void DrawPath(CDeviceContext& dc, const CPlayingPiece& piece, RgbColour colour, int which)
+{
+    if (!piece.IsOnBoard() || !piece.HasPath())
+        return;
+    Point points[1 + CPlayingPiece::kPathSlots];
+    int count = 0;
+    points[count++] = piece.GetPoint(which);
+    for (const Point& p : piece.GetPathSlots())
+        if (p.x != -1)
+            points[count++] = p;
+    const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 1, colour));
+    const CBrush oldBrush = dc.SelectObject(CBrush(colour));
+    dc.Polyline(points, count);
+    // The previous point is the slot before the last used one, or the start for a single waypoint.
+    const Point last = points[count - 1];
+    const Point previous = points[count - 2];
+    DrawDirectionTriangle(dc, last.x, last.y, CompassFromMath(-AngleDeg(previous.x, previous.y, last.x, last.y)), 1);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
+
+Point FrontOffset(int aim)
+{
+    static constexpr Point kOffsets[4][3] = {
+        {{0, 12}, {3, 11}, {6, 10}},
+        {{9, 9}, {10, 6}, {11, 3}},
+        {{12, 0}, {11, -3}, {10, -6}},
+        {{9, -9}, {6, -10}, {3, -11}},
+    };
+    const int d = (aim / 45) % 4;
+    const int e = (aim / 15) % 3;
+    return kOffsets[d][e];
+}
+
+void DrawFront(CDeviceContext& dc, const CBrigade& brigade, bool alternate, int which)
+{
+    if (!brigade.IsOnBoard())
+        return;
+    const int colour = brigade.GetSide() == 0 ? (alternate ? 9 : 8) : (alternate ? 0 : 15);
+    const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 2, ColourByIndex(colour)));
+    const Point at = brigade.GetPoint(which);
+    const Point offset = FrontOffset(brigade.GetAim());
+    dc.MoveTo(at.x + offset.x, at.y - offset.y);
+    dc.LineTo(at.x - offset.x, at.y + offset.y);
+    dc.SelectObject(oldPen);
+}
+
+void DrawShot(CDeviceContext& dc, int side, Point from, Point to)
+{
+    to.x = Clamp(0, BOARD_WIDTH - 1, to.x);
+    to.y = Clamp(0, BOARD_HEIGHT - 1, to.y);
+    const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 1, ColourByIndex(side == 0 ? 8 : 14)));
+    dc.MoveTo(from.x, from.y);
+    dc.LineTo(to.x, to.y);
+    dc.SelectObject(oldPen);
+}
+
+Rect NoteIconRect(const CDeviceContext& dc, const CMapNote& note, CMapPictures& pictures)
+{
+    const CMaskedBitmap& icon = pictures.Resource(note.GetIcon(false));
+    const int w = icon.GetWidth(), h = icon.GetHeight();
+    const Point p = dc.LPtoDP(Point{note.GetMapX(), note.GetMapY()});
+    return {p.x - w / 2, p.y - h / 2, p.x + w / 2, p.y + h / 2};
+}
+
+void DrawNoteOnMap(CDeviceContext& dc, const CMapNote& note, CMapPictures& pictures)
+{
+    if (!note.IsActive())
+        return;
+    Rect r = NoteIconRect(dc, note, pictures);
+    const int saved = dc.SaveDC();
+    dc.SetMapMode(MM_TEXT);
+    dc.SetWindowOrg(0, 0);
+    dc.SetViewportOrg(0, 0);
+    pictures.Resource(note.GetIcon(note.IsHeard())).Draw(dc, nullptr, r.left, r.top);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectObject(CFont(12, FW_NORMAL, "Arial"));
+    dc.SetTextColor(kWhite);
+    r.top += 2;
+    r.bottom += 2;
+    dc.DrawText(StrFormat("%d", note.GetNumber()), r, DT_CENTER | DT_SINGLELINE | DT_NOCLIP);
+    dc.RestoreDC(saved);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "core/toolkit/geometry.h"
+#include "core/toolkit/helpers.h"
+#include "desktop/gfx/device_context.h"
+#include "desktop/gfx/masked_bitmap.h"
+
+class CBrigade;
+class CBrigadeList;
+class CMapNote;
+class CPlayingPiece;
+class CGameBoard;
+class CWarGameBoard;
+
+// The drawing of the board, the pieces and the notes on the map. Everything here draws in
+// board points through the context's board mapping, except pictures, which keep their size.
+
+// Colours of the designer overlays, by a cell's terrain byte, defense value and move cost.
+RgbColour TerrainColour(std::uint8_t terrain);
+RgbColour DefenseColour(std::uint8_t defense);
+RgbColour MoveCostColour(std::uint16_t cost);
+
+// How many dots a cell shows for its dead of both sides: -1 none, else 0..4.
+int CasualtyLevel(int dead);
+
+// The bitmap resources of the map: casualty dots and smoke patterns, note buttons and the
+// default pieces. Loaded once; a missing one is an empty picture and draws nothing.
+class CMapPictures
+{
+public:
+    static constexpr int kCasualtyMasks = 116;
+    static constexpr int kCasualtyDots = 121;
+    static constexpr int kSmokeDots = 138;
+    static constexpr int kSmokeMask = 139;
+    static constexpr int kBackgroundTile = 112;
+    static constexpr int kMuzzleFlash = 145;
+    static constexpr int kBurst = 148;
+    static constexpr int kDefaultPieces = 31000;
+
+    CMapPictures();
+
+    const CBrush& CasualtyMask(int level) const { return m_casualtyMasks[static_cast<std::size_t>(level)]; }
+    const CBrush& CasualtyDots(int level) const { return m_casualtyDots[static_cast<std::size_t>(level)]; }
+    const CBrush& SmokeMask() const { return m_smokeMask; }
+    const CBrush& SmokeDots() const { return m_smokeDots; }
+    const CMaskedBitmap& BackgroundTile() const { return m_tile; }
+    const CMaskedBitmap* MuzzleFlashFrames() const { return m_flashes.data(); }
+    const CMaskedBitmap* BurstFrames() const { return m_bursts.data(); }
+    // What a piece without a picture of its own shows: the flag of its side.
+    const CMaskedBitmap& DefaultPiece(int side, bool alternate) const
+    {
+        return m_defaultPieces[static_cast<std::size_t>((side ? 2 : 0) + (alternate ? 1 : 0))];
+    }
+    // A bitmap resource by id (note buttons), loaded the first time it is asked for.
+    const CMaskedBitmap& Resource(int id);
+
+private:
+    std::array<CBrush, 5> m_casualtyMasks;
+    std::array<CBrush, 5> m_casualtyDots;
+    CBrush m_smokeMask;
+    CBrush m_smokeDots;
+    CMaskedBitmap m_tile;
+    std::array<CMaskedBitmap, 2> m_flashes;
+    std::array<CMaskedBitmap, 3> m_bursts;
+    std::array<CMaskedBitmap, 4> m_defaultPieces;
+    std::map<int, std::unique_ptr<CMaskedBitmap>> m_resources;
+};
+
+// Board overlays.
+void DrawGrid(CDeviceContext& dc, const CGameBoard& board);
+void DrawTerrain(CDeviceContext& dc, const CGameBoard& board);
+void DrawDefense(CDeviceContext& dc, const CWarGameBoard& board);
+void DrawMoveCost(CDeviceContext& dc, const CGameBoard& board);
+// Zone outlines and their numbers.
+void DrawZones(CDeviceContext& dc, const CGameBoard& board);
+// The dead of each cell as dots: the mask by destination AND pattern, then the dots by
+// destination OR pattern.
+void DrawCasualties(CDeviceContext& dc, const CWarGameBoard& board, const CMapPictures& pictures);
+// The smoke clouds over the fighting, one per group of neighbouring cells with combat activity
+// around a firing brigade; visible is the part of the board on screen.
+void DrawSmoke(CDeviceContext& dc, const CBrigadeList& brigades, const CWarGameBoard& board, const Rect& visible,
+               const CMapPictures& pictures);
+
+// A piece's path from its position (which: 0 committed, 1 this step's) through its waypoints,
+// with the direction triangle at the end.
+void DrawPath(CDeviceContext& dc, const CPlayingPiece& piece, RgbColour colour, int which);
+// A brigade's line of battle, across its aim.
+void DrawFront(CDeviceContext& dc, const CBrigade& brigade, bool alternate, int which);
+// The offset from a brigade's position to one end of its line of battle for an aim.
+Point FrontOffset(int aim);
+// The line of an artillery shot, its end kept on the board.
+void DrawShot(CDeviceContext& dc, int side, Point from, Point to);
+
+// A map note's button, numbered, in window pixels centred on its map position.
+Rect NoteIconRect(const CDeviceContext& dc, const CMapNote& note, CMapPictures& pictures);
+void DrawNoteOnMap(CDeviceContext& dc, const CMapNote& note, CMapPictures& pictures);

@@ -1,0 +1,321 @@
+#include "desktop/view/map_scroller.h"
+
+#include "core/board/board_geometry.h"
+#include "core/toolkit/helpers.h"
+
+#include <QtGlobal>
+#include <algorithm>
+
+namespace {
+
+// Shown where no map picture could be read, so that pieces and overlays stay readable.
+constexpr RgbColour kNoMapColour{226, 214, 186};
+
+}  // namespace
+
+CMapScroller::CMapScroller(IMapScrollerWindow* window, const std::string& mapPath, int originX, int originY,
+                           int maxZoom, int zoom, bool withSelectMode)
+    : m_window(window), m_origin{originX, originY}, m_zoom(std::clamp(zoom, 1, std::max(1, maxZoom))),
+      m_maxZoom(std::max(1, maxZoom)), m_modeCount(withSelectMode ? 3 : 2)
+{
+    ApplyCursor();
+    LoadMap(mapPath);
+    // Without a picture the board's own size keeps the view usable.
+    m_mapSize = m_map.IsLoaded() ? m_map.GetSize() : QSize(BOARD_WIDTH, BOARD_HEIGHT);
+    CreateBuffers();
+}
+
+CMapScroller::~CMapScroller()
+{
+    if (m_window)
+        m_window->SetPointerCursor(0);
+}
+
+bool CMapScroller::LoadMap(const std::string& path)
+{
+    m_palette.DeleteObject();
+    m_map = CMaskedBitmap();
+    return m_map.LoadFile(path, &m_palette);
+}
+
+bool CMapScroller::CreateBuffers()
+{
+    const QSize client = m_window->ClientSize();
+    if (client.width() <= 0 || client.height() <= 0)
+        return false;
+    const QSize size(std::min(client.width(), m_zoom * m_mapSize.width()),
+                     std::min(client.height(), m_zoom * m_mapSize.height()));
+    m_stagedDC.SelectBitmap(nullptr);
+    m_workDC.SelectBitmap(nullptr);
+    m_staged = QImage(size, QImage::Format_RGB32);
+    m_work = QImage(size, QImage::Format_RGB32);
+    if (m_staged.isNull() || m_work.isNull()) {
+        m_staged = QImage();
+        m_work = QImage();
+        return false;
+    }
+    m_staged.fill(Qt::black);
+    m_work.fill(Qt::black);
+    m_stagedDC.SelectBitmap(&m_staged);
+    m_workDC.SelectBitmap(&m_work);
+    ApplyMapping(m_stagedDC);
+    ApplyMapping(m_workDC);
+    return true;
+}
+
+bool CMapScroller::SwapStaged(QImage& image)
+{
+    if (!HasBuffers() || image.size() != m_staged.size() || image.format() != m_staged.format())
+        return false;
+    // The context lets go of the old picture before the pixels change hands.
+    m_stagedDC.SelectBitmap(nullptr);
+    std::swap(m_staged, image);
+    m_stagedDC.SelectBitmap(&m_staged);
+    return true;
+}
+
+void CMapScroller::ApplyMapping(CDeviceContext& dc) const
+{
+    const QSize buffer = m_staged.isNull() ? QSize(m_zoom, m_zoom) : m_staged.size();
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowOrg(m_origin.x, m_origin.y);
+    dc.SetWindowExt(std::max(1, buffer.width() / m_zoom), std::max(1, buffer.height() / m_zoom));
+    dc.SetViewportOrg(0, 0);
+    dc.SetViewportExt(buffer.width(), buffer.height());
+}
+
+void CMapScroller::DrawMap(CDeviceContext& dc, const Rect* boardRect) const
+{
+    if (!HasBuffers())
+        return;
+    Rect visible = m_stagedDC.DPtoLP(Rect{0, 0, m_staged.width(), m_staged.height()});
+    if (boardRect) {
+        visible.left = std::max(visible.left, boardRect->left);
+        visible.top = std::max(visible.top, boardRect->top);
+        visible.right = std::min(visible.right, boardRect->right);
+        visible.bottom = std::min(visible.bottom, boardRect->bottom);
+    }
+    if (visible.Width() <= 0 || visible.Height() <= 0)
+        return;
+    if (!m_map.IsLoaded()) {
+        dc.FillSolidRect(visible, kNoMapColour);
+        return;
+    }
+    const int mode = dc.SetStretchBltMode(COLORONCOLOR);
+    dc.StretchBlt(visible.left, visible.top, visible.Width(), visible.Height(), m_map.Image(), visible.left,
+                  visible.top, visible.Width(), visible.Height(), SRCCOPY);
+    dc.SetStretchBltMode(mode);
+}
+
+Rect CMapScroller::GetVisibleRect() const
+{
+    if (!HasBuffers())
+        return {};
+    const Point org = m_stagedDC.GetWindowOrg();
+    const QSize ext = m_stagedDC.GetWindowExt();
+    return {org.x, org.y, org.x + ext.width(), org.y + ext.height()};
+}
+
+Rect CMapScroller::GetMapWindowRect() const
+{
+    if (!HasBuffers())
+        return {0, 0, m_zoom * m_mapSize.width(), m_zoom * m_mapSize.height()};
+    return m_stagedDC.LPtoDP(GetMapRect());
+}
+
+Point CMapScroller::WindowToBoard(Point p) const
+{
+    if (!HasBuffers())
+        return {p.x / m_zoom + m_origin.x, p.y / m_zoom + m_origin.y};
+    return m_stagedDC.DPtoLP(p);
+}
+
+Point CMapScroller::BoardToWindow(Point p) const
+{
+    if (!HasBuffers())
+        return {(p.x - m_origin.x) * m_zoom, (p.y - m_origin.y) * m_zoom};
+    return m_stagedDC.LPtoDP(p);
+}
+
+void CMapScroller::SetMode(int mode)
+{
+    m_mode = ((mode % m_modeCount) + m_modeCount) % m_modeCount;
+}
+
+QSize CMapScroller::VisibleExtent() const
+{
+    const QSize client = m_window->ClientSize();
+    return {client.width() / m_zoom, client.height() / m_zoom};
+}
+
+void CMapScroller::Pan(int direction, int percent)
+{
+    if (direction == PAN_CURRENT)
+        direction = m_panDirection;
+    const QSize visible = VisibleExtent();
+    switch (direction) {
+    case PAN_UP:
+        m_origin.y -= percent * visible.height() / 100;
+        break;
+    case PAN_DOWN:
+        m_origin.y += percent * visible.height() / 100;
+        break;
+    case PAN_RIGHT:
+        m_origin.x += percent * visible.width() / 100;
+        break;
+    case PAN_LEFT:
+        m_origin.x -= percent * visible.width() / 100;
+        break;
+    default:
+        break;
+    }
+    ClampOrigin();
+    m_window->InvalidateMap(false);
+}
+
+void CMapScroller::ZoomIn(Point windowPoint)
+{
+    if (!HasBuffers())
+        return;
+    const Point board = WindowToBoard(windowPoint);
+    m_zoom = std::min(m_maxZoom, m_zoom + 1);
+    CenterOn(board);
+    ClampOrigin();
+    CreateBuffers();
+    m_window->InvalidateMap(false);
+}
+
+void CMapScroller::ZoomOut(Point windowPoint)
+{
+    if (!HasBuffers())
+        return;
+    const Point board = WindowToBoard(windowPoint);
+    m_zoom = m_zoom >= 2 ? m_zoom - 1 : 1;
+    CenterOn(board);
+    if (ClampOrigin()) {
+        m_window->RelayoutFrame();
+        m_window->InvalidateMap(true);
+    } else {
+        m_window->InvalidateMap(false);
+    }
+    CreateBuffers();
+}
+
+void CMapScroller::CenterOn(Point boardPoint)
+{
+    const QSize visible = VisibleExtent();
+    m_origin.x = boardPoint.x - visible.width() / 2;
+    m_origin.y = boardPoint.y - visible.height() / 2;
+}
+
+bool CMapScroller::ClampOrigin()
+{
+    const QSize visible = VisibleExtent();
+    if (m_mapSize.width() < visible.width())
+        m_origin.x = 0;
+    else
+        m_origin.x = Clamp(0, m_mapSize.width() - visible.width(), m_origin.x);
+    if (m_mapSize.height() < visible.height())
+        m_origin.y = 0;
+    else
+        m_origin.y = Clamp(0, m_mapSize.height() - visible.height(), m_origin.y);
+    SetBufferOrigins();
+    return m_mapSize.height() < visible.height();
+}
+
+void CMapScroller::SetBufferOrigins()
+{
+    m_stagedDC.SetWindowOrg(m_origin.x, m_origin.y);
+    m_workDC.SetWindowOrg(m_origin.x, m_origin.y);
+}
+
+void CMapScroller::OnSize(int width, int height)
+{
+    const int largestX = std::max(0, m_mapSize.width() - width / m_zoom);
+    const int largestY = std::max(0, m_mapSize.height() - height / m_zoom);
+    if (m_origin.x >= 0 && m_origin.x <= largestX && m_origin.y >= 0 && m_origin.y <= largestY) {
+        CreateBuffers();
+        return;
+    }
+    m_origin.x = std::clamp(m_origin.x, 0, largestX);
+    m_origin.y = std::clamp(m_origin.y, 0, largestY);
+    SetBufferOrigins();
+    m_window->InvalidateMap(true);
+    CreateBuffers();
+}
+
+int CMapScroller::CursorId() const
+{
+    switch (m_mode) {
+    case MODE_PAN:
+        return IDC_PAN_UP + m_panDirection;
+    case MODE_ZOOM:
+        return m_shift ? IDC_ZOOM_OUT : IDC_ZOOM_IN;
+    default:
+        return IDC_SELECT;
+    }
+}
+
+void CMapScroller::ApplyCursor()
+{
+    m_window->SetPointerCursor(CursorId());
+}
+
+void CMapScroller::OnKeyDown(int key)
+{
+    if (key == Qt::Key_Shift)
+        m_shift = true;
+    else if (key == Qt::Key_Space)
+        m_mode = (m_mode + 1) % m_modeCount;
+    else
+        return;
+    ApplyCursor();
+}
+
+void CMapScroller::OnKeyUp(int key)
+{
+    if (key != Qt::Key_Shift)
+        return;
+    m_shift = false;
+    ApplyCursor();
+}
+
+void CMapScroller::OnRButtonDown()
+{
+    m_mode = (m_mode + 1) % m_modeCount;
+    ApplyCursor();
+}
+
+void CMapScroller::OnLButtonDown(bool shift, Point windowPoint)
+{
+    switch (m_mode) {
+    case MODE_PAN:
+        Pan(PAN_CURRENT, 50);
+        break;
+    case MODE_ZOOM:
+        if (shift)
+            ZoomOut(windowPoint);
+        else
+            ZoomIn(windowPoint);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMapScroller::UpdatePanDirection(Point windowPoint)
+{
+    if (!HasBuffers())
+        return;
+    const double slope = double(m_staged.height()) / double(m_staged.width());
+    const int a = SideOfLine(windowPoint.x, windowPoint.y, slope, 0, 0);
+    const int b = SideOfLine(windowPoint.x, windowPoint.y, -slope, m_staged.height(), 0);
+    if (b < 0 && a < 0)
+        m_panDirection = PAN_UP;
+    else if (b < 0)
+        m_panDirection = PAN_LEFT;
+    else if (a < 0)
+        m_panDirection = PAN_RIGHT;
+    else
+        m_panDirection = PAN_DOWN;
+}

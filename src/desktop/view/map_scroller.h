@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <memory>
+#include <string>
+
+#include "core/toolkit/geometry.h"
+#include "core/toolkit/palette.h"
+#include "desktop/gfx/device_context.h"
+#include "desktop/gfx/masked_bitmap.h"
+
+// Pointer modes of the map.
+enum MapPointerMode : int {
+    MODE_PAN = 0,
+    MODE_ZOOM = 1,
+    MODE_SELECT = 2,
+};
+
+// Pan directions; PAN_CURRENT is the one the pointer last pointed at.
+enum PanDirection : int {
+    PAN_UP = 0,
+    PAN_DOWN = 1,
+    PAN_RIGHT = 2,
+    PAN_LEFT = 3,
+    PAN_CURRENT = 4,
+};
+
+// Cursor resources of the map's pointer modes.
+inline constexpr int IDC_PAN_UP = 5208;
+inline constexpr int IDC_PAN_DOWN = 5209;
+inline constexpr int IDC_PAN_RIGHT = 5210;
+inline constexpr int IDC_PAN_LEFT = 5211;
+inline constexpr int IDC_ZOOM_IN = 5212;
+inline constexpr int IDC_ZOOM_OUT = 5213;
+inline constexpr int IDC_SELECT = 5214;
+
+// What the scroller needs of the window it scrolls.
+class IMapScrollerWindow
+{
+public:
+    virtual ~IMapScrollerWindow() = default;
+    virtual QSize ClientSize() const = 0;
+    // Repaint the whole window soon; with erase the background outside the map too.
+    virtual void InvalidateMap(bool erase) = 0;
+    // The pointer over the window becomes cursor resource id; 0 gives back the window's own.
+    virtual void SetPointerCursor(int id) = 0;
+    // The frame around the window lays itself out again (the map no longer fills the height).
+    virtual void RelayoutFrame() = 0;
+};
+
+// The map picture, the two buffers every frame is composed in, the zoom and the scroll origin,
+// and the pan / zoom / select pointer modes.
+//
+// Board points map to window pixels through ApplyMapping: one board point is zoom x zoom pixels,
+// the window's top-left corner shows the origin. The buffers are never larger than the window
+// or the zoomed map, whichever is smaller.
+class CMapScroller
+{
+public:
+    CMapScroller(IMapScrollerWindow* window, const std::string& mapPath, int originX, int originY, int maxZoom,
+                 int zoom, bool withSelectMode);
+    ~CMapScroller();
+    CMapScroller(const CMapScroller&) = delete;
+    CMapScroller& operator=(const CMapScroller&) = delete;
+
+    // Replaces the map picture; false (and no picture) when the file cannot be read.
+    bool LoadMap(const std::string& path);
+    // New buffers for the window's size and the zoom; false, keeping the old ones, when the
+    // window has no client area.
+    bool CreateBuffers();
+    // The board mapping on any context that draws in board points.
+    void ApplyMapping(CDeviceContext& dc) const;
+    // The visible part of the map (limited to boardRect when one is given) stretched into dc.
+    void DrawMap(CDeviceContext& dc, const Rect* boardRect = nullptr) const;
+
+    CDeviceContext* GetStagedDC() { return HasBuffers() ? &m_stagedDC : nullptr; }
+    CDeviceContext* GetWorkDC() { return HasBuffers() ? &m_workDC : nullptr; }
+    const QImage& GetStagedImage() const { return m_staged; }
+    const QImage& GetWorkImage() const { return m_work; }
+    CPalette* GetPalette() { return &m_palette; }
+    // Exchanges the staged buffer with an image of the same size (a frame handed to the window
+    // without a copy); false, changing nothing, for any other size.
+    bool SwapStaged(QImage& image);
+    const CMaskedBitmap& GetMapPicture() const { return m_map; }
+    bool HasMap() const { return m_map.IsLoaded(); }
+    bool HasBuffers() const { return !m_staged.isNull(); }
+    QSize GetBufferSize() const { return m_staged.size(); }
+    int GetZoom() const { return m_zoom; }
+    int GetMaxZoom() const { return m_maxZoom; }
+    Point GetOrigin() const { return m_origin; }
+    int GetMode() const { return m_mode; }
+    int GetModeCount() const { return m_modeCount; }
+    int GetPanDirection() const { return m_panDirection; }
+    bool IsShiftDown() const { return m_shift; }
+    QSize GetMapSize() const { return m_mapSize; }
+
+    // In board points: the part of the map the buffers show (all zero without buffers), the map.
+    Rect GetVisibleRect() const;
+    Rect GetMapRect() const { return {0, 0, m_mapSize.width(), m_mapSize.height()}; }
+    // The map's rectangle in window pixels.
+    Rect GetMapWindowRect() const;
+    // Window pixel to board point and back, by the board mapping.
+    Point WindowToBoard(Point p) const;
+    Point BoardToWindow(Point p) const;
+
+    void SetMode(int mode);
+    // Moves the view by percent of the visible extent; direction PAN_CURRENT is the pointer's.
+    void Pan(int direction, int percent);
+    void ZoomIn(Point windowPoint);
+    void ZoomOut(Point windowPoint);
+    void CenterOn(Point boardPoint);
+    // Keeps the origin inside the map; true when the map is lower than the window.
+    bool ClampOrigin();
+    void OnSize(int width, int height);
+
+    // The cursor resource the pointer shows now, by mode, Shift and pan direction.
+    int CursorId() const;
+    // Shows that cursor over the window.
+    void ApplyCursor();
+    // Shift and Space (Qt key codes); the cursor follows.
+    void OnKeyDown(int key);
+    void OnKeyUp(int key);
+    // Next pointer mode.
+    void OnRButtonDown();
+    // Pan or zoom by the mode; the select mode leaves the click to the view.
+    void OnLButtonDown(bool shift, Point windowPoint);
+    // The pan direction by the buffer's two diagonals, from a window point.
+    void UpdatePanDirection(Point windowPoint);
+
+private:
+    QSize VisibleExtent() const;
+    void SetBufferOrigins();
+
+    IMapScrollerWindow* m_window;
+    CMaskedBitmap m_map;
+    CPalette m_palette;
+    QImage m_staged;
+    QImage m_work;
+    CDeviceContext m_stagedDC;
+    CDeviceContext m_workDC;
+    Point m_origin;
+    int m_zoom;
+    int m_maxZoom;
+    QSize m_mapSize;
+    int m_mode = MODE_PAN;
+    int m_modeCount;
+    int m_panDirection = PAN_UP;
+    bool m_shift = false;
+};

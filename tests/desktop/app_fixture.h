@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/game/app_options.h"
+#include "core/game/brellhaven_doc.h"
+#include "core/game/test_game_builder.h"
+#include "core/host/file_dialog.h"
+#include "core/host/message_box.h"
+#include "core/host/scripted_message_box.h"
+#include "core/host/settings_store.h"
+#include "desktop/app/brellhaven_app.h"
+#include "desktop/app/command_router.h"
+#include "desktop/app/main_frame.h"
+#include "desktop/gfx/bitmap_resources.h"
+#include "desktop/test_app.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+
+// File dialogs that answer from a script and remember what they were asked.
+class CScriptedFileDialog final : public host::IFileDialog
+{
+public:
+    std::string AskSavePath(const std::string& currentPath) override
+    {
+        saveAsked.push_back(currentPath);
+        return Next();
+    }
+    std::string AskOpenPath() override
+    {
+        ++openAsked;
+        return Next();
+    }
+    std::deque<std::string> answers;  // empty: cancelled
+    std::vector<std::string> saveAsked;
+    int openAsked = 0;
+
+private:
+    std::string Next()
+    {
+        if (answers.empty())
+            return {};
+        std::string a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+// The whole game started on the test game saved as "july1.brv" in a fresh folder
+// that is also the current folder, with scripted message boxes and file dialogs.
+class GameFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestApp();
+        InstallBitmapResources();
+        ASSERT_TRUE(m_dir.isValid());
+        m_oldCurrent = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        {
+            CBrellhavenDoc builder;
+            BuildTestGame(builder);
+            // The brigades still to come wait at the map's edge, as in the scenarios.
+            for (const auto& b : builder.GetBrigades()) {
+                if (!b->IsOnBoard()) {
+                    const int x = b->GetSide() == 0 ? 4 : 635;
+                    b->SetPoint(x, 200, 0);
+                    b->SetPoint(x, 200, 1);
+                }
+            }
+            ASSERT_TRUE(builder.SaveGame(Path("july1.brv")).ok);
+        }
+        g_app = AppSettings{};
+        app = std::make_unique<CBrellhavenApp>();
+        StartOptions options;
+        options.showMaximized = false;
+        ASSERT_TRUE(app->InitInstance(options));
+        host::SetFileDialog(&files);
+        frame = app->GetMainFrame();
+        doc = app->GetDocument();
+    }
+
+    void TearDown() override
+    {
+        // Nothing may ask anything while the game goes away.
+        if (doc)
+            doc->SetModifiedFlag(false);
+        app.reset();
+        host::SetFileDialog(nullptr);
+        QDir::setCurrent(m_oldCurrent);
+    }
+
+    std::string Path(const char* name) const { return QDir(m_dir.path()).filePath(name).toStdString(); }
+
+    bool Run(std::uint16_t id) { return frame->Commands().Execute(id); }
+    // One expiry of the clock's timer, as the frame receives it.
+    void Tick(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            frame->OnTimer(doc->GetClock().GetTimerId());
+    }
+
+    host::CMemorySettingsStore store;
+    host::ScopedSettings installedStore{store};
+    host::CScriptedMessageBox box;
+    host::ScopedMessageBox installedBox{box};
+    CScriptedFileDialog files;
+    std::unique_ptr<CBrellhavenApp> app;
+    CMainFrame* frame = nullptr;
+    CBrellhavenDoc* doc = nullptr;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldCurrent;
+};

@@ -1,0 +1,217 @@
+#include "view_fixture.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+QRgb Opaque(QRgb c)
+{
+    return c | 0xFF000000;
+}
+
+// Whether the picture's non-green pixels stand in frame centred on window point c.
+bool PictureCentredAt(const QImage& frame, const CMaskedBitmap& picture, Point c)
+{
+    const QImage& image = picture.Image();
+    const int left = c.x - image.width() / 2, top = c.y - image.height() / 2;
+    int compared = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = Opaque(image.pixel(x, y));
+            const QRgb shown = Opaque(frame.pixel(left + x, top + y));
+            if (p == qRgb(0, 255, 0)) {
+                if (shown != kPlainMap)
+                    return false;
+                continue;
+            }
+            if (shown != p)
+                return false;
+            ++compared;
+        }
+    return compared > 0;
+}
+
+const CMaskedBitmap& DefaultPicture(const ViewFixture& f, int side)
+{
+    return f.view->GetPictures().DefaultPiece(side, false);
+}
+
+TEST(MapFrame, IconsKeepTheirSizeCentredOnTheirPositionsAtEveryZoom)
+{
+    ViewFixture f(QSize(640, 424));
+    f.ShowOnly({ID_TROOP_ICONS});
+    f.Place(0, {100, 120}, 180);
+    f.Place(kFirstConfederateBrigade, {300, 200}, 0);
+    const QImage z1 = f.Frame().copy();
+    EXPECT_TRUE(PictureCentredAt(z1, DefaultPicture(f, 0), {100, 120}));
+    EXPECT_TRUE(PictureCentredAt(z1, DefaultPicture(f, 1), {300, 200}));
+
+    f.view->GetScroller().ZoomIn({0, 0});
+    ASSERT_EQ(f.view->GetScroller().GetZoom(), 2);
+    const Point origin = f.view->GetScroller().GetOrigin();
+    const QImage z2 = f.Frame().copy();
+    EXPECT_TRUE(PictureCentredAt(z2, DefaultPicture(f, 0), {2 * (100 - origin.x), 2 * (120 - origin.y)}));
+}
+
+TEST(MapFrame, TroopLineLiesAcrossTheAim)
+{
+    ViewFixture f(QSize(640, 424));
+    f.ShowOnly({ID_TROOP_LINES});
+    CBrigade& union_ = f.Place(0, {200, 100}, 0);  // aimed west: a north-south line
+    f.Place(kFirstConfederateBrigade, {400, 100}, 90);  // aimed north: an east-west line
+    const QImage frame = f.Frame().copy();
+    const QRgb navy = qRgb(0, 0, 128), black = qRgb(0, 0, 0);
+    EXPECT_GT(CountPixels(frame, QRect(199, 89, 3, 22), navy), 30);
+    EXPECT_EQ(CountPixels(frame, QRect(186, 99, 8, 3), navy), 0);
+    EXPECT_EQ(CountPixels(frame, QRect(206, 99, 8, 3), navy), 0);
+    EXPECT_GT(CountPixels(frame, QRect(389, 99, 22, 3), black), 30);
+    EXPECT_EQ(CountPixels(frame, QRect(399, 86, 3, 8), black), 0);
+
+    // Aimed north-east (135): the line runs from north-west to south-east.
+    union_.SetAim(135, 0);
+    const QImage turned = f.Frame().copy();
+    EXPECT_GT(CountPixels(turned, QRect(191, 91, 4, 4), navy), 0);
+    EXPECT_GT(CountPixels(turned, QRect(205, 105, 4, 4), navy), 0);
+    EXPECT_EQ(CountPixels(turned, QRect(205, 91, 4, 4), navy), 0);
+    EXPECT_EQ(CountPixels(turned, QRect(191, 105, 4, 4), navy), 0);
+}
+
+TEST(MapFrame, PathEndsInATriangleAlongItsLastLeg)
+{
+    ViewFixture f(QSize(640, 424));
+    f.ShowOnly({ID_TROOP_MOVEMENT});
+    CBrigade& b = f.Place(0, {100, 100}, 180);
+    const Point path[] = {{150, 100}, {150, 160}};
+    b.SetPath(path, 2);
+    const QImage frame = f.Frame().copy();
+    const QRgb blue = qRgb(0, 0, 255);
+    EXPECT_GT(CountPixels(frame, QRect(110, 100, 30, 1), blue), 25);
+    EXPECT_GT(CountPixels(frame, QRect(150, 110, 1, 30), blue), 25);
+    // The triangle points south: its base lies above the last waypoint.
+    EXPECT_GT(CountPixels(frame, QRect(144, 150, 13, 10), blue), 20);
+    EXPECT_EQ(CountPixels(frame, QRect(144, 162, 13, 6), blue), 0);
+}
+
+TEST(MapFrame, ZoneNumbersAndOutlinesShowWithCombatZones)
+{
+    ViewFixture f(QSize(640, 424));
+    const QRgb darkRed = qRgb(128, 0, 0);
+    f.ShowOnly({});
+    const QImage off = f.Frame().copy();
+    EXPECT_EQ(CountPixels(off, QRect(150, 200, 20, 24), darkRed), 0);
+
+    f.ShowOnly({ID_COMBAT_ZONES});
+    const QImage on = f.Frame().copy();
+    // The test game's zone 1 has its label at (160, 212) and its right edge at x = 319.
+    int dark = 0;
+    for (int y = 200; y < 224; ++y)
+        for (int x = 150; x < 170; ++x)
+            if (Opaque(on.pixel(x, y)) != kPlainMap)
+                ++dark;
+    EXPECT_GT(dark, 5);
+    EXPECT_EQ(CountPixels(on, QRect(319, 50, 1, 100), darkRed), 100);
+}
+
+TEST(MapFrame, SmokeHangsOverFiringBrigadesOnly)
+{
+    ViewFixture f(QSize(640, 424));
+    CWarGameBoard& board = f.doc.GetBoard();
+    CBrigade& firing = f.Place(0, {404, 300}, 180);
+    firing.SetFiringFlag(1);
+    board.GetCell(37, 50)->SetCombatActivity(40);
+    board.GetCell(37, 51)->SetCombatActivity(40);
+    // Activity where nobody fires makes no smoke.
+    f.Place(1, {100, 100}, 180);
+    board.GetCell(12, 12)->SetCombatActivity(60);
+
+    f.ShowOnly({ID_COMBAT_ACTION});
+    const QImage frame = f.Frame().copy();
+    auto changed = [&](const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (Opaque(frame.pixel(x, y)) != kPlainMap)
+                    ++n;
+        return n;
+    };
+    // Centre (408, 300), radius 80 / 8 + 20 = 30.
+    EXPECT_GT(changed(QRect(398, 290, 20, 20)), 40);
+    EXPECT_EQ(changed(QRect(440, 290, 20, 20)), 0);
+    EXPECT_EQ(changed(QRect(70, 70, 60, 60)), 0);
+
+    f.ShowOnly({});
+    EXPECT_EQ(changed(QRect(0, 0, 1, 1)), 0);
+    const QImage clear = f.Frame().copy();
+    EXPECT_EQ(Opaque(clear.pixel(408, 300)), kPlainMap);
+}
+
+TEST(MapFrame, StagedFrameShowsOnlyWhenPresentedAndRepaintsUseCommittedPositions)
+{
+    ViewFixture f(QSize(640, 424));
+    f.ShowOnly({ID_TROOP_ICONS});
+    CBrigade& b = f.Place(0, {100, 100}, 180);
+    f.Frame();
+    const CMaskedBitmap& picture = DefaultPicture(f, 0);
+    ASSERT_TRUE(PictureCentredAt(f.view->GetScreenImage(), picture, {100, 100}));
+
+    // The step moves the brigade; phases 2 to 4 compose, the window still shows the old frame.
+    b.SetPoint(200, 150, 1);
+    f.view->StageMap();
+    f.view->StageOverlays();
+    f.view->StagePieces();
+    EXPECT_TRUE(f.view->IsStagedPending());
+    EXPECT_TRUE(PictureCentredAt(f.view->GetScreenImage(), picture, {100, 100}));
+    f.view->Present();
+    EXPECT_FALSE(f.view->IsStagedPending());
+    EXPECT_TRUE(PictureCentredAt(f.view->GetScreenImage(), picture, {200, 150}));
+
+    // An ordinary repaint draws the committed position.
+    f.view->Invalidate();
+    const QImage repainted = f.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(PictureCentredAt(repainted, picture, {100, 100}));
+    b.CommitPosition();
+    f.view->Invalidate();
+    const QImage committed = f.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(PictureCentredAt(committed, picture, {200, 150}));
+}
+
+TEST(MapFrame, OutsideTheMapAndWhileSuspendedTheWindowShowsTheTiledBackground)
+{
+    ViewFixture f(QSize(800, 600));
+    f.ShowOnly({});
+    const CMaskedBitmap& tile = f.view->GetPictures().BackgroundTile();
+    ASSERT_TRUE(tile.IsLoaded());
+    ASSERT_EQ(tile.GetSize(), QSize(158, 93));
+    f.Frame();
+    QImage shown = f.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Opaque(shown.pixel(100, 100)), kPlainMap);
+    // Row 5 (odd) starts at x = 0; row 0 (even) half a tile to the left.
+    EXPECT_EQ(Opaque(shown.pixel(700, 500)), Opaque(tile.Image().pixel(700 % 158, 500 - 5 * 93)));
+    EXPECT_EQ(Opaque(shown.pixel(700, 10)), Opaque(tile.Image().pixel((700 + 79) % 158, 10)));
+
+    f.view->SuspendDrawing(true);
+    shown = f.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Opaque(shown.pixel(100, 100)), Opaque(tile.Image().pixel(100, 100 - 93)));
+    f.view->SuspendDrawing(false);
+    shown = f.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Opaque(shown.pixel(100, 100)), kPlainMap);
+}
+
+TEST(MapFrame, DisplayCommandsCarryTheirCheckMarks)
+{
+    ViewFixture f;
+    EXPECT_EQ(f.view->IsDisplayCommandChecked(ID_MAP_TERRAIN), true);
+    EXPECT_EQ(f.view->IsDisplayCommandChecked(ID_MAP_ANTIQUE), false);
+    EXPECT_EQ(f.view->IsDisplayCommandChecked(ID_TROOP_ICONS), true);
+    EXPECT_EQ(f.view->IsDisplayCommandChecked(ID_SHOW_CASUALTIES), false);
+    EXPECT_EQ(f.view->IsDisplayCommandChecked(ID_ZOOM_IN), std::nullopt);
+    f.view->OnDisplayCommand(ID_MAP_ANTIQUE);
+    EXPECT_EQ(f.view->GetMapCommand(), ID_MAP_ANTIQUE);
+    EXPECT_EQ(f.view->IsDisplayCommandChecked(ID_MAP_TERRAIN), false);
+    f.view->OnDisplayCommand(ID_COMBAT_ZONES);
+    EXPECT_TRUE(f.app.CombatZones);
+    EXPECT_FALSE(f.view->OnDisplayCommand(32840));
+}
+
+} // namespace
