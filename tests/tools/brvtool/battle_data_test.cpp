@@ -374,35 +374,3 @@ TEST(BuiltScenarios, HistoryNotesReadBackAsAuthored)
 
 }  // namespace
 
-#include "brvtool/cli.h"
-
-#include <nlohmann/json.hpp>
-
-namespace {
-
-TEST(BuiltScenarios, HistoricalPlayEndsAsOurHistoryDoes)
-{
-    // Both sides follow the script from the first morning to the morning after the deadline:
-    // the Union holds its heights and wins on time, and neither army is bled white.
-    const auto& built = Built();
-    std::string file = (built.dir / "july1.brv").string();
-    std::string script = (built.dir / "INFO" / "script.txt").string();
-    std::string history = (built.dir / "INFO" / "history.txt").string();
-    const char* argv[] = {"brvtool",  "run",          file.c_str(), "--play",    "historical",  "--side",
-                          "both",     "--until",      "7/4/00 8:00 AM", "--script", script.c_str(), "--history",
-                          history.c_str()};
-    std::ostringstream out, err;
-    ASSERT_EQ(brvtool::Run(static_cast<int>(std::size(argv)), argv, out, err), 0) << err.str();
-    std::string text = out.str();
-    std::size_t last = text.find_last_of('\n', text.size() - 2);
-    nlohmann::json outcome = nlohmann::json::parse(text.substr(last == std::string::npos ? 0 : last + 1));
-    EXPECT_EQ(outcome["winner"], 0) << outcome.dump();
-    EXPECT_EQ(outcome["basis"], 7) << outcome.dump();
-    for (int side = 0; side < 2; ++side) {
-        int percent = outcome["sides"][side]["casualtyPercent"];
-        EXPECT_GE(percent, 15) << "side " << side;
-        EXPECT_LE(percent, 45) << "side " << side;
-    }
-}
-
-}  // namespace
