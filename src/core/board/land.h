@@ -127,7 +127,9 @@ struct Rules
 {
     std::array<int, 3> levelFeet{};   // elevation where high ground levels 1, 2, 3 begin
     int moveBase = 0;
-    int moveHill = 0;       // per level of high ground
+    int moveHill = 0;       // high ground of level 1
+    int moveHillStep = 0;   // each level above the first
+    int moveMost = 0;       // no passable cell costs more
     int moveForest = 0;
     int moveRiver = 0;      // on a ford
     int moveRoad = 0;

@@ -369,7 +369,7 @@ void CBrellhavenApp::RegisterDocumentCommands()
     }
     commands.On(
         ID_VIEW_FIELD_NOTES,
-        [this] { SetVisible(host::ToolWindow::FieldNotes, !IsVisible(host::ToolWindow::FieldNotes)); },
+        [doc] { doc->OnToggleToolWindow(host::ToolWindow::FieldNotes); },
         [this](CCmdUI& ui) { ui.SetCheck(IsVisible(host::ToolWindow::FieldNotes)); });
     commands.On(ID_GAME_RESTART, [this] {
         m_doc->OnStop();

@@ -373,3 +373,4 @@ TEST(BuiltScenarios, HistoryNotesReadBackAsAuthored)
 }
 
 }  // namespace
+
