@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -72,6 +73,20 @@ TEST_F(StartUp, PlacesTheFieldNotesWhereTheSettingsSay)
     EXPECT_EQ(notes->parentWidget(), frame);
 }
 
+TEST_F(StartUp, FindsTheFirstGameBesideTheProgramFromAnyFolder)
+{
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("july1.brv");
+    if (!QFile::exists(beside))
+        GTEST_SKIP() << "the scenarios are built with the game data";
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
+    EXPECT_EQ(CBrellhavenApp::FindGameFile("july1.brv"), beside.toStdString());
+    // The current folder comes first.
+    QFile::copy(QString::fromStdString(Path("july1.brv")), QDir(elsewhere.path()).filePath("july1.brv"));
+    EXPECT_EQ(CBrellhavenApp::FindGameFile("july1.brv"),
+              QDir(elsewhere.path()).filePath("july1.brv").toStdString());
+}
+
 using Clock = GameFixture;
 
 TEST_F(Clock, StartRunsTicksAndTheStatusBarShowsTheNewTime)
@@ -80,14 +95,13 @@ TEST_F(Clock, StartRunsTicksAndTheStatusBarShowsTheNewTime)
     frame->show();
     ASSERT_TRUE(Run(ID_CMD_START));
     EXPECT_TRUE(doc->GetClock().IsRunning());
-    // The frame's own timer drives the clock; at this speed each tick is six minutes.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->GetClock().GetTime() >= kBattleStart.GetTime() + 1800; }, 10000));
+    // The frame's own timer drives the clock, a battle minute a tick at this speed; the
+    // status bar follows every ten minutes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->TimePaneText() != "    8:00 AM"; }, 10000));
     Run(ID_CMD_STOP);
-    const CBattleTime now(doc->GetClock().GetTime());
-    const int shownMinute = now.GetMinute() / 10 * 10;
-    EXPECT_EQ(frame->TimePaneText().toStdString(),
-              "    " + CBattleTime(now.GetTime() - (now.GetMinute() - shownMinute) * 60).Format("%#I:%M %p"));
-    EXPECT_NE(frame->TimePaneText(), "    8:00 AM");
+    EXPECT_EQ(frame->TimePaneText(), "    8:10 AM");
+    EXPECT_EQ(frame->DatePaneText(), "    July 1");
+    EXPECT_GT(frame->TimeBar().GetMinutes(), 0);
 }
 
 TEST_F(Clock, TimeOnTheSecondDayMovesTheTimeBar)

@@ -123,6 +123,7 @@ TEST_F(MapInput, HitBoxesShrinkWithTheZoom)
         for (int i = 0; i < c.zoomIns; ++i)
             Run(ID_ZOOM_IN);
         view->GetScroller().CenterOn(Brigade(0)->GetPoint(0));
+        view->GetScroller().ClampOrigin();
         view->RedrawAll();
         Click(At(0, c.hitRight, 0));
         EXPECT_EQ(Selected(), std::vector<int>{0});
@@ -326,6 +327,8 @@ TEST_F(MapInput, DoubleClickingAWarningSelectsItsBrigade)
 
 TEST_F(MapInput, EntrenchDigsInTheSelection)
 {
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     Click(At(3));
     ASSERT_EQ(Brigade(3)->GetEntrenchment(), 0);
     QTest::keyClick(view, Qt::Key_T, Qt::ControlModifier);
