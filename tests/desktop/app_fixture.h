@@ -3,6 +3,8 @@
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/test_game_builder.h"
+#include "core/units/corps.h"
+#include "core/units/division.h"
 #include "core/host/file_dialog.h"
 #include "core/host/message_box.h"
 #include "core/host/scripted_message_box.h"
@@ -72,6 +74,7 @@ protected:
                     b->SetPoint(x, 200, 1);
                 }
             }
+            SplitUnionDivision(builder);
             ASSERT_TRUE(builder.SaveGame(Path("july1.brv")).ok);
         }
         g_app = AppSettings{};
@@ -92,6 +95,26 @@ protected:
         app.reset();
         host::SetFileDialog(nullptr);
         QDir::setCurrent(m_oldCurrent);
+    }
+
+    // The Union's one division becomes two of the same corps: brigades 0..32 stay in
+    // division 0, brigades 33..65 form division 2, so a division is less than its corps.
+    static void SplitUnionDivision(CBrellhavenDoc& game)
+    {
+        std::vector<std::uint16_t> first, second;
+        for (std::uint16_t b = 0; b < 66; ++b) {
+            (b < 33 ? first : second).push_back(b);
+            if (b >= 33)
+                game.GetBrigades()[b]->SetDivisionIndex(2);
+        }
+        game.GetDivisions()[0]->SetBrigades(first);
+        auto division = std::make_unique<CDivision>();
+        division->SetCorpsIndex(0);
+        division->SetName("Second Division");
+        division->SetCommander("Brig. Gen. Amos Tolliver");
+        division->SetBrigades(second);
+        game.GetDivisions().Add(std::move(division));
+        game.GetCorpsList()[0]->SetDivisions({0, 2});
     }
 
     std::string Path(const char* name) const { return QDir(m_dir.path()).filePath(name).toStdString(); }

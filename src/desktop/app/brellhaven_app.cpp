@@ -18,6 +18,7 @@
 #include "desktop/app/play_dialog.h"
 #include "desktop/app/qt_file_dialog.h"
 #include "desktop/info/field_notes_dlg.h"
+#include "desktop/view/view_input.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -106,13 +107,26 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     if (!m_doc || !m_frame)
         return false;
     m_fileDialog->SetOwner(m_frame.get());
-    m_frame->SetView(new QWidget(m_frame.get()), [] { return QSize(640, 424); });
+    m_view = new CBattleMapView(m_frame.get());
+    m_view->SetGame(m_doc.get(), &g_app);
+    m_frame->SetView(m_view, [view = m_view] {
+        const Rect map = view->GetScroller().GetMapWindowRect();
+        return QSize(map.Width(), map.Height());
+    });
     InstallServices();
     RegisterAppCommands();
     RegisterDocumentCommands();
+    RegisterViewCommands();
 
     m_fieldNotes = new CFieldNotesDlg(&m_doc->GetFieldNotes(), m_frame.get());
     m_fieldNotes->MoveToPlace(FieldNotesPlace(g_app));
+    m_fieldNotes->List().SetSelectUnit([view = m_view](CPlayingPiece* unit) { view->SelectPiece(unit, true); });
+
+    CBattleMapView::Hooks hooks;
+    hooks.tracking = [frame = m_frame.get()](bool on) { frame->SetDropTicks(on); };
+    hooks.showFieldNotes = [this] { SetVisible(host::ToolWindow::FieldNotes, true); };
+    hooks.mapResized = [frame = m_frame.get()] { frame->ApplySizeLimit(); };
+    m_view->SetHooks(std::move(hooks));
 
     m_frame->SetTimerSink([this](std::uint16_t id) { m_doc->GetClock().OnTimer(id); });
     m_frame->SetCloseHandlers([this] { RecordToolWindows(); }, [this] { return m_doc->SaveModified(); });
@@ -154,6 +168,7 @@ void CBrellhavenApp::InstallServices()
     host::SetToolWindows(this);
     host::SetAppCommands(this);
     host::SetFileDialog(m_fileDialog.get());
+    m_view->InstallAsGameHost();
     m_servicesInstalled = true;
 }
 
@@ -168,6 +183,11 @@ void CBrellhavenApp::RemoveServices()
     host::SetToolWindows(nullptr);
     host::SetAppCommands(nullptr);
     host::SetFileDialog(nullptr);
+    host::SetSelection(nullptr);
+    host::SetMapComposer(nullptr);
+    host::SetSprites(nullptr);
+    host::SetShots(nullptr);
+    host::SetMapWindow(nullptr);
     m_servicesInstalled = false;
 }
 
@@ -349,7 +369,7 @@ void CBrellhavenApp::RegisterDocumentCommands()
     }
     commands.On(
         ID_VIEW_FIELD_NOTES,
-        [this] { SetVisible(host::ToolWindow::FieldNotes, !IsVisible(host::ToolWindow::FieldNotes)); },
+        [doc] { doc->OnToggleToolWindow(host::ToolWindow::FieldNotes); },
         [this](CCmdUI& ui) { ui.SetCheck(IsVisible(host::ToolWindow::FieldNotes)); });
     commands.On(ID_GAME_RESTART, [this] {
         m_doc->OnStop();
@@ -358,6 +378,46 @@ void CBrellhavenApp::RegisterDocumentCommands()
     // The designer's resets never did anything.
     for (std::uint16_t id : {ID_DES_RESET_JULY1, ID_DES_RESET_JULY2, ID_DES_RESET_JULY3})
         commands.On(id, [] {});
+}
+
+void CBrellhavenApp::RegisterViewCommands()
+{
+    CCommandRouter& commands = Commands();
+    CBattleMapView* view = m_view;
+    CMainFrame* frame = m_frame.get();
+    for (std::uint16_t id : {ID_MAP_ANTIQUE, ID_MAP_TERRAIN, ID_TROOP_ICONS, ID_TROOP_LINES,
+                             ID_TROOP_MOVEMENT, ID_SHOW_CASUALTIES, ID_COMBAT_ACTION, ID_COMBAT_ZONES,
+                             ID_VIEW_GRID, ID_VIEW_TERRAIN, ID_VIEW_DEFENSE, ID_VIEW_MOVE_COST}) {
+        commands.On(
+            id, [view, id] { view->OnDisplayCommand(id); },
+            [view, id](CCmdUI& ui) {
+                if (const std::optional<bool> checked = view->IsDisplayCommandChecked(id))
+                    ui.SetCheck(*checked);
+            });
+    }
+    // Zooming changes how large the frame may grow.
+    commands.On(ID_ZOOM_IN, [view, frame] {
+        view->OnZoomIn();
+        frame->ApplySizeLimit();
+    });
+    commands.On(ID_ZOOM_OUT, [view, frame] {
+        view->OnZoomOut();
+        frame->ApplySizeLimit();
+    });
+    constexpr std::pair<std::uint16_t, int> kPans[] = {
+        {ID_PAN_LEFT, PAN_LEFT}, {ID_PAN_UP, PAN_UP}, {ID_PAN_RIGHT, PAN_RIGHT}, {ID_PAN_DOWN, PAN_DOWN}};
+    for (const auto& [id, direction] : kPans)
+        commands.On(id, [view, direction = direction] { view->OnPan(direction); });
+    constexpr std::pair<std::uint16_t, int> kLevels[] = {{ID_SELECT_BRIGADE, SELECT_BRIGADE},
+                                                         {ID_SELECT_DIVISION, SELECT_DIVISION},
+                                                         {ID_SELECT_CORPS, SELECT_CORPS},
+                                                         {ID_SELECT_ARMY, SELECT_ARMY}};
+    for (const auto& [id, level] : kLevels) {
+        commands.On(
+            id, [view, level = level] { view->SetSelectLevel(level); },
+            [view, level = level](CCmdUI& ui) { ui.SetCheck(view->GetSelectLevel() == level); });
+    }
+    commands.On(ID_CMD_ENTRENCH, [view] { view->OnEntrench(); });
 }
 
 // --- shell services ------------------------------------------------------------

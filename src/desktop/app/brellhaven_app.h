@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class CBattleMapView;
 class CBrellhavenDoc;
 class CCommandRouter;
 class CFieldNotesDlg;
@@ -45,6 +46,7 @@ public:
     CMainFrame* GetMainFrame() const { return m_frame.get(); }
     CBrellhavenDoc* GetDocument() const { return m_doc.get(); }
     CFieldNotesDlg* GetFieldNotes() const { return m_fieldNotes; }
+    CBattleMapView* GetView() const { return m_view; }
     CCommandRouter& Commands() const;
 
     // A game file as the player names it: relative names are looked up in the
@@ -78,12 +80,14 @@ private:
     void RemoveServices();
     void RegisterAppCommands();
     void RegisterDocumentCommands();
+    void RegisterViewCommands();
     void RecordToolWindows();
 
     std::unique_ptr<CQtFileDialog> m_fileDialog;
     std::unique_ptr<CBrellhavenDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     CFieldNotesDlg* m_fieldNotes = nullptr;  // owned by the frame
+    CBattleMapView* m_view = nullptr;        // owned by the frame
     bool m_servicesInstalled = false;
 };
 
