@@ -119,7 +119,11 @@ void CMainFrame::BuildToolBar()
             button->setChecked(action->isChecked());
         };
         connect(action, &QAction::changed, button, mirror);
-        connect(button, &QAction::triggered, m_commands, [this, id] { m_commands->Execute(id); });
+        // A click toggles the button by itself; the command's own state decides.
+        connect(button, &QAction::triggered, m_commands, [this, id, mirror] {
+            m_commands->Execute(id);
+            mirror();
+        });
         mirror();
         m_toolBar->addAction(button);
     }
