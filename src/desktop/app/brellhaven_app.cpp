@@ -6,6 +6,7 @@
 #include "core/host/battle_sounds.h"
 #include "core/host/file_dialog.h"
 #include "core/host/map_view.h"
+#include "core/host/settings_store.h"
 #include "core/host/timer.h"
 #include "core/sim/time_mgr.h"
 #include "core/toolkit/data_paths.h"
@@ -37,6 +38,14 @@ constexpr std::uint32_t IDS_FIRST_GAME = 3;
 // Path given to the document before File New and File Open, so that the same file
 // is read again rather than taken as already open.
 const std::string kNoFile = "Empty";
+
+constexpr const char* kRecentSection = "Recent File List";
+constexpr int kRecentFiles = 4;
+
+std::string RecentKey(int i)
+{
+    return "File" + std::to_string(i + 1);
+}
 
 QRect FieldNotesPlace(const AppSettings& app)
 {
@@ -101,6 +110,11 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     } restoreCursor;
 
     LoadSettings(g_app);
+    m_recent.clear();
+    for (int i = 0; i < kRecentFiles; ++i) {
+        if (const auto path = host::Settings().Read(kRecentSection, RecentKey(i)); path && !path->empty())
+            m_recent.push_back(*path);
+    }
 
     m_doc = std::make_unique<CBrellhavenDoc>();
     m_frame = std::make_unique<CMainFrame>();
@@ -159,6 +173,18 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
 void CBrellhavenApp::ExitInstance()
 {
     SaveSettings(g_app);
+    for (int i = 0; i < kRecentFiles; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        host::Settings().Write(kRecentSection, RecentKey(i), at < m_recent.size() ? m_recent[at] : "");
+    }
+}
+
+void CBrellhavenApp::AddToRecentFiles(const std::string& path)
+{
+    std::erase(m_recent, path);
+    m_recent.insert(m_recent.begin(), path);
+    if (m_recent.size() > static_cast<std::size_t>(kRecentFiles))
+        m_recent.resize(kRecentFiles);
 }
 
 void CBrellhavenApp::InstallServices()
@@ -211,7 +237,10 @@ bool CBrellhavenApp::OpenDocumentFile(const std::string& path)
         return true;
     if (!m_doc->SaveModified())
         return false;
-    return m_doc->OnOpenDocument(path);
+    if (!m_doc->OnOpenDocument(path))
+        return false;
+    AddToRecentFiles(m_doc->GetPathName());
+    return true;
 }
 
 void CBrellhavenApp::OnNewGame()
@@ -254,8 +283,8 @@ void CBrellhavenApp::OnFileSave()
 void CBrellhavenApp::OnFileSaveAs()
 {
     const std::string path = host::FileDialog().AskSavePath(m_doc->GetPathName());
-    if (!path.empty())
-        m_doc->OnSaveDocument(path);
+    if (!path.empty() && m_doc->OnSaveDocument(path))
+        AddToRecentFiles(path);
 }
 
 void CBrellhavenApp::OnAppExit()

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CBattleMapView;
 class CBrellhavenDoc;
@@ -72,6 +73,9 @@ public:
     void PostCloseRequest() override;
     void NewGame() override;
 
+    // The games opened or saved last, newest first (at most four).
+    const std::vector<std::string>& GetRecentFiles() const { return m_recent; }
+
     // True when path is one of the three scenarios (by its file name).
     static bool IsScenarioFile(const std::string& path);
 
@@ -82,6 +86,7 @@ private:
     void RegisterDocumentCommands();
     void RegisterViewCommands();
     void RecordToolWindows();
+    void AddToRecentFiles(const std::string& path);
 
     std::unique_ptr<CQtFileDialog> m_fileDialog;
     std::unique_ptr<CBrellhavenDoc> m_doc;
@@ -89,6 +94,7 @@ private:
     CFieldNotesDlg* m_fieldNotes = nullptr;  // owned by the frame
     CBattleMapView* m_view = nullptr;        // owned by the frame
     bool m_servicesInstalled = false;
+    std::vector<std::string> m_recent;
 };
 
 // The one application of the running game (null when there is none).

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QToolBar>
 #include <algorithm>
@@ -61,6 +62,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_commands(new CC
     BuildStatusBar();
     BuildTimeBar();
     RegisterCommands();
+    // The tool bar's buttons follow the game between commands too (the night stops the
+    // clock, a question box restarts it), as an idle update would.
+    auto* idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, m_commands, &CCommandRouter::UpdateAll);
+    idle->start(250);
     resize(800, 600);
 }
 
@@ -113,7 +119,11 @@ void CMainFrame::BuildToolBar()
             button->setChecked(action->isChecked());
         };
         connect(action, &QAction::changed, button, mirror);
-        connect(button, &QAction::triggered, m_commands, [this, id] { m_commands->Execute(id); });
+        // A click toggles the button by itself; the command's own state decides.
+        connect(button, &QAction::triggered, m_commands, [this, id, mirror] {
+            m_commands->Execute(id);
+            mirror();
+        });
         mirror();
         m_toolBar->addAction(button);
     }

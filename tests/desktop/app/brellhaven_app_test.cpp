@@ -396,6 +396,7 @@ TEST_F(Exit, RecordsTheFieldNotesPlaceAndVisibilityEvenWhenTheCloseIsCancelled)
     app->ExitInstance();
     EXPECT_EQ(store.Read("Display", "ShowFieldNotes"), "OFF");
     EXPECT_EQ(store.Read("Display", "FNLeft"), "50");
+    EXPECT_EQ(store.Read("Recent File List", "File1"), Path("july1.brv"));
 }
 
 }  // namespace

@@ -117,6 +117,35 @@ TEST(MainFrame, StatusBarShowsThePromptOfTheItemUnderThePointer)
     EXPECT_EQ(frame.PromptPaneText(), "Ready");
 }
 
+TEST(MainFrame, ToolBarButtonsShowTheCommandsOwnCheckMark)
+{
+    TestApp();
+    CMainFrame frame;
+    frame.show();
+    bool running = false;
+    CCommandRouter& commands = frame.Commands();
+    commands.On(ID_CMD_START, [&] { running = true; }, [&](CCmdUI& ui) { ui.SetCheck(running); });
+    commands.On(ID_CMD_STOP, [&] { running = false; }, [&](CCmdUI& ui) { ui.SetCheck(!running); });
+    QAction* start = frame.ToolBar().actions()[4];
+    QAction* stop = frame.ToolBar().actions()[5];
+    auto click = [&](QAction* button) {
+        QTest::mouseClick(frame.ToolBar().widgetForAction(button), Qt::LeftButton);
+    };
+    EXPECT_TRUE(stop->isChecked());
+    click(start);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(start->isChecked());
+    EXPECT_FALSE(stop->isChecked());
+    // Clicking the button of a command already in force leaves its mark.
+    click(start);
+    EXPECT_TRUE(start->isChecked());
+    click(stop);
+    click(stop);
+    EXPECT_FALSE(running);
+    EXPECT_TRUE(stop->isChecked());
+    EXPECT_FALSE(start->isChecked());
+}
+
 TEST(MainFrame, BarTogglesCarryCheckMarks)
 {
     TestApp();

@@ -7,6 +7,8 @@
 #include "desktop/view/view_input.h"
 
 #include <QFileInfo>
+#include <QMenu>
+#include <QToolBar>
 #include <QPixmap>
 #include <cstdlib>
 
@@ -66,6 +68,8 @@ protected:
         if (!folder || !*folder)
             return;
         frame->grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+        const QPixmap bar = frame->ToolBar().grab();
+        bar.scaled(bar.size() * 2).save(QString::fromUtf8(folder) + "/" + name + "-toolbar.png");
         if (app->GetFieldNotes()->isVisible())
             app->GetFieldNotes()->grab().save(QString::fromUtf8(folder) + "/" + name + "-notes.png");
     }
@@ -117,6 +121,13 @@ TEST_F(ScriptedRun, StartSelectDragMarchFightSaveReload)
     EXPECT_EQ(frame->DatePaneText(), "    July 1");
     EXPECT_EQ(frame->TimePaneText(), "    8:00 AM");
     Shot("1-start");
+    if (std::getenv("BRV_SCREENSHOTS")) {
+        QMenu* menu = frame->Popup(6);
+        menu->popup(frame->mapToGlobal(QPoint(300, 30)));
+        QApplication::processEvents();
+        menu->grab().save(QString::fromUtf8(std::getenv("BRV_SCREENSHOTS")) + "/1-view-menu.png");
+        menu->hide();
+    }
 
     // Let the first brigades arrive.
     frame->Commands().Execute(ID_SPEED_FAST);
