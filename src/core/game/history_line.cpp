@@ -38,6 +38,7 @@ HistoryLine ParseHistoryLine(std::string_view line)
     h.when = TableTime(line, kDay, kTime);
     // Only the two flags exist; anything else shows the first.
     h.icon = ColumnInt(line, kIcon).value_or(0) == 1 ? 1 : 0;
+    // The button stands on the map, so a cell beyond the board is taken as its edge.
     h.row = std::clamp(ColumnInt(line, kRow).value_or(0), 0, 52);
     h.column = std::clamp(ColumnInt(line, kColumn).value_or(0), 0, 79);
     if (kWave < line.size()) {
