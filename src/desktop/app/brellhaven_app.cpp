@@ -159,7 +159,7 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     m_doc->SuspendPlay();
     if (options.showWindows) {
         if (options.showMaximized)
-            m_frame->showMaximized();
+            m_frame->ShowMaximizedFrame();
         else
             m_frame->show();
     }

@@ -242,7 +242,7 @@ QSize CMainFrame::FrameExtras() const
 
 QSize CMainFrame::MaximumFrameSize() const
 {
-    if (isMaximized() || !m_mapWindowSize)
+    if (isMaximized() || m_maximizing || !m_mapWindowSize)
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     return m_mapWindowSize() + FrameExtras();
 }
@@ -259,6 +259,20 @@ void CMainFrame::ApplySizeLimit()
     m_limiting = false;
 }
 
+void CMainFrame::ShowMaximizedFrame()
+{
+    m_maximizing = true;
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    showMaximized();
+    // Without a window manager nothing ever answers; the limit returns then.
+    QTimer::singleShot(2000, this, [this] {
+        if (m_maximizing) {
+            m_maximizing = false;
+            ApplySizeLimit();
+        }
+    });
+}
+
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
@@ -269,8 +283,11 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        if (isMaximized())
+            m_maximizing = false;
         ApplySizeLimit();
+    }
 }
 
 std::uint16_t CMainFrame::SetTimer(std::uint16_t id, std::uint32_t intervalMs)

@@ -47,6 +47,9 @@ public:
     // maximised frame is not limited.
     QSize MaximumFrameSize() const;
     void ApplySizeLimit();
+    // Shows the frame maximised: the limit is lifted until the window system has
+    // maximised it (or has said it will not).
+    void ShowMaximizedFrame();
 
     // The clock's window timer. Expiries go to the sink; while ticks are dropped
     // (a path or rubber band is being dragged) they are thrown away.
@@ -97,4 +100,5 @@ private:
     std::function<void()> m_recordToolWindows;
     std::function<bool()> m_mayClose;
     bool m_limiting = false;
+    bool m_maximizing = false;
 };
