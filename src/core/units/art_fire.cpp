@@ -31,11 +31,12 @@ int CArtBrigade::Fire(CWarGameBoard& board, Point& muzzle, Point& impact)
     const Point hit = PolarPoint(m_position.x, m_position.y, bearing, distance);
     impact = Point{hit.x, hit.y};
 
-    // The cell of the impact, dividing toward zero: a shell a few points beyond the
-    // west or north edge still bursts in the edge cells.
-    const int ir = impact.y / CELL_SIZE;
-    const int ic = impact.x / CELL_SIZE;
-    if (ir >= 0 && ir < BOARD_ROWS && ic >= 0 && ic < BOARD_COLUMNS) {
+    // A shell that falls off the board harms nobody. Dividing a point a few units past
+    // the west or north edge toward zero would name an edge cell, so the point itself
+    // must be on the map.
+    if (IsOnMap(impact)) {
+        const int ir = impact.y / CELL_SIZE;
+        const int ic = impact.x / CELL_SIZE;
         const int spread = weapon.Explo > 1 ? 1 : 0;
         const int r1 = std::max(0, ir - spread);
         const int r2 = std::min(BOARD_ROWS - 1, ir + spread);

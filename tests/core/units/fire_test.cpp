@@ -336,7 +336,7 @@ TEST_F(Fire, AShellDrawsForTheFallenButHarmsOnlyTheLiving)
 
 // Cells are found by dividing toward zero, so a shell a few points beyond the west
 // or north edge still lands in the edge cells.
-TEST_F(Fire, AShellJustPastTheEdgeLandsInTheEdgeCells)
+TEST_F(Fire, AShellJustPastTheEdgeHarmsNobodyInTheEdgeCells)
 {
     NoSpread();
     CArtBrigade& guns = Place<CArtBrigade>(0, 20, 1);
@@ -355,7 +355,7 @@ TEST_F(Fire, AShellJustPastTheEdgeLandsInTheEdgeCells)
     ASSERT_LT(impact.x, 0);
     ASSERT_GT(impact.x, -8);
     ASSERT_EQ(impact.y / 8, 20);
-    EXPECT_EQ(edge.GetStrength(), 1000 - 60);
+    EXPECT_EQ(edge.GetStrength(), 1000);
     EXPECT_EQ(guns.GetStrength(), 1000);
 }
 
