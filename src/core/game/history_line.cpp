@@ -1,5 +1,6 @@
 #include "core/game/history_line.h"
 
+#include "core/board/board_geometry.h"
 #include "core/toolkit/fixed_columns.h"
 
 #include <algorithm>
@@ -39,8 +40,8 @@ HistoryLine ParseHistoryLine(std::string_view line)
     // Only the two flags exist; anything else shows the first.
     h.icon = ColumnInt(line, kIcon).value_or(0) == 1 ? 1 : 0;
     // The button stands on the map, so a cell beyond the board is taken as its edge.
-    h.row = std::clamp(ColumnInt(line, kRow).value_or(0), 0, 52);
-    h.column = std::clamp(ColumnInt(line, kColumn).value_or(0), 0, 79);
+    h.row = std::clamp(ColumnInt(line, kRow).value_or(0), 0, BOARD_ROWS - 1);
+    h.column = std::clamp(ColumnInt(line, kColumn).value_or(0), 0, BOARD_COLUMNS - 1);
     if (kWave < line.size()) {
         h.wave = TrimBlanks(line.substr(kWave, kWaveWidth));
     }
