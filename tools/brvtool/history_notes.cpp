@@ -68,9 +68,7 @@ std::vector<HistoryNote> ParseNotes(std::string_view text, const std::string& fi
             fail("the wave file \"" + note.wave + "\" does not end in .wav");
         if (!waves.insert(note.wave).second)
             fail("the wave file \"" + note.wave + "\" belongs to another note already");
-        note.text = std::string(t.substr(i));
-        while (!note.text.empty() && (note.text.back() == ' ' || note.text.back() == '\t'))
-            note.text.pop_back();
+        note.text = std::string(TrimBlanks(t.substr(i)));
         if (note.text.empty())
             fail("the note has no text");
         if (kTextColumn + note.text.size() > kMaxNoteLine)
