@@ -19,11 +19,6 @@ constexpr std::size_t kText = 36;
 
 }  // namespace
 
-bool IsHistoryEntryLine(std::string_view line)
-{
-    return !line.empty() && line[0] != '#';
-}
-
 HistoryLine ParseHistoryLine(std::string_view line)
 {
     HistoryLine h;

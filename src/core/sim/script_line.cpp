@@ -3,11 +3,6 @@
 #include "core/board/board_geometry.h"
 #include "core/toolkit/fixed_columns.h"
 
-bool IsScriptEntryLine(std::string_view line)
-{
-    return !line.empty() && line[0] != '#';
-}
-
 ScriptLine ParseScriptLine(std::string_view line)
 {
     using namespace script_columns;

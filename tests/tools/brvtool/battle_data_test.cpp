@@ -318,7 +318,7 @@ TEST(BuiltScenarios, ScriptReadsBackAsAuthored)
     std::ifstream in(built.dir / "INFO" / "script.txt");
     std::vector<ScriptLine> lines;
     ReadBoundedLines(in, 255, [&](std::string& line) {
-        if (IsScriptEntryLine(line))
+        if (IsTableEntryLine(line))
             lines.push_back(ParseScriptLine(line));
     });
     const auto& orders = built.data.orders;
@@ -350,7 +350,7 @@ TEST(BuiltScenarios, HistoryNotesReadBackAsAuthored)
     std::ifstream in(built.dir / "INFO" / "history.txt");
     std::vector<HistoryLine> lines;
     ReadBoundedLines(in, 1199, [&](std::string& line) {
-        if (IsHistoryEntryLine(line))
+        if (IsTableEntryLine(line))
             lines.push_back(ParseHistoryLine(line));
     });
     const auto& notes = built.data.notes;
