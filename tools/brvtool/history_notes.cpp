@@ -1,5 +1,7 @@
 #include "brvtool/history_notes.h"
 
+#include "core/game/history_list.h"
+
 #include <cstdio>
 #include <set>
 
@@ -7,8 +9,8 @@ namespace brvtool {
 
 namespace {
 
-// The game reads a note's line into a buffer of 1200 characters.
-constexpr std::size_t kMaxNoteLine = 1199;
+// The game reads at most this many characters of a note's line.
+constexpr std::size_t kMaxNoteLine = CHistoryList::kLineChars;
 constexpr std::size_t kTextColumn = 36;
 
 }  // namespace
