@@ -138,4 +138,15 @@ bool IsOnBoard(CellRef cell)
     return cell.row >= 0 && cell.row < BOARD_ROWS && cell.column >= 0 && cell.column < BOARD_COLUMNS;
 }
 
+std::string CellFault(std::string_view text)
+{
+    const auto cell = ParseCell(text);
+    if (!cell)
+        return "\"" + std::string(text) + "\" is not a cell \"row,column\"";
+    if (!IsOnBoard(*cell))
+        return "the cell " + std::string(text) + " lies off the map (rows 0 to " + std::to_string(BOARD_ROWS - 1) +
+               ", columns 0 to " + std::to_string(BOARD_COLUMNS - 1) + ")";
+    return {};
+}
+
 }  // namespace brvtool

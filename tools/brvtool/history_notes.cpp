@@ -57,11 +57,9 @@ std::vector<HistoryNote> ParseNotes(std::string_view text, const std::string& fi
         if (words[3] != "U" && words[3] != "C")
             fail("the flag \"" + words[3] + "\" is not U (Union) or C (Confederate)");
         note.icon = words[3] == "C" ? 1 : 0;
+        if (std::string fault = CellFault(words[4]); !fault.empty())
+            fail(fault);
         auto cell = ParseCell(words[4]);
-        if (!cell)
-            fail("\"" + words[4] + "\" is not a cell \"row,column\"");
-        if (!IsOnBoard(*cell))
-            fail("the cell " + words[4] + " lies off the map (rows 0 to 52, columns 0 to 79)");
         note.cell = *cell;
         note.wave = words[5];
         if (note.wave.size() > 12)
