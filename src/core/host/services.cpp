@@ -84,6 +84,8 @@ class NullTimers final : public ITimerHost
 public:
     std::uint16_t SetTimer(std::uint16_t id, std::uint32_t) override { return id; }
     void KillTimer(std::uint16_t) override {}
+    std::uint16_t SetClientTimer(ITimerClient&, std::uint16_t id, std::uint32_t) override { return id; }
+    void KillClientTimer(ITimerClient&, std::uint16_t) override {}
 };
 
 class NullPiecePictures final : public IPiecePictures

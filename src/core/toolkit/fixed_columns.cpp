@@ -34,6 +34,11 @@ void ReadBoundedLines(std::istream& in, std::size_t maxChars, const std::functio
     }
 }
 
+bool IsTableEntryLine(std::string_view line)
+{
+    return !line.empty() && line[0] != '#';
+}
+
 std::int32_t LeadingInt(std::string_view text)
 {
     std::size_t i = 0;

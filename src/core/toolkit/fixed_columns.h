@@ -18,6 +18,10 @@
 // returns and line feeds are removed from each piece before it is handed on.
 void ReadBoundedLines(std::istream& in, std::size_t maxChars, const std::function<void(std::string&)>& onLine);
 
+// Whether a line read from a table is one of its entries: empty lines and lines
+// starting with '#' are not.
+bool IsTableEntryLine(std::string_view line);
+
 // The decimal integer starting at a column: leading blanks skipped, an optional
 // sign, digits up to the first non-digit; 0 when there is no number. nullopt when
 // the line ends before the column. Values beyond 32 bits are held at the limit.
