@@ -1,6 +1,7 @@
 // The generated pictures as the game finds them in its resources: sizes, depths, key colours
 // and the layouts the drawing code counts on.
 
+#include "assetgen/decoded_picture.h"
 #include "core/toolkit/dib.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,6 @@ QByteArray Bytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::uint32_t U32(const QByteArray& b, int at)
-{
-    auto u = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])); };
-    return u(0) | (u(1) << 8) | (u(2) << 16) | (u(3) << 24);
-}
-int U16(const QByteArray& b, int at) { return static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8); }
 
 QString Bmp(int id) { return QString(":/bmp/%1.bmp").arg(id); }
 
@@ -39,11 +34,7 @@ QImage PictureAt(const QString& path)
     RgbImage decoded;
     if (!dib || !DIBToBitmap(decoded, *dib))
         return {};
-    QImage image(decoded.width, decoded.height, QImage::Format_RGB32);
-    for (int y = 0; y < decoded.height; ++y)
-        for (int x = 0; x < decoded.width; ++x)
-            image.setPixel(x, y, decoded.Pixel(x, y));
-    return image;
+    return ToImage(decoded);
 }
 
 QImage Picture(int id) { return PictureAt(Bmp(id)); }
