@@ -20,6 +20,7 @@
 #include "desktop/app/qt_file_dialog.h"
 #include "desktop/controls/custom_controls.h"
 #include "desktop/info/field_notes_dlg.h"
+#include "desktop/info/order_commands.h"
 #include "desktop/view/view_input.h"
 
 #include <QApplication>
@@ -449,6 +450,12 @@ void CBrellhavenApp::RegisterViewCommands()
             [view, level = level](CCmdUI& ui) { ui.SetCheck(view->GetSelectLevel() == level); });
     }
     commands.On(ID_CMD_ENTRENCH, [view] { view->OnEntrench(); });
+    commands.On(ID_CMD_AIM, [view, frame] {
+        if (OrderAim(view->GetSelection(), frame))
+            view->InvalidateSelection();
+    });
+    commands.On(ID_CMD_ENGAGE, [view, frame] { OrderEngagement(view->GetSelection(), frame); });
+    commands.On(ID_CMD_DISENGAGE, [view, frame] { OrderDisengagement(view->GetSelection(), frame); });
 }
 
 // --- shell services ------------------------------------------------------------
