@@ -1,4 +1,5 @@
 #include "desktop/app/brellhaven_app.h"
+#include "desktop/app/sound_player.h"
 
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
@@ -72,6 +73,8 @@ CBrellhavenApp::CBrellhavenApp() : m_fileDialog(std::make_unique<CQtFileDialog>(
 
 CBrellhavenApp::~CBrellhavenApp()
 {
+    // The jukebox's timer lives on the frame.
+    m_sound.reset();
     RemoveServices();
     // The tool windows watch the document's lists, so they go first.
     m_frame.reset();
@@ -153,6 +156,9 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
 
     m_frame->RemovePopup(kDesignerPopup);
 
+    m_sound = std::make_unique<CSoundPlayer>();
+    m_sound->CreateJukeBox(DataFilePath(DATA_TEXT, "SNDLIST1.TXT"));
+
     m_doc->GetHistory().Load(DataFilePath(DATA_TEXT, "history.txt"), &m_doc->GetFieldNotes(), &host::MapWindow());
 
     CTimeMgr& clock = m_doc->GetClock();
@@ -176,6 +182,7 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
 void CBrellhavenApp::ExitInstance()
 {
     SaveSettings(g_app);
+    m_sound.reset();
     for (int i = 0; i < kRecentFiles; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
         host::Settings().Write(kRecentSection, RecentKey(i), at < m_recent.size() ? m_recent[at] : "");
