@@ -27,15 +27,17 @@ QByteArray Bytes(const QString& path)
 QString Bmp(int id) { return QString(":/bmp/%1.bmp").arg(id); }
 
 // Read the way the game reads its bitmap resources.
-QImage Picture(int id)
+QImage PictureAt(const QString& path)
 {
-    const QByteArray bytes = Bytes(Bmp(id));
+    const QByteArray bytes = Bytes(path);
     const auto dib = ReadDIBResource({reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::size_t>(bytes.size())});
     RgbImage decoded;
     if (!dib || !DIBToBitmap(decoded, *dib))
         return {};
     return ToImage(decoded);
 }
+
+QImage Picture(int id) { return PictureAt(Bmp(id)); }
 
 int Bits(int id) { return U16(Bytes(Bmp(id)), 28); }
 
@@ -72,7 +74,7 @@ TEST(Pictures, EveryBitmapIsAnUncompressedDibWithItsRowsAfterTheColourTable)
         const std::uint32_t table = bits <= 8 ? 4u << bits : 0;
         EXPECT_EQ(U32(b, 46), 0u);
         EXPECT_EQ(U32(b, 10), 54 + table);
-        EXPECT_FALSE(Picture(path.mid(6, path.size() - 10).toInt()).isNull());
+        EXPECT_FALSE(PictureAt(path).isNull());
         ++seen;
     }
     EXPECT_GE(seen, 72 + 4 + 10 + 2 + 5 + 1 + 4 + 3 + 2 + 1);
