@@ -20,8 +20,8 @@ std::string Scenario(const char* name)
     return ModuleFolder() + "/" + name;
 }
 
-// july2.brv played on for two battle hours in historical play of both sides,
-// saved as it then stands.
+// july2.brv played on to 5 PM in historical play of both sides, when the second
+// day's assault is in contact, saved as it then stands.
 std::string MidBattle()
 {
     const std::string path = (std::filesystem::temp_directory_path() / "brv_bench_mid_battle.brv").string();
@@ -33,7 +33,7 @@ std::string MidBattle()
     g_app.Side = SIDE_BOTH;
     doc.OnSpeed(3);
     doc.OnStart();
-    for (int i = 0; i < 720; ++i) {
+    for (int i = 0; i < 9 * 360; ++i) {
         doc.GetClock().OnTimer(doc.GetClock().GetTimerId());
     }
     return doc.SaveGame(path).ok ? path : std::string();

@@ -23,6 +23,9 @@ mkdir -p "$corpus" "$crashes"
 # Seeds of the game-file targets come from the test game, those of the picture reader from code.
 "$bin/game_seeds" build-fuzz/seeds
 "$bin/dib_seeds" build-fuzz/seeds
+# The land reader starts from the battlefield's own description.
+mkdir -p build-fuzz/seeds/land_reader
+cp data/land/*.txt build-fuzz/seeds/land_reader/
 
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then

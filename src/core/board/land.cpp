@@ -191,7 +191,7 @@ void Reader::Rule(bool move)
     static const std::map<std::string, int Rules::*> moves = {
         {"MoveBase", &Rules::moveBase},     {"MoveHill", &Rules::moveHill}, {"MoveForest", &Rules::moveForest},
         {"MoveRiver", &Rules::moveRiver},   {"MoveRoad", &Rules::moveRoad}, {"Town", &Rules::moveTown},
-        {"RoadOnHill", &Rules::roadOnHill}};
+        {"RoadOnHill", &Rules::roadOnHill}, {"HillStep", &Rules::moveHillStep}, {"Most", &Rules::moveMost}};
     static const std::map<std::string, int Rules::*> defenses = {
         {"Base", &Rules::defenseBase},
         {"Forest", &Rules::defenseForest},
@@ -380,7 +380,8 @@ Land Reader::Read()
     m_line = 0;
     if (!m_levelsSeen)
         Fail("missing \"levels\"");
-    for (const char* key : {"MoveBase", "MoveHill", "MoveForest", "MoveRiver", "MoveRoad", "Town", "RoadOnHill"})
+    for (const char* key :
+         {"MoveBase", "MoveHill", "HillStep", "MoveForest", "MoveRiver", "MoveRoad", "Town", "RoadOnHill", "Most"})
         if (!m_moveSeen.count(key))
             Fail(std::string("missing the rule \"move ") + key + "\"");
     for (const char* key : {"Base", "Hill1", "Hill2", "Hill3", "Forest", "Town", "Crossing"})
@@ -389,6 +390,8 @@ Land Reader::Read()
     const Rules& r = m_land.rules;
     if (r.moveBase + r.moveRoad < 1)
         Fail("MoveBase + MoveRoad must leave a road a cost of at least 1");
+    if (r.moveMost < r.moveBase + r.moveRoad)
+        Fail("Most must be at least the cost of a road, MoveBase + MoveRoad");
 
     CheckUniqueNames(m_land.heights, "height", m_file);
     CheckUniqueNames(m_land.roads, "road", m_file);
@@ -490,15 +493,16 @@ std::uint16_t MoveCost(const Rules& r, const CellLand& cell, bool trees)
     if ((cell.terrain & kRiver) && !cell.ford && !cell.bridge)
         return 0;
     if (cell.bridge)
-        return static_cast<std::uint16_t>(r.moveBase + r.moveRoad);
+        return static_cast<std::uint16_t>(std::max(1, r.moveBase + r.moveRoad));
+    int hill = cell.level == 0 ? 0 : r.moveHill + r.moveHillStep * (cell.level - 1);
     int cost = r.moveBase;
     if (cell.terrain & kRoad)
-        cost += r.moveRoad + r.moveHill * cell.level * r.roadOnHill / 100;
+        cost += r.moveRoad + hill * r.roadOnHill / 100;
     else
-        cost += r.moveHill * cell.level + (trees ? r.moveForest : 0) + (cell.town ? r.moveTown : 0);
+        cost += hill + (trees ? r.moveForest : 0) + (cell.town ? r.moveTown : 0);
     if (cell.ford)
         cost += r.moveRiver;
-    return static_cast<std::uint16_t>(std::clamp(cost, 1, 65535));
+    return static_cast<std::uint16_t>(std::clamp(cost, 1, r.moveMost));
 }
 
 std::uint8_t Defense(const Rules& r, const CellLand& cell)

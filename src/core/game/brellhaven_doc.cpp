@@ -75,6 +75,9 @@ void CBrellhavenDoc::DeleteContents()
     m_divisions.RemoveAll();
     m_brigades.RemoveAll();
     m_zoneNotes.DeleteAll();
+    // Notes point at the brigades that have just gone; none may outlive them, even
+    // when the load that follows fails.
+    m_fieldNotes.Clear();
 }
 
 std::vector<std::uint8_t> CBrellhavenDoc::StoreGame()

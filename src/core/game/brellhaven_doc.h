@@ -5,6 +5,7 @@
 #include "core/game/field_notes.h"
 #include "core/game/history_list.h"
 #include "core/game/zone_notes.h"
+#include "core/host/shell.h"
 #include "core/sim/computer_commander.h"
 #include "core/sim/historical_script.h"
 #include "core/sim/battle_mgr.h"
@@ -81,6 +82,14 @@ public:
     void OnSpeed(std::int32_t speed);
     void SuspendPlay();
     void ResumePlay();
+    // The Field Notes and Troop Statistics commands: show the window if hidden, else hide it.
+    void OnToggleToolWindow(host::ToolWindow window);
+    // The victory scene with the game suspended, and what its end asks for: Continue
+    // resumes play, Quit asks the main window to close (drawing back on), Restart is
+    // File New; any other end leaves the game suspended. Returns the end code.
+    int ShowVictory(int winner, int basis);
+    // The night scene for today, shown over the running battle (the designer's command).
+    void ShowNightNow();
 
     // The next brigade of a division (cursor from -1), null at the end.
     CBrigade* NextBrigadeOfDivision(int division, int& cursor);

@@ -1,6 +1,7 @@
 #include "core/game/brellhaven_doc.h"
 #include "core/host/map_view.h"
 #include "core/host/shell.h"
+#include "core/toolkit/calendar.h"
 
 void CBrellhavenDoc::OnStart()
 {
@@ -48,6 +49,49 @@ void CBrellhavenDoc::ResumePlay()
     if (m_fnWasVisible) {
         windows.SetVisible(host::ToolWindow::FieldNotes, true);
     }
+}
+
+void CBrellhavenDoc::OnToggleToolWindow(host::ToolWindow window)
+{
+    host::IToolWindows& windows = host::ToolWindows();
+    windows.SetVisible(window, !windows.IsVisible(window));
+}
+
+int CBrellhavenDoc::ShowVictory(int winner, int basis)
+{
+    SuspendPlay();
+    SideStats u;
+    SideStats c;
+    m_battleMgr.GetSideStats(0, u);
+    m_battleMgr.GetSideStats(1, c);
+    const int end = host::Scenes().RunVictory(winner, basis, u, c);
+    switch (end) {
+    case host::kVictoryContinue:
+        ResumePlay();
+        break;
+    case host::kVictoryQuit:
+        host::AppCommands().PostCloseRequest();
+        host::MapComposer().SuspendDrawing(false);
+        break;
+    case host::kVictoryRestart:
+        host::AppCommands().NewGame();
+        ResumePlay();
+        break;
+    default:
+        break;
+    }
+    return end;
+}
+
+void CBrellhavenDoc::ShowNightNow()
+{
+    host::MapComposer().SuspendDrawing(true);
+    SideStats u;
+    SideStats c;
+    m_battleMgr.GetSideStats(0, u);
+    m_battleMgr.GetSideStats(1, c);
+    host::Scenes().RunNight(CBattleTime(m_clock.GetTime()).GetDay(), u, c);
+    host::MapComposer().SuspendDrawing(false);
 }
 
 CBrigade* CBrellhavenDoc::NextBrigadeOfDivision(int division, int& cursor)

@@ -11,6 +11,8 @@ public:
     virtual ~IFileDialog() = default;
     // Asks where to save the game (the save-as dialog); empty when cancelled.
     virtual std::string AskSavePath(const std::string& currentPath) = 0;
+    // Asks which game to open (the open dialog); empty when cancelled.
+    virtual std::string AskOpenPath() { return {}; }
 };
 
 // The file dialog in force. Until a frontend installs one, every question is

@@ -114,24 +114,9 @@ void CBattleMgr::Assess()
     const AssessmentResult result = DecideBattle(facts);
     if (result.decided) {
         BattleEvents().OnDecision(result.winner, result.basis, u, c);
-        doc.SuspendPlay();
-        const int end = host::Scenes().RunVictory(result.winner, result.basis, u, c);
-        switch (end) {
-        case host::kVictoryContinue:
+        // A battle continued is looked at again only after a longer while.
+        if (doc.ShowVictory(result.winner, result.basis) == host::kVictoryContinue) {
             m_checkInterval = kContinuedCheckInterval;
-            doc.ResumePlay();
-            break;
-        case host::kVictoryQuit:
-            host::AppCommands().PostCloseRequest();
-            host::MapComposer().SuspendDrawing(false);
-            break;
-        case host::kVictoryRestart:
-            host::AppCommands().NewGame();
-            doc.ResumePlay();
-            break;
-        default:
-            // Any other end leaves the game suspended until the next scene resumes it.
-            break;
         }
     }
     m_checkCounter = 0;

@@ -152,6 +152,7 @@ DestinationChoice CComputerCommander::ChooseDestination(const CBrigade& brigade,
     if ((s > gs && s > k) || brigade.GetArm() == ARM_ARTILLERY) {
         choice.destination = own;
     } else if (gs > s && gs > k && g.found) {
+        // Only ground that was found can be marched to, whatever the scores.
         choice.destination = g.cell;
     } else if (e.found) {
         // Ties go to the attack.

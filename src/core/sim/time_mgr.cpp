@@ -35,10 +35,17 @@ void CTimeMgr::AfterLoad()
     // night scene and the jump to the next morning already happened before it was
     // saved. Any other loaded time gets the ordinary night check.
     const int hour = CBattleTime(m_time).GetHour();
-    if (m_loadedNight && !m_night && (hour >= 20 || hour < 8)) {
+    const bool nightBand = hour >= 20 || hour < 8;
+    if (m_loadedNight && !m_night && nightBand) {
         g_savedSpeed = m_clockSpeed;
         m_night = 1;
         SetSpeed(SPEED_NIGHT);
+    } else if (m_night && !nightBand) {
+        // The night of the game left behind ends here, but the morning's resupply
+        // was that game's: the loaded brigades keep the ammunition and fatigue
+        // they were saved with.
+        m_night = 0;
+        SetSpeed(g_savedSpeed);
     } else {
         NightCheck();
     }

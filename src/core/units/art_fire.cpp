@@ -31,6 +31,9 @@ int CArtBrigade::Fire(CWarGameBoard& board, Point& muzzle, Point& impact)
     const Point hit = PolarPoint(m_position.x, m_position.y, bearing, distance);
     impact = Point{hit.x, hit.y};
 
+    // A shell that falls off the board harms nobody. Dividing a point a few units past
+    // the west or north edge toward zero would name an edge cell, so the point itself
+    // must be on the map.
     if (IsOnMap(impact)) {
         const int ir = impact.y / CELL_SIZE;
         const int ic = impact.x / CELL_SIZE;
@@ -45,8 +48,7 @@ int CArtBrigade::Fire(CWarGameBoard& board, Point& muzzle, Point& impact)
                 int index = -1;
                 while (CPlayingPiece* piece = cell->NextOccupant(index, 1)) {
                     auto* unit = dynamic_cast<CUnit*>(piece);
-                    // A brigade already gone takes no more shells.
-                    if (!unit || unit == this || !unit->IsOnBoard()) {
+                    if (!unit || unit == this) {
                         continue;
                     }
                     int count = weapon.Casual * g_stepFactor;
@@ -54,6 +56,13 @@ int CArtBrigade::Fire(CWarGameBoard& board, Point& muzzle, Point& impact)
                         count /= 4;
                     }
                     count = RandomRange(Percent(count, p.RandomLow), Percent(count, p.RandomHi));
+                    // A brigade eliminated earlier in the step still stands in the
+                    // step's cells: it is drawn for like the others, so that the
+                    // battle's chances stay the same, but takes no more casualties
+                    // and is not reported again.
+                    if (!unit->IsOnBoard()) {
+                        continue;
+                    }
                     unit->TakeHit(board, *this, MakeCasualties(count), m_position);
                     if (unit->GetSide() == m_side) {
                         PostCombatNote(m_notesWindow, board, IDS_FRIENDLY_FIRE, *unit, NOTE_WARNING, kNoteDarkRed,

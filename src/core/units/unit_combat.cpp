@@ -231,12 +231,15 @@ int CUnit::Fire(CWarGameBoard& board, Point& /*muzzle*/, Point& /*impact*/)
     const int n = static_cast<int>(targets.size());
     const BattleParams& p = g_params;
     for (CUnit* t : targets) {
-        // A target eliminated by an earlier share of this volley takes no more.
+        const int fire = std::max(1, (g_stepFactor * p.MunitionTable[MUNITION_RIFLE].Casual * m_rating / 100 + n / 2) / n);
+        int count = RandomRange(Percent(fire, p.RandomLow), Percent(fire, p.RandomHi));
+        // A brigade that passed a waypoint stands in two cells and may be listed
+        // twice; once an earlier share has eliminated it, it takes no more and is not
+        // reported again. Its share is still drawn, so the chances of the rest of
+        // the battle do not depend on it.
         if (!t->IsOnBoard()) {
             continue;
         }
-        const int fire = std::max(1, (g_stepFactor * p.MunitionTable[MUNITION_RIFLE].Casual * m_rating / 100 + n / 2) / n);
-        int count = RandomRange(Percent(fire, p.RandomLow), Percent(fire, p.RandomHi));
         const int delta = std::abs(static_cast<int>(m_aim) - static_cast<int>(t->m_aim));
         if ((delta > 45 && delta < 135) || (delta > 225 && delta < 315)) {
             count *= 2;

@@ -9,6 +9,7 @@
 
 #include "core/game/app_options.h"
 #include "core/host/map_view.h"
+#include "desktop/app/command_ids.h"
 #include "desktop/gfx/anim_sprite.h"
 #include "desktop/view/map_layers.h"
 #include "desktop/view/map_scroller.h"
@@ -17,25 +18,6 @@ class CBrellhavenDoc;
 class CBrellhavenView;
 class CPlayingPiece;
 
-// Command ids of the map's display switches (their menu items carry a check mark while on).
-inline constexpr int ID_MAP_ANTIQUE = 32789;
-inline constexpr int ID_MAP_TERRAIN = 32790;
-inline constexpr int ID_TROOP_ICONS = 32802;
-inline constexpr int ID_TROOP_MOVEMENT = 32803;
-inline constexpr int ID_SHOW_CASUALTIES = 32804;
-inline constexpr int ID_COMBAT_ACTION = 32805;
-inline constexpr int ID_COMBAT_ZONES = 32806;
-inline constexpr int ID_TROOP_LINES = 32814;
-inline constexpr int ID_VIEW_GRID = 32852;
-inline constexpr int ID_VIEW_TERRAIN = 32853;
-inline constexpr int ID_VIEW_DEFENSE = 32854;
-inline constexpr int ID_VIEW_MOVE_COST = 32855;
-inline constexpr int ID_ZOOM_OUT = 32858;
-inline constexpr int ID_ZOOM_IN = 32859;
-inline constexpr int ID_PAN_LEFT = 32860;
-inline constexpr int ID_PAN_UP = 32861;
-inline constexpr int ID_PAN_RIGHT = 32862;
-inline constexpr int ID_PAN_DOWN = 32863;
 
 // Which pieces are selected, as the pieces layer draws them (their alternate picture and the
 // bright line of battle).

@@ -11,11 +11,13 @@ namespace {
 const char* kRules = R"(levels 20 45 75
 move MoveBase 40
 move MoveHill 20
+move HillStep 10
 move MoveForest 10
 move MoveRiver 20
 move MoveRoad -20
 move Town 0
 move RoadOnHill 0
+move Most 80
 defense Base 40
 defense Hill1 12
 defense Hill2 30
@@ -172,8 +174,8 @@ TEST(LandRaster, TerrainGivesCostAndDefenseByTheRules)
         {"open ground", 45, 20, 0, 40, 40},
         {"road", 37, 20, land::kRoad, 20, 40},
         {"high ground 1", 7, 7, land::kHill1, 60, 52},
-        {"high ground 2", 7, 20, land::kHill2, 80, 70},
-        {"wooded high ground 3", 7, 32, land::kHill3 | land::kTrees, 110, 96},
+        {"high ground 2", 7, 20, land::kHill2, 70, 70},
+        {"wooded high ground 3, held to the most a cell may cost", 7, 32, land::kHill3 | land::kTrees, 80, 96},
         {"woods", 7, 45, land::kTrees, 50, 60},
         {"town", 25, 7, 0, 40, 70},
         {"bridge", 37, 62, land::kRiver | land::kRoad, 20, 20},

@@ -1,6 +1,7 @@
 #include "battle_fixture.h"
 #include "host_fakes.h"
 
+#include "core/game/test_game_builder.h"
 #include "core/sim/battle_events.h"
 
 namespace {
@@ -214,6 +215,20 @@ TEST_F(Battle, CorpsTraversalGoesDivisionByDivision)
     EXPECT_EQ(doc.NextBrigadeOfDivision(2, dc), list[4]);
     EXPECT_EQ(doc.NextBrigadeOfDivision(2, dc), list[0]);
     EXPECT_EQ(doc.NextBrigadeOfDivision(2, dc), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Document, EmptyingTheGameTakesTheNotesThatPointIntoIt)
+{
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    doc.GetFieldNotes().AddNote(std::make_unique<CFieldNote>(NOTE_WARNING, 1, "Low ammo:  x", NOTE_NUMBERED,
+                                                             ColourByIndex(2), doc.GetBrigades()[0], nullptr, 0, ""));
+    EXPECT_FALSE(doc.LoadGameBytes(std::vector<std::uint8_t>{1, 2, 3}).ok);
+    EXPECT_EQ(doc.GetFieldNotes().GetNoteCount(), 0u);
 }
 
 }  // namespace

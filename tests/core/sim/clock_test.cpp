@@ -208,4 +208,34 @@ TEST(ClockLoading, ALoadedEveningBringsTheNight)
     std::filesystem::remove(path);
 }
 
+// A daytime game loaded while the game left behind was fast-forwarding through its
+// night ends that night, but its brigades keep what they were saved with: the
+// morning's resupply belonged to the other game.
+TEST(ClockLoading, ADaytimeGameLoadedDuringTheNightIsNotResupplied)
+{
+    RecordingHost host;
+    const std::string path = TempGame("brv_clock_day.brv");
+    {
+        CBrellhavenDoc doc;
+        BuildTestGame(doc);
+        doc.GetClock().SetArchivedState(1, July(2, 14), 0, July(2, 14), CLOCK_STOPPED);
+        CBrigade& b = *doc.GetBrigades().GetAt(0);
+        b.SetOnBoard(1);
+        b.SetFatigue(40);
+        b.SetAmmunition(300);
+        ASSERT_TRUE(doc.SaveGame(path).ok);
+    }
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    doc.OnSpeed(SPEED_FAST);
+    doc.GetClock().SetTime(July(1, 21));
+    ASSERT_TRUE(doc.GetClock().IsNight());
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_FALSE(doc.GetClock().IsNight());
+    EXPECT_EQ(doc.GetClock().GetSpeed(), SPEED_FAST);
+    EXPECT_EQ(doc.GetBrigades().GetAt(0)->GetFatigue(), 40);
+    EXPECT_EQ(doc.GetBrigades().GetAt(0)->GetAmmunition(), 300);
+    std::filesystem::remove(path);
+}
+
 }  // namespace

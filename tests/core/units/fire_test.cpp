@@ -21,6 +21,16 @@ protected:
         return texts;
     }
 
+    // A Union brigade at row 10, column 10, aimed west at close range: 13 x 77 / 100 = 10 men a step.
+    CInfBrigade& RifleLine()
+    {
+        CInfBrigade& u = Place(0, 10, 10);
+        u.SetAim(0, 0);
+        u.SetEngagementOrder(ENGAGE_CLOSE_RANGE);
+        u.SetRating(77);
+        return u;
+    }
+
     int Shoot(CUnit& unit)
     {
         Point muzzle = kNoPoint;
@@ -51,7 +61,7 @@ TEST_F(Fire, EngagementOrdersDecideWhoOpensFire)
         SetUp();
         host::CScriptedMessageBox box;
         box.SetFallback(c.answer);
-        host::SetMessageBox(&box);
+        host::ScopedMessageBox installed(box);
         CInfBrigade& u = Place(0, 10, 10);
         u.SetAim(0, 0);  // west, towards the enemy
         u.SetEngagementOrder(c.own);
@@ -72,14 +82,13 @@ TEST_F(Fire, EngagementOrdersDecideWhoOpensFire)
             EXPECT_EQ(box.Calls()[0].buttons, host::MsgButtons::YesNo);
             EXPECT_TRUE(doc.GetClock().IsRunning());  // started again after the question
         }
-        host::SetMessageBox(nullptr);
     }
 }
 
 TEST_F(Fire, AUnitAlreadyFiringIsNotAskedAgain)
 {
     host::CScriptedMessageBox box;
-    host::SetMessageBox(&box);
+    host::ScopedMessageBox installed(box);
     CInfBrigade& u = Place(0, 10, 10);
     u.SetAim(0, 0);
     u.SetEngagementOrder(ENGAGE_ASK);
@@ -89,7 +98,6 @@ TEST_F(Fire, AUnitAlreadyFiringIsNotAskedAgain)
     std::vector<CUnit*> targets;
     EXPECT_EQ(u.FindTargets(Board(), targets), 1);
     EXPECT_TRUE(box.Calls().empty());
-    host::SetMessageBox(nullptr);
 }
 
 TEST_F(Fire, ScanOrderRearTargetsAndTheAdvance)
@@ -120,10 +128,7 @@ TEST_F(Fire, ScanOrderRearTargetsAndTheAdvance)
 TEST_F(Fire, RifleSharesAndFlankFire)
 {
     NoSpread();
-    CInfBrigade& u = Place(0, 10, 10);
-    u.SetAim(0, 0);
-    u.SetEngagementOrder(ENGAGE_CLOSE_RANGE);
-    u.SetRating(77);  // 13 x 77 / 100 = 10 men a step
+    CInfBrigade& u = RifleLine();
     CInfBrigade& a = Place(1, 10, 9);
     CInfBrigade& b = Place(1, 9, 9);
     CInfBrigade& flank = Place(1, 11, 9);
@@ -159,10 +164,7 @@ TEST_F(Fire, RifleSharesAndFlankFire)
 TEST_F(Fire, ACasualtyCountEqualToTheStrengthEliminates)
 {
     NoSpread();
-    CInfBrigade& u = Place(0, 10, 10);
-    u.SetAim(0, 0);
-    u.SetEngagementOrder(ENGAGE_CLOSE_RANGE);
-    u.SetRating(77);
+    CInfBrigade& u = RifleLine();
     CInfBrigade& t = Place(1, 10, 9, 10);
     t.SetAim(0, 0);
     RegisterAll();
@@ -176,6 +178,30 @@ TEST_F(Fire, ACasualtyCountEqualToTheStrengthEliminates)
     EXPECT_EQ(NoteTexts(), (std::vector<std::string>{"Eliminated:  " + t.GetName()}));
     EXPECT_EQ(doc.GetFieldNotes().GetNote(0).GetCategory(), NOTE_INFORMATION);
     EXPECT_EQ(doc.GetFieldNotes().GetNote(0).GetUnit(), nullptr);
+}
+
+// A brigade that marched through a waypoint stands in two cells of the step; a
+// volley that finds it twice and kills it with the first share still draws for the
+// second, so the rest of the battle's chances stay as they are, but the fallen
+// brigade is neither hit nor reported again.
+TEST_F(Fire, ABrigadeMetTwiceFallsOnceAndTheDrawsGoOn)
+{
+    NoSpread();
+    CInfBrigade& u = RifleLine();
+    CInfBrigade& t = Place(1, 10, 9, 3);
+    t.SetAim(0, 0);
+    RegisterAll();
+    Cell(10, 8).AddOccupant(&t);
+    ASSERT_EQ(Shoot(u), 1);
+    CRandom expected;
+    expected.Next();
+    expected.Next();
+    EXPECT_EQ(BattleRandom().State(), expected.State());
+    EXPECT_FALSE(t.IsOnBoard());
+    EXPECT_EQ(t.GetDead(), 3);
+    EXPECT_EQ(NoteTexts(), (std::vector<std::string>{"Eliminated:  " + t.GetName()}));
+    EXPECT_EQ(Board().GetZone(1)->GetCasualties(1).m_total, 5u);  // (10 + 1) / 2 men, once
+    EXPECT_EQ(t.GetAttackers().size(), 1u);
 }
 
 TEST_F(Fire, NothingInRangeStopsTheFiring)
@@ -267,6 +293,69 @@ TEST_F(Fire, AShellBurstsOverNineCellsAndHitsFriendsToo)
     EXPECT_EQ(NoteTexts(), (std::vector<std::string>{"Friendly fire:  " + friendly.GetName()}));
     EXPECT_EQ(guns.GetAmmunition(), 598);
     EXPECT_EQ(guns.GetFiring(), 0);  // guns do not take up the firing state
+}
+
+// A shell draws for every brigade standing in its cells during the step, also for
+// one that fell earlier in the step; the fallen take no more casualties.
+TEST_F(Fire, AShellDrawsForTheFallenButHarmsOnlyTheLiving)
+{
+    NoSpread();
+    CArtBrigade& guns = Place<CArtBrigade>(0, 20, 20);
+    guns.SetEngagementOrder(ENGAGE_LONG_RANGE);
+    guns.SetAmmunitionType(AMMO_CANISTER);
+    guns.SetAim(180, 50);
+    std::uint32_t seed = 1;
+    Point impact = kNoPoint;
+    for (;; ++seed) {
+        CRandom probe;
+        probe.Reset(seed);
+        if (RandomRange(probe, 0, 2) != 0) {
+            continue;
+        }
+        const int distance = RandomRange(probe, Percent(16, 90), Percent(16, 110));
+        impact = PolarPoint(guns.GetPoint(0).x, guns.GetPoint(0).y, RandomRange(probe, -5, 5), distance);
+        break;
+    }
+    CInfBrigade& fallen = Place(1, impact.y / 8, impact.x / 8, 0);
+    CInfBrigade& standing = Place(1, impact.y / 8, impact.x / 8);
+    RegisterAll();
+    fallen.SetOnBoard(0);
+    BattleRandom().Reset(seed);
+    ASSERT_EQ(Shoot(guns), 1);
+    CRandom expected;
+    expected.Reset(seed);
+    for (int i = 0; i < 5; ++i) {  // fire or not, distance, bearing, then one per brigade hit
+        expected.Next();
+    }
+    EXPECT_EQ(BattleRandom().State(), expected.State());
+    EXPECT_EQ(standing.GetStrength(), 1000 - 60);
+    EXPECT_EQ(fallen.GetDead(), 0);
+    EXPECT_TRUE(NoteTexts().empty());
+}
+
+// Cells are found by dividing toward zero, so a shell a few points beyond the west
+// or north edge still lands in the edge cells.
+TEST_F(Fire, AShellJustPastTheEdgeHarmsNobodyInTheEdgeCells)
+{
+    NoSpread();
+    CArtBrigade& guns = Place<CArtBrigade>(0, 20, 1);
+    guns.SetEngagementOrder(ENGAGE_LONG_RANGE);
+    guns.SetAmmunitionType(AMMO_CANISTER);  // 14 to 18 points: x = 12 - 18 .. 12 - 14
+    guns.SetAim(0, 50);
+    CInfBrigade& edge = Place(1, 20, 0);
+    RegisterAll();
+    Point impact = kNoPoint;
+    bool fired = false;
+    for (std::uint32_t seed = 1; !fired; ++seed) {
+        BattleRandom().Reset(seed);
+        Point muzzle = kNoPoint;
+        fired = guns.Fire(Board(), muzzle, impact) != 0;
+    }
+    ASSERT_LT(impact.x, 0);
+    ASSERT_GT(impact.x, -8);
+    ASSERT_EQ(impact.y / 8, 20);
+    EXPECT_EQ(edge.GetStrength(), 1000);
+    EXPECT_EQ(guns.GetStrength(), 1000);
 }
 
 TEST_F(Fire, AShellOffTheBoardHarmsNobodyButCostsAShot)

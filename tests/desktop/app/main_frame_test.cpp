@@ -1,9 +1,243 @@
+#include "core/toolkit/string_table.h"
+#include "desktop/app/command_ids.h"
+#include "desktop/app/command_router.h"
+#include "desktop/app/command_table.h"
 #include "desktop/app/main_frame.h"
+#include "desktop/app/time_bar.h"
 #include "desktop/test_app.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QLayout>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
+
+QStringList ItemsOf(QMenu* menu)
+{
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return items;
+}
+
+TEST(MainFrame, MenuBarFollowsTheCommandTable)
+{
+    TestApp();
+    CMainFrame frame;
+    ASSERT_EQ(frame.menuBar()->actions().size(), 11);
+    EXPECT_EQ(ItemsOf(frame.Popup(0)), QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save As...\tCtrl+S", "E&xit"}));
+    EXPECT_EQ(ItemsOf(frame.Popup(5)),
+              QStringList({"&Antique", "&Terrain", "", "Zoom &In\t+", "Zoom &Out\t-", "Pan &Left\t[Left Arrow]",
+                           "Pan &Up\t[Up Arrow]", "Pan &Right\t[Right Arrow]", "Pan &Down\t[Down Arrow]"}));
+    EXPECT_EQ(ItemsOf(frame.Popup(6)),
+              QStringList({"&Tool Bar", "T&ime Bar", "&Status Bar", "-", "&Troop Statistics", "&Field Notes", "-",
+                           "Troop &Icons", "Troop &Lines", "Troop &Movement", "&Casualties", "Combat &Action",
+                           "Combat &Zones"}));
+    EXPECT_EQ(ItemsOf(frame.Popup(7)), QStringList({"&Auto Entrench", "&Fixed Artillery", "-", "&Battle Sounds", "-",
+                                                    "&Describe History"}));
+    frame.RemovePopup(kDesignerPopup);
+    EXPECT_EQ(frame.menuBar()->actions().size(), 10);
+}
+
+TEST(MainFrame, ToolBarHasItsTwentyEightEntriesWithPicturesAndTips)
+{
+    TestApp();
+    CMainFrame frame;
+    const QList<QAction*> entries = frame.ToolBar().actions();
+    ASSERT_EQ(entries.size(), 28);
+    int separators = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        const std::uint16_t id = ToolBarEntries()[static_cast<std::size_t>(i)];
+        if (id == ID_SEPARATOR) {
+            EXPECT_TRUE(entries[i]->isSeparator());
+            ++separators;
+            continue;
+        }
+        EXPECT_EQ(entries[i]->data().toInt(), id);
+        EXPECT_EQ(entries[i]->toolTip().toStdString(), PromptOf(id).tip);
+        EXPECT_EQ(entries[i]->statusTip().toStdString(), PromptOf(id).prompt);
+    }
+    EXPECT_EQ(separators, 8);
+    EXPECT_EQ(entries[4]->toolTip(), "Start");
+    EXPECT_EQ(entries[4]->statusTip(), "Start the simulation.");
+}
+
+TEST(MainFrame, AcceleratorsAreTheGamesOwn)
+{
+    TestApp();
+    CMainFrame frame;
+    CCommandRouter& commands = frame.Commands();
+    auto keysOf = [&](std::uint16_t id) { return commands.Action(id)->shortcuts(); };
+    EXPECT_TRUE(keysOf(ID_CMD_STOP).contains(QKeySequence(Qt::CTRL | Qt::Key_S)));
+    EXPECT_TRUE(keysOf(ID_FILE_SAVE_AS).isEmpty());
+    EXPECT_TRUE(keysOf(ID_CMD_STEP).contains(QKeySequence(Qt::Key_Return)));
+    EXPECT_TRUE(keysOf(ID_ZOOM_IN).contains(QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)));
+    EXPECT_TRUE(keysOf(ID_ZOOM_OUT).contains(QKeySequence(Qt::Key_Minus)));
+    EXPECT_EQ(keysOf(ID_EDIT_COPY).size(), 2);
+}
+
+TEST(MainFrame, CommandsNobodyHandlesAreDisabled)
+{
+    TestApp();
+    CMainFrame frame;
+    CCommandRouter& commands = frame.Commands();
+    for (std::uint16_t id : {ID_CMD_HEALTH, ID_CMD_STRENGTH, ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_UNDO,
+                             ID_EMPTY_ITEM}) {
+        EXPECT_FALSE(commands.Action(id)->isEnabled()) << id;
+        EXPECT_FALSE(commands.Execute(id)) << id;
+    }
+    int ran = 0;
+    commands.On(ID_CMD_HEALTH, [&] { ++ran; }, [](CCmdUI& ui) { ui.Enable(false); });
+    EXPECT_FALSE(commands.Execute(ID_CMD_HEALTH));
+    commands.On(ID_CMD_HEALTH, [&] { ++ran; });
+    EXPECT_TRUE(commands.Action(ID_CMD_HEALTH)->isEnabled());
+    commands.Action(ID_CMD_HEALTH)->trigger();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(MainFrame, StatusBarShowsThePromptOfTheItemUnderThePointer)
+{
+    TestApp();
+    CMainFrame frame;
+    frame.show();
+    EXPECT_EQ(frame.PromptPaneText(), "Ready");
+    QWidget* button = frame.ToolBar().widgetForAction(frame.ToolBar().actions()[4]);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseMove(button);
+    QStatusTipEvent tip(frame.ToolBar().actions()[4]->statusTip());
+    QApplication::sendEvent(button, &tip);
+    EXPECT_EQ(frame.PromptPaneText(), "Start the simulation.");
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(button, &none);
+    EXPECT_EQ(frame.PromptPaneText(), "Ready");
+}
+
+TEST(MainFrame, ToolBarButtonsShowTheCommandsOwnCheckMark)
+{
+    TestApp();
+    CMainFrame frame;
+    frame.show();
+    bool running = false;
+    CCommandRouter& commands = frame.Commands();
+    commands.On(ID_CMD_START, [&] { running = true; }, [&](CCmdUI& ui) { ui.SetCheck(running); });
+    commands.On(ID_CMD_STOP, [&] { running = false; }, [&](CCmdUI& ui) { ui.SetCheck(!running); });
+    QAction* start = frame.ToolBar().actions()[4];
+    QAction* stop = frame.ToolBar().actions()[5];
+    auto click = [&](QAction* button) {
+        QTest::mouseClick(frame.ToolBar().widgetForAction(button), Qt::LeftButton);
+    };
+    EXPECT_TRUE(stop->isChecked());
+    click(start);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(start->isChecked());
+    EXPECT_FALSE(stop->isChecked());
+    // Clicking the button of a command already in force leaves its mark.
+    click(start);
+    EXPECT_TRUE(start->isChecked());
+    click(stop);
+    click(stop);
+    EXPECT_FALSE(running);
+    EXPECT_TRUE(stop->isChecked());
+    EXPECT_FALSE(start->isChecked());
+}
+
+TEST(MainFrame, BarTogglesCarryCheckMarks)
+{
+    TestApp();
+    CMainFrame frame;
+    frame.show();
+    CCommandRouter& commands = frame.Commands();
+    for (std::uint16_t id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_TIME_BAR}) {
+        commands.UpdateAll();
+        EXPECT_TRUE(commands.Action(id)->isChecked()) << id;
+        commands.Action(id)->trigger();
+        EXPECT_FALSE(commands.Action(id)->isChecked()) << id;
+        commands.Execute(id);
+        EXPECT_TRUE(commands.Action(id)->isChecked()) << id;
+    }
+}
+
+TEST(MainFrame, NeverGrowsBeyondTheMapAndItsBars)
+{
+    TestApp();
+    CMainFrame frame;
+    QSize map(640, 424);
+    auto* view = new QWidget(&frame);
+    frame.SetView(view, [&] { return map; });
+    frame.show();
+    frame.resize(2000, 1500);
+    QApplication::processEvents();
+
+    struct Case
+    {
+        int zoom;
+        bool toolBar;
+        bool timeBar;
+        bool statusBar;
+    };
+    for (const Case c : {Case{1, true, true, true}, Case{2, true, true, true}, Case{2, false, true, true},
+                         Case{3, false, false, false}, Case{1, true, false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.zoom << c.toolBar << c.timeBar << c.statusBar);
+        map = QSize(640, 424) * c.zoom;
+        frame.ToolBar().setVisible(c.toolBar);
+        frame.TimeBarHost().setVisible(c.timeBar);
+        frame.statusBar()->setVisible(c.statusBar);
+        frame.layout()->activate();
+        frame.ApplySizeLimit();
+        frame.resize(4000, 4000);
+        QApplication::processEvents();
+        frame.layout()->activate();
+        // The client area holds at most the map; the bars and the menu come on top.
+        EXPECT_LE(view->width(), map.width());
+        EXPECT_LE(view->height(), map.height());
+        int bars = frame.menuBar()->height();
+        if (c.toolBar)
+            bars += frame.ToolBar().height();
+        if (c.timeBar)
+            bars += frame.TimeBarHost().height();
+        if (c.statusBar)
+            bars += frame.statusBar()->height();
+        EXPECT_EQ(frame.height(), std::min(4000, map.height() + bars));
+        EXPECT_EQ(view->height(), map.height());
+    }
+
+    // Hiding a bar shrinks the limit by its height.
+    map = QSize(640, 424);
+    frame.ToolBar().show();
+    frame.layout()->activate();
+    frame.ApplySizeLimit();
+    const int withToolBar = frame.MaximumFrameSize().height();
+    frame.Commands().Execute(ID_VIEW_TOOLBAR);
+    EXPECT_EQ(frame.MaximumFrameSize().height(), withToolBar - frame.ToolBar().sizeHint().height());
+}
+
+TEST(MainFrame, AMaximisedFrameIsNotLimited)
+{
+    TestApp();
+    CMainFrame frame;
+    frame.SetView(new QWidget(&frame), [] { return QSize(640, 424); });
+    frame.showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(frame.MaximumFrameSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    EXPECT_EQ(frame.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+TEST(TimeBar, MarkerStandsByTheDaysAndNightsOfTheScale)
+{
+    struct Case
+    {
+        int minutes;
+        int x;
+    };
+    for (const Case c : {Case{0, 3}, Case{720, 205}, Case{1440, 222}, Case{1000, 212}, Case{2160, 425}}) {
+        EXPECT_EQ(CTimeBar::MarkerX(c.minutes), c.x) << c.minutes;
+    }
+}
 
 TEST(MainFrame, CaptionIsTheGameTitle)
 {
@@ -14,4 +248,4 @@ TEST(MainFrame, CaptionIsTheGameTitle)
     EXPECT_TRUE(frame.close());
 }
 
-} // namespace
+}  // namespace

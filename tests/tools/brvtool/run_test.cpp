@@ -98,3 +98,28 @@ TEST(BrvtoolRun, BadInputIsReportedNotPlayed)
 }
 
 }  // namespace
+
+namespace {
+
+// The built scenarios played as history made them: the Union holds to the deadline,
+// and both armies bleed without being destroyed.
+TEST(BrvtoolRun, HistoricalPlayOfTheBuiltBattle)
+{
+    const std::string scenario = std::string(BRV_BIN_DIR) + "/july1.brv";
+    if (!std::filesystem::exists(scenario)) {
+        GTEST_SKIP() << "the scenarios are not built";
+    }
+    brvtool::RunOptions options;
+    options.file = scenario;
+    const Outcome o = Play(options);
+    ASSERT_EQ(o.code, 0) << o.err;
+    const auto result = nlohmann::json::parse(LastLine(o.out));
+    EXPECT_EQ(result["winner"], 0);
+    EXPECT_EQ(result["basis"], 7);
+    for (const auto& side : result["sides"]) {
+        EXPECT_GE(side["casualtyPercent"].get<int>(), 15);
+        EXPECT_LE(side["casualtyPercent"].get<int>(), 45);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,493 @@
+#include "desktop/app/brellhaven_app.h"
+#include "desktop/app/sound_player.h"
+
+#include "core/game/app_options.h"
+#include "core/game/brellhaven_doc.h"
+#include "core/game/settings.h"
+#include "core/host/battle_sounds.h"
+#include "core/host/file_dialog.h"
+#include "core/host/map_view.h"
+#include "core/host/settings_store.h"
+#include "core/host/timer.h"
+#include "core/sim/time_mgr.h"
+#include "core/toolkit/data_paths.h"
+#include "core/toolkit/helpers.h"
+#include "core/toolkit/string_table.h"
+#include "desktop/app/command_ids.h"
+#include "desktop/app/command_router.h"
+#include "desktop/app/command_table.h"
+#include "desktop/app/main_frame.h"
+#include "desktop/app/play_dialog.h"
+#include "desktop/app/qt_file_dialog.h"
+#include "desktop/controls/custom_controls.h"
+#include "desktop/info/field_notes_dlg.h"
+#include "desktop/info/order_commands.h"
+#include "desktop/view/view_input.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+
+CBrellhavenApp* g_pApp = nullptr;
+
+namespace {
+
+constexpr std::uint32_t IDS_FIRST_GAME = 3;
+// Path given to the document before File New and File Open, so that the same file
+// is read again rather than taken as already open.
+const std::string kNoFile = "Empty";
+
+constexpr const char* kRecentSection = "Recent File List";
+constexpr int kRecentFiles = 4;
+
+std::string RecentKey(int i)
+{
+    return "File" + std::to_string(i + 1);
+}
+
+QRect FieldNotesPlace(const AppSettings& app)
+{
+    return QRect(app.FNLeft, app.FNTop, app.FNRight - app.FNLeft, app.FNBottom - app.FNTop);
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    const QFileInfo fa(QString::fromStdString(a));
+    const QFileInfo fb(QString::fromStdString(b));
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+}  // namespace
+
+CBrellhavenApp::CBrellhavenApp() : m_fileDialog(std::make_unique<CQtFileDialog>())
+{
+    g_pApp = this;
+}
+
+CBrellhavenApp::~CBrellhavenApp()
+{
+    // The jukebox's timer lives on the frame.
+    m_sound.reset();
+    RemoveServices();
+    // The tool windows watch the document's lists, so they go first.
+    m_frame.reset();
+    m_doc.reset();
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+CCommandRouter& CBrellhavenApp::Commands() const
+{
+    return m_frame->Commands();
+}
+
+std::string CBrellhavenApp::FindGameFile(const std::string& name)
+{
+    const QString file = QString::fromStdString(name);
+    if (QFileInfo(file).isAbsolute())
+        return name;
+    if (QFileInfo::exists(file))
+        return QFileInfo(file).absoluteFilePath().toStdString();
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(file);
+    return QFileInfo::exists(beside) ? beside.toStdString() : name;
+}
+
+bool CBrellhavenApp::IsScenarioFile(const std::string& path)
+{
+    const QString name = QFileInfo(QString::fromStdString(path)).fileName().toLower();
+    return name == QStringLiteral("july1.brv") || name == QStringLiteral("july2.brv") ||
+           name == QStringLiteral("july3.brv");
+}
+
+bool CBrellhavenApp::InitInstance(const StartOptions& options)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct RestoreCursor
+    {
+        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+    } restoreCursor;
+
+    LoadSettings(g_app);
+    m_recent.clear();
+    for (int i = 0; i < kRecentFiles; ++i) {
+        if (const auto path = host::Settings().Read(kRecentSection, RecentKey(i)); path && !path->empty())
+            m_recent.push_back(*path);
+    }
+
+    RegisterControlClasses();
+    m_doc = std::make_unique<CBrellhavenDoc>();
+    m_frame = std::make_unique<CMainFrame>();
+    if (!m_doc || !m_frame)
+        return false;
+    m_fileDialog->SetOwner(m_frame.get());
+    m_view = new CBattleMapView(m_frame.get());
+    m_view->SetGame(m_doc.get(), &g_app);
+    m_frame->SetView(m_view, [view = m_view] {
+        const Rect map = view->GetScroller().GetMapWindowRect();
+        return QSize(map.Width(), map.Height());
+    });
+    InstallServices();
+    RegisterAppCommands();
+    RegisterDocumentCommands();
+    RegisterViewCommands();
+
+    m_fieldNotes = new CFieldNotesDlg(&m_doc->GetFieldNotes(), m_frame.get());
+    m_fieldNotes->MoveToPlace(FieldNotesPlace(g_app));
+    m_fieldNotes->List().SetSelectUnit([view = m_view](CPlayingPiece* unit) { view->SelectPiece(unit, true); });
+
+    CBattleMapView::Hooks hooks;
+    hooks.tracking = [frame = m_frame.get()](bool on) { frame->SetDropTicks(on); };
+    hooks.showFieldNotes = [this] { SetVisible(host::ToolWindow::FieldNotes, true); };
+    hooks.mapResized = [frame = m_frame.get()] { frame->ApplySizeLimit(); };
+    m_view->SetHooks(std::move(hooks));
+
+    m_frame->SetTimerSink([this](std::uint16_t id) { m_doc->GetClock().OnTimer(id); });
+    m_frame->SetCloseHandlers([this] { RecordToolWindows(); }, [this] { return m_doc->SaveModified(); });
+
+    if (!options.firstGame.empty())
+        OpenDocumentFile(FindGameFile(options.firstGame));
+
+    m_frame->RemovePopup(kDesignerPopup);
+
+    m_sound = std::make_unique<CSoundPlayer>();
+    m_sound->CreateJukeBox(DataFilePath(DATA_TEXT, "SNDLIST1.TXT"));
+
+    m_doc->GetHistory().Load(DataFilePath(DATA_TEXT, "history.txt"), &m_doc->GetFieldNotes(), &host::MapWindow());
+
+    CTimeMgr& clock = m_doc->GetClock();
+    clock.Reset();
+    clock.StartTimer();
+
+    m_doc->SuspendPlay();
+    if (options.showWindows) {
+        if (options.showMaximized)
+            m_frame->ShowMaximizedFrame();
+        else
+            m_frame->show();
+    }
+    m_doc->ResumePlay();
+
+    if (options.showWindows && g_app.ShowFieldNotes)
+        m_fieldNotes->show();
+    return true;
+}
+
+void CBrellhavenApp::ExitInstance()
+{
+    SaveSettings(g_app);
+    m_sound.reset();
+    for (int i = 0; i < kRecentFiles; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        host::Settings().Write(kRecentSection, RecentKey(i), at < m_recent.size() ? m_recent[at] : "");
+    }
+}
+
+void CBrellhavenApp::AddToRecentFiles(const std::string& path)
+{
+    std::erase(m_recent, path);
+    m_recent.insert(m_recent.begin(), path);
+    if (m_recent.size() > static_cast<std::size_t>(kRecentFiles))
+        m_recent.resize(kRecentFiles);
+}
+
+void CBrellhavenApp::InstallServices()
+{
+    host::SetTimeDisplay(m_frame.get());
+    host::SetTimers(m_frame.get());
+    host::SetToolWindows(this);
+    host::SetAppCommands(this);
+    host::SetFileDialog(m_fileDialog.get());
+    m_view->InstallAsGameHost();
+    m_servicesInstalled = true;
+}
+
+void CBrellhavenApp::RemoveServices()
+{
+    if (!m_servicesInstalled)
+        return;
+    if (m_doc)
+        m_doc->GetClock().StopTimer();
+    host::SetTimeDisplay(nullptr);
+    host::SetTimers(nullptr);
+    host::SetToolWindows(nullptr);
+    host::SetAppCommands(nullptr);
+    host::SetFileDialog(nullptr);
+    host::SetSelection(nullptr);
+    host::SetMapComposer(nullptr);
+    host::SetSprites(nullptr);
+    host::SetShots(nullptr);
+    host::SetMapWindow(nullptr);
+    m_servicesInstalled = false;
+}
+
+void CBrellhavenApp::RecordToolWindows()
+{
+    if (m_fieldNotes) {
+        const QRect place = m_fieldNotes->PlaceRect();
+        g_app.FNLeft = place.left();
+        g_app.FNTop = place.top();
+        g_app.FNRight = place.left() + place.width();
+        g_app.FNBottom = place.top() + place.height();
+        g_app.ShowFieldNotes = m_fieldNotes->isVisible();
+    }
+}
+
+// --- opening and saving --------------------------------------------------------
+
+bool CBrellhavenApp::OpenDocumentFile(const std::string& path)
+{
+    if (SameFile(path, m_doc->GetPathName()))
+        return true;
+    if (!m_doc->SaveModified())
+        return false;
+    if (!m_doc->OnOpenDocument(path))
+        return false;
+    AddToRecentFiles(m_doc->GetPathName());
+    return true;
+}
+
+void CBrellhavenApp::OnNewGame()
+{
+    m_doc->OnStop();
+    const std::string previous = m_doc->GetPathName();
+    m_doc->SetPathName(kNoFile);
+    if (!OpenDocumentFile(FindGameFile(LoadResString(IDS_FIRST_GAME)))) {
+        // Cancelled at the save question: the game in hand keeps its own name.
+        if (m_doc->GetPathName() == kNoFile)
+            m_doc->SetPathName(previous);
+        m_doc->ResumePlay();
+    }
+}
+
+void CBrellhavenApp::OnFileOpen()
+{
+    m_doc->OnStop();
+    const std::string path = host::FileDialog().AskOpenPath();
+    if (path.empty())
+        return;
+    const std::string previous = m_doc->GetPathName();
+    m_doc->SetPathName(kNoFile);
+    if (!OpenDocumentFile(path) && m_doc->GetPathName() == kNoFile)
+        m_doc->SetPathName(previous);
+}
+
+void CBrellhavenApp::OnFileSave()
+{
+    const std::string& path = m_doc->GetPathName();
+    // A scenario is never overwritten by accident, and a game without a file of its
+    // own needs a name.
+    if (path.empty() || path == kNoFile || IsScenarioFile(path)) {
+        OnFileSaveAs();
+        return;
+    }
+    m_doc->OnSaveDocument(path);
+}
+
+void CBrellhavenApp::OnFileSaveAs()
+{
+    const std::string path = host::FileDialog().AskSavePath(m_doc->GetPathName());
+    if (!path.empty() && m_doc->OnSaveDocument(path))
+        AddToRecentFiles(path);
+}
+
+void CBrellhavenApp::OnAppExit()
+{
+    m_frame->close();
+}
+
+// --- play mode and options -----------------------------------------------------
+
+void CBrellhavenApp::SetPlay(int playType, int side)
+{
+    g_app.PlayType = static_cast<std::uint16_t>(playType);
+    g_app.Side = side;
+    m_doc->GetHistory().Resync(m_doc->GetClock().GetTime());
+}
+
+void CBrellhavenApp::OnPlayDialog(int playType)
+{
+    g_app.PlayType = static_cast<std::uint16_t>(playType);
+    CPlayDialog dialog(playType == PLAY_FREE ? IDD_FREE_PLAY : IDD_HISTORICAL_PLAY, g_app.Side, m_frame.get());
+    SetPlay(playType, dialog.Run());
+}
+
+void CBrellhavenApp::RegisterAppCommands()
+{
+    CCommandRouter& commands = Commands();
+    commands.On(ID_FILE_NEW, [this] { OnNewGame(); });
+    commands.On(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    commands.On(ID_FILE_SAVE, [this] { OnFileSave(); });
+    commands.On(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    commands.On(ID_APP_EXIT, [this] { OnAppExit(); });
+
+    commands.On(ID_PLAY_HISTORICAL, [this] { OnPlayDialog(PLAY_HISTORICAL); });
+    commands.On(ID_PLAY_FREE, [this] { OnPlayDialog(PLAY_FREE); });
+    struct PlayItem
+    {
+        std::uint16_t id;
+        int playType;
+        int side;
+    };
+    constexpr PlayItem kPlayItems[] = {
+        {ID_PLAY_HISTORICAL_UNION, PLAY_HISTORICAL, SIDE_UNION},
+        {ID_PLAY_HISTORICAL_CONFEDERATE, PLAY_HISTORICAL, SIDE_CONFEDERATE},
+        {ID_PLAY_HISTORICAL_BOTH, PLAY_HISTORICAL, SIDE_BOTH},
+        {ID_PLAY_FREE_UNION, PLAY_FREE, SIDE_UNION},
+        {ID_PLAY_FREE_CONFEDERATE, PLAY_FREE, SIDE_CONFEDERATE},
+        {ID_PLAY_FREE_BOTH, PLAY_FREE, SIDE_BOTH},
+    };
+    for (const PlayItem& item : kPlayItems) {
+        commands.On(
+            item.id, [this, item] { SetPlay(item.playType, item.side); },
+            [item](CCmdUI& ui) { ui.SetCheck(g_app.PlayType == item.playType && g_app.Side == item.side); });
+    }
+
+    auto toggle = [&commands](std::uint16_t id, bool AppSettings::*option) {
+        commands.On(
+            id, [option] { g_app.*option = !(g_app.*option); }, [option](CCmdUI& ui) { ui.SetCheck(g_app.*option); });
+    };
+    toggle(ID_OPT_AUTO_ENTRENCH, &AppSettings::AutoEntr);
+    toggle(ID_OPT_FIXED_ARTILLERY, &AppSettings::FixedArtillery);
+    commands.On(
+        ID_OPT_BATTLE_SOUNDS,
+        [] {
+            g_app.Sound = !g_app.Sound;
+            // Silence at once; turning sounds on waits for the next battle sound.
+            if (!g_app.Sound)
+                host::BattleSounds().EnableBattleAmbience(false);
+        },
+        [](CCmdUI& ui) { ui.SetCheck(g_app.Sound); });
+    commands.On(
+        ID_OPT_DESCRIBE_HISTORY,
+        [this] {
+            g_app.HistoricalNotes = !g_app.HistoricalNotes;
+            if (g_app.HistoricalNotes)
+                SetVisible(host::ToolWindow::FieldNotes, true);
+        },
+        [](CCmdUI& ui) {
+            ui.SetCheck(g_app.HistoricalNotes);
+            ui.Enable(g_app.PlayType == PLAY_HISTORICAL);
+        });
+    commands.On(
+        ID_OPT_HISTORY_AUDIO, [] { g_app.HistoricalNotesAudio = !g_app.HistoricalNotesAudio; },
+        [](CCmdUI& ui) {
+            ui.SetCheck(g_app.HistoricalNotesAudio);
+            ui.Enable(g_app.PlayType == PLAY_HISTORICAL);
+        });
+    commands.On(
+        ID_DES_SHOW_ERRORS, [] { g_bShowErrors = !g_bShowErrors; }, [](CCmdUI& ui) { ui.SetCheck(g_bShowErrors); });
+}
+
+void CBrellhavenApp::RegisterDocumentCommands()
+{
+    CCommandRouter& commands = Commands();
+    CBrellhavenDoc* doc = m_doc.get();
+    commands.On(
+        ID_CMD_START, [doc] { doc->OnStart(); }, [doc](CCmdUI& ui) { ui.SetCheck(doc->GetClock().IsRunning()); });
+    commands.On(
+        ID_CMD_STOP, [doc] { doc->OnStop(); }, [doc](CCmdUI& ui) { ui.SetCheck(!doc->GetClock().IsRunning()); });
+    commands.On(ID_CMD_STEP, [doc] { doc->OnStep(); });
+    constexpr std::array<std::pair<std::uint16_t, std::int32_t>, 5> kSpeeds = {{
+        {ID_SPEED_GRADUAL, SPEED_GRADUAL},
+        {ID_SPEED_SLOW, SPEED_SLOW},
+        {ID_SPEED_NORMAL, SPEED_NORMAL},
+        {ID_SPEED_FAST, SPEED_FAST},
+        {ID_SPEED_TURBO, SPEED_TURBO},
+    }};
+    for (const auto& [id, speed] : kSpeeds) {
+        commands.On(
+            id, [doc, speed] { doc->OnSpeed(speed); },
+            [doc, speed](CCmdUI& ui) { ui.SetCheck(doc->GetClock().GetSpeed() == speed); });
+    }
+    commands.On(
+        ID_VIEW_FIELD_NOTES,
+        [doc] { doc->OnToggleToolWindow(host::ToolWindow::FieldNotes); },
+        [this](CCmdUI& ui) { ui.SetCheck(IsVisible(host::ToolWindow::FieldNotes)); });
+    commands.On(ID_GAME_RESTART, [this] {
+        m_doc->OnStop();
+        OpenDocumentFile(FindGameFile(LoadResString(IDS_FIRST_GAME)));
+    });
+    // The designer's resets never did anything.
+    for (std::uint16_t id : {ID_DES_RESET_JULY1, ID_DES_RESET_JULY2, ID_DES_RESET_JULY3})
+        commands.On(id, [] {});
+}
+
+void CBrellhavenApp::RegisterViewCommands()
+{
+    CCommandRouter& commands = Commands();
+    CBattleMapView* view = m_view;
+    CMainFrame* frame = m_frame.get();
+    for (std::uint16_t id : {ID_MAP_ANTIQUE, ID_MAP_TERRAIN, ID_TROOP_ICONS, ID_TROOP_LINES,
+                             ID_TROOP_MOVEMENT, ID_SHOW_CASUALTIES, ID_COMBAT_ACTION, ID_COMBAT_ZONES,
+                             ID_VIEW_GRID, ID_VIEW_TERRAIN, ID_VIEW_DEFENSE, ID_VIEW_MOVE_COST}) {
+        commands.On(
+            id, [view, id] { view->OnDisplayCommand(id); },
+            [view, id](CCmdUI& ui) {
+                if (const std::optional<bool> checked = view->IsDisplayCommandChecked(id))
+                    ui.SetCheck(*checked);
+            });
+    }
+    // Zooming changes how large the frame may grow.
+    commands.On(ID_ZOOM_IN, [view, frame] {
+        view->OnZoomIn();
+        frame->ApplySizeLimit();
+    });
+    commands.On(ID_ZOOM_OUT, [view, frame] {
+        view->OnZoomOut();
+        frame->ApplySizeLimit();
+    });
+    constexpr std::pair<std::uint16_t, int> kPans[] = {
+        {ID_PAN_LEFT, PAN_LEFT}, {ID_PAN_UP, PAN_UP}, {ID_PAN_RIGHT, PAN_RIGHT}, {ID_PAN_DOWN, PAN_DOWN}};
+    for (const auto& [id, direction] : kPans)
+        commands.On(id, [view, direction = direction] { view->OnPan(direction); });
+    constexpr std::pair<std::uint16_t, int> kLevels[] = {{ID_SELECT_BRIGADE, SELECT_BRIGADE},
+                                                         {ID_SELECT_DIVISION, SELECT_DIVISION},
+                                                         {ID_SELECT_CORPS, SELECT_CORPS},
+                                                         {ID_SELECT_ARMY, SELECT_ARMY}};
+    for (const auto& [id, level] : kLevels) {
+        commands.On(
+            id, [view, level = level] { view->SetSelectLevel(level); },
+            [view, level = level](CCmdUI& ui) { ui.SetCheck(view->GetSelectLevel() == level); });
+    }
+    commands.On(ID_CMD_ENTRENCH, [view] { view->OnEntrench(); });
+    commands.On(ID_CMD_AIM, [view, frame] {
+        if (OrderAim(view->GetSelection(), frame))
+            view->InvalidateSelection();
+    });
+    commands.On(ID_CMD_ENGAGE, [view, frame] { OrderEngagement(view->GetSelection(), frame); });
+    commands.On(ID_CMD_DISENGAGE, [view, frame] { OrderDisengagement(view->GetSelection(), frame); });
+}
+
+// --- shell services ------------------------------------------------------------
+
+bool CBrellhavenApp::IsVisible(host::ToolWindow window) const
+{
+    switch (window) {
+    case host::ToolWindow::FieldNotes: return m_fieldNotes && m_fieldNotes->isVisible();
+    case host::ToolWindow::TroopStats: return false;
+    }
+    return false;
+}
+
+void CBrellhavenApp::SetVisible(host::ToolWindow window, bool visible)
+{
+    if (window == host::ToolWindow::FieldNotes && m_fieldNotes)
+        m_fieldNotes->setVisible(visible);
+}
+
+void CBrellhavenApp::PostCloseRequest()
+{
+    QTimer::singleShot(0, m_frame.get(), [frame = m_frame.get()] { frame->close(); });
+}
+
+void CBrellhavenApp::NewGame()
+{
+    OnNewGame();
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/host/shell.h"
+
+#include <QObject>
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBattleMapView;
+class CBrellhavenDoc;
+class CCommandRouter;
+class CFieldNotesDlg;
+class CMainFrame;
+class CQtFileDialog;
+class QWidget;
+
+// How the game starts. The defaults are the player's start; tests start smaller.
+struct StartOptions
+{
+    // The first game; found in the current folder first, then beside the program.
+    std::string firstGame = "july1.brv";
+    bool showMaximized = true;
+    // Shows the windows at all (tests drive hidden ones too).
+    bool showWindows = true;
+};
+
+// The application: owns the document, the main frame and the tool windows, runs the
+// start-up and the exit, and handles the commands that concern the game as a whole
+// (new and open, the play mode, the options).
+class CSoundPlayer;
+
+class CBrellhavenApp : public QObject, public host::IToolWindows, public host::IAppCommands
+{
+    Q_OBJECT
+public:
+    CBrellhavenApp();
+    ~CBrellhavenApp() override;
+    CBrellhavenApp(const CBrellhavenApp&) = delete;
+    CBrellhavenApp& operator=(const CBrellhavenApp&) = delete;
+
+    // The start-up sequence; false when there is no document or main window.
+    bool InitInstance(const StartOptions& options = {});
+    // Writes the settings back.
+    void ExitInstance();
+
+    CMainFrame* GetMainFrame() const { return m_frame.get(); }
+    CBrellhavenDoc* GetDocument() const { return m_doc.get(); }
+    CFieldNotesDlg* GetFieldNotes() const { return m_fieldNotes; }
+    CBattleMapView* GetView() const { return m_view; }
+    CCommandRouter& Commands() const;
+
+    // A game file as the player names it: relative names are looked up in the
+    // current folder, then beside the program.
+    static std::string FindGameFile(const std::string& name);
+
+    // Opens a game: nothing happens when it is the document's own file; otherwise
+    // the save question first. False when it did not open.
+    bool OpenDocumentFile(const std::string& path);
+
+    // The application's commands.
+    void OnNewGame();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnAppExit();
+    void OnPlayDialog(int playType);
+    void SetPlay(int playType, int side);
+
+    // Shell services.
+    bool IsVisible(host::ToolWindow window) const override;
+    void SetVisible(host::ToolWindow window, bool visible) override;
+    void PostCloseRequest() override;
+    void NewGame() override;
+
+    // The games opened or saved last, newest first (at most four).
+    const std::vector<std::string>& GetRecentFiles() const { return m_recent; }
+
+    // True when path is one of the three scenarios (by its file name).
+    static bool IsScenarioFile(const std::string& path);
+
+private:
+    void InstallServices();
+    void RemoveServices();
+    void RegisterAppCommands();
+    void RegisterDocumentCommands();
+    void RegisterViewCommands();
+    void RecordToolWindows();
+    void AddToRecentFiles(const std::string& path);
+
+    std::unique_ptr<CQtFileDialog> m_fileDialog;
+    std::unique_ptr<CBrellhavenDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CSoundPlayer> m_sound;
+    CFieldNotesDlg* m_fieldNotes = nullptr;  // owned by the frame
+    CBattleMapView* m_view = nullptr;        // owned by the frame
+    bool m_servicesInstalled = false;
+    std::vector<std::string> m_recent;
+};
+
+// The one application of the running game (null when there is none).
+extern CBrellhavenApp* g_pApp;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QKeyCombination>
+#include <cstdint>
+#include <span>
+#include <string>
+
+// The one table of the game's commands. It drives the menu bar, the tool bar, the
+// accelerators, the status-bar prompts and tool tips; the handlers and update
+// handlers are registered by the command's owner (see CCommandRouter).
+
+// Who handles a command. None: nothing in the game does, so it is always disabled.
+enum class CommandOwner { None, App, Document, Frame, View };
+
+struct CommandInfo
+{
+    std::uint16_t id;
+    // As the menu shows it, with its mnemonic and the key after a tab; null when
+    // the command has no menu item.
+    const char* menuText;
+    CommandOwner owner;
+};
+
+std::span<const CommandInfo> CommandTable();
+// The entry of id, or null.
+const CommandInfo* FindCommand(std::uint16_t id);
+
+// A command's string: the status-bar prompt, then after a line feed its tool tip.
+struct CommandPrompt
+{
+    std::string prompt;
+    std::string tip;
+};
+CommandPrompt PromptOf(std::uint16_t id);
+
+// The menu bar, popup by popup; 0 in the items is a separator.
+struct MenuPopup
+{
+    const char* title;
+    std::span<const std::uint16_t> items;
+};
+std::span<const MenuPopup> MenuBar();
+// Position of the designer's popup, which the application takes out at start-up.
+inline constexpr int kDesignerPopup = 10;
+
+// The tool bar's 28 entries, 0 for a separator.
+std::span<const std::uint16_t> ToolBarEntries();
+
+struct Accelerator
+{
+    QKeyCombination key;
+    std::uint16_t id;
+};
+std::span<const Accelerator> Accelerators();

@@ -1,0 +1,258 @@
+#include "desktop/info/field_notes_dlg.h"
+
+#include "core/toolkit/format.h"
+#include "core/units/playing_piece.h"
+#include "core/host/map_view.h"
+#include "desktop/app/window_helpers.h"
+#include "desktop/gfx/device_context.h"
+
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+// Room for the note's number in front of its text.
+constexpr int kNumberWidth = 30;
+
+unsigned AlignmentOf(int layout)
+{
+    switch (layout) {
+    case NOTE_CENTRED: return DT_CENTER;
+    case NOTE_RIGHT: return DT_RIGHT;
+    default: return DT_LEFT;
+    }
+}
+
+unsigned TextFlags(int layout)
+{
+    return DT_WORDBREAK | DT_EXPANDTABS | DT_NOCLIP | AlignmentOf(layout);
+}
+
+bool HasNumber(int layout)
+{
+    return layout >= NOTE_NUMBERED && layout <= NOTE_ICON_ABOVE;
+}
+
+RgbColour FromQColor(const QColor& c)
+{
+    return RgbColour{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                     static_cast<std::uint8_t>(c.blue())};
+}
+
+}  // namespace
+
+// --- list box ----------------------------------------------------------------
+
+CFieldNotesListBox::CFieldNotesListBox(QWidget* parent) : QListWidget(parent), m_font(14, FW_NORMAL, "Arial")
+{
+    setItemDelegate(new CFieldNoteDelegate(this));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_notes && !m_rebuilding)
+            m_notes->SetCurrentItem(row);
+    });
+}
+
+CFieldNotesListBox::~CFieldNotesListBox()
+{
+    if (m_notes)
+        m_notes->RemoveObserver(this);
+}
+
+void CFieldNotesListBox::Attach(CFieldNotesList* notes)
+{
+    if (m_notes)
+        m_notes->RemoveObserver(this);
+    m_notes = notes;
+    if (m_notes)
+        m_notes->AddObserver(this);
+    Rebuild();
+}
+
+const CFieldNote* CFieldNotesListBox::NoteAt(int row) const
+{
+    if (!m_notes || row < 0 || row >= static_cast<int>(m_notes->GetItems().size()))
+        return nullptr;
+    return m_notes->GetItems()[static_cast<std::size_t>(row)];
+}
+
+const CMaskedBitmap* CFieldNotesListBox::Icon(int id) const
+{
+    if (id <= 0)
+        return nullptr;
+    auto it = m_icons.find(id);
+    if (it == m_icons.end()) {
+        it = m_icons.emplace(id, CMaskedBitmap()).first;
+        it->second.LoadResource(static_cast<std::uint16_t>(id));
+    }
+    return it->second.IsLoaded() ? &it->second : nullptr;
+}
+
+void CFieldNotesListBox::OnItemsChanged()
+{
+    Rebuild();
+}
+
+// The list holds at most fifty notes, so mirroring it whole on every change is cheap
+// and never leaves an item pointing at a note the list has let go.
+void CFieldNotesListBox::Rebuild()
+{
+    m_rebuilding = true;
+    clear();
+    if (m_notes) {
+        const auto& items = m_notes->GetItems();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            new QListWidgetItem(this);
+        const int current = m_notes->GetCurrentItem();
+        if (current >= 0 && current < count()) {
+            setCurrentRow(current);
+            scrollToItem(item(current));
+        }
+    }
+    m_rebuilding = false;
+}
+
+void CFieldNotesListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (const CFieldNote* note = NoteAt(currentRow())) {
+        if (CPlayingPiece* unit = note->GetUnit()) {
+            if (unit->IsOnBoard() && m_selectUnit)
+                m_selectUnit(unit);
+            if (note->GetWindow())
+                note->GetWindow()->Invalidate();
+        }
+    }
+    QListWidget::mouseDoubleClickEvent(event);
+}
+
+void CFieldNotesListBox::resizeEvent(QResizeEvent* event)
+{
+    QListWidget::resizeEvent(event);
+    // Word-wrapped notes change height with the width.
+    scheduleDelayedItemsLayout();
+}
+
+// --- delegate ------------------------------------------------------------------
+
+CFieldNoteDelegate::CFieldNoteDelegate(CFieldNotesListBox* list) : QAbstractItemDelegate(list), m_list(list) {}
+
+int CFieldNoteDelegate::MeasureHeight(const CFieldNote& note, int clientWidth) const
+{
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CDeviceContext dc(&scratch);
+    dc.SelectObject(m_list->NoteFont());
+    const int layout = note.GetLayout();
+    const CMaskedBitmap* icon = m_list->Icon(note.GetIconId());
+    const int iconHeight = icon ? icon->GetHeight() : 0;
+    Rect r{3, 0, clientWidth - 3, 0};
+    if (HasNumber(layout))
+        r.left = 33;
+    if (layout == NOTE_ICON_ABOVE)
+        r.top += iconHeight + 2;
+    r.bottom = r.top;
+    dc.DrawText(note.GetText(), r, TextFlags(layout) | DT_CALCRECT);
+    r.bottom += 7;
+    if (HasNumber(layout))
+        r.left -= kNumberWidth;
+    if (layout == NOTE_ICON_ABOVE)
+        r.top -= iconHeight + 2;
+    return r.bottom - r.top;
+}
+
+QSize CFieldNoteDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    const CFieldNote* note = m_list->NoteAt(index.row());
+    const int width = m_list->viewport()->width();
+    return QSize(width, note ? MeasureHeight(*note, width) : 0);
+}
+
+void CFieldNoteDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const CFieldNote* note = m_list->NoteAt(index.row());
+    if (!note)
+        return;
+    CDeviceContext dc(painter, m_list->viewport()->size());
+    Rect r{option.rect.left() + 1, option.rect.top(), option.rect.right(), option.rect.bottom() + 1};
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette& palette = m_list->palette();
+    RgbColour fill;
+    if (selected) {
+        fill = FromQColor(palette.color(QPalette::Highlight));
+        dc.SetTextColor(FromQColor(palette.color(QPalette::HighlightedText)));
+    } else {
+        fill = FromQColor(palette.color(QPalette::Base));
+        dc.SetTextColor(note->GetColour());
+    }
+    dc.SetBkColor(fill);
+    dc.FillSolidRect(r, fill);
+    dc.SelectObject(m_list->NoteFont());
+
+    const int layout = note->GetLayout();
+    const CMaskedBitmap* icon = m_list->Icon(note->GetIconId());
+    r.left += 2;
+    r.right -= 2;
+    if (HasNumber(layout)) {
+        dc.TextOut(r.left, r.top, StrFormat("%d", note->GetNumber()));
+        r.left += kNumberWidth;
+    }
+    if (icon && layout == NOTE_NUMBER_ICON_TEXT)
+        icon->DrawTransparent(dc, nullptr, r.left - icon->GetWidth() - 1, r.top + 2);
+    if (layout == NOTE_ICON_ABOVE && icon) {
+        icon->DrawTransparent(dc, nullptr, r.left, r.top);
+        r.top += icon->GetHeight() + 2;
+    }
+    dc.DrawText(note->GetText(), r, TextFlags(layout));
+}
+
+// --- window --------------------------------------------------------------------
+
+CFieldNotesDlg::CFieldNotesDlg(CFieldNotesList* notes, QWidget* owner)
+    : QDialog(owner, Qt::Tool), m_list(new CFieldNotesListBox(this)), m_filter(new QComboBox(this))
+{
+    setWindowTitle(QStringLiteral("Field Notes"));
+    setModal(false);
+    SetControlId(m_filter, IDC_FIELD_NOTES_FILTER);
+    SetControlId(m_list, IDC_FIELD_NOTES_LIST);
+    m_filter->addItems({QStringLiteral("All"), QStringLiteral("Information"), QStringLiteral("Warnings"),
+                        QStringLiteral("History")});
+    m_filter->setCurrentIndex(NOTE_ALL);
+    m_filter->move(6, 6);
+    m_filter->resize(150, m_filter->sizeHint().height());
+    m_list->move(3, 37);
+    m_list->Attach(notes);
+    if (notes)
+        notes->SetFilter(NOTE_ALL);
+    // The filter applies when the drop-down closes on a choice.
+    connect(m_filter, &QComboBox::activated, this, [this](int index) {
+        if (m_list->Notes())
+            m_list->Notes()->SetFilter(index);
+    });
+    resize(237, 425);
+}
+
+QRect CFieldNotesDlg::PlaceRect() const
+{
+    return QRect(pos(), size());
+}
+
+void CFieldNotesDlg::MoveToPlace(const QRect& place)
+{
+    move(place.topLeft());
+    resize(place.size());
+}
+
+void CFieldNotesDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The list keeps its left margin on the other three sides too.
+    const int margin = m_list->x();
+    const int top = m_list->y();
+    m_list->setGeometry(margin, top, std::max(0, width() - 2 * margin), std::max(0, height() - top - margin));
+}

@@ -1,0 +1,402 @@
+#include "desktop/app_fixture.h"
+
+#include "core/archive/archive.h"
+#include "core/sim/time_mgr.h"
+#include "core/toolkit/string_table.h"
+#include "desktop/app/command_ids.h"
+#include "desktop/app/play_dialog.h"
+#include "desktop/app/time_bar.h"
+#include "desktop/app/window_helpers.h"
+#include "desktop/info/field_notes_dlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+const std::string kSavePrompt = "The current game has not been saved.  Do you wish to save it to a file?";
+
+// Runs act on the next modal dialog that opens.
+void WhenModalShown(std::function<void(QWidget*)> act)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, poll] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            QTimer::singleShot(5, *poll);
+            return;
+        }
+        act(modal);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+using StartUp = GameFixture;
+
+TEST_F(StartUp, OpensTheFirstGameAndShowsJulyFirstAtEight)
+{
+    EXPECT_EQ(doc->GetPathName(), Path("july1.brv"));
+    EXPECT_EQ(doc->GetBrigades().GetSize(), 118u);
+    EXPECT_EQ(doc->GetClock().GetTime(), kBattleStart.GetTime());
+    EXPECT_EQ(frame->DatePaneText(), "    July 1");
+    EXPECT_EQ(frame->TimePaneText(), "    8:00 AM");
+    EXPECT_EQ(frame->TimeBar().GetMinutes(), 0);
+    EXPECT_FALSE(doc->GetClock().IsRunning());
+    EXPECT_TRUE(frame->HasTimer(doc->GetClock().GetTimerId()));
+    EXPECT_EQ(frame->PromptPaneText(), "Ready");
+    EXPECT_EQ(frame->windowTitle(), "1863: Brellhaven");
+    EXPECT_TRUE(box.Calls().empty());
+}
+
+TEST_F(StartUp, TakesTheDesignersMenuAway)
+{
+    QStringList titles;
+    for (QAction* popup : frame->menuBar()->actions())
+        titles << popup->text();
+    EXPECT_EQ(titles, QStringList({"&File", "&Play", "&Command", "&Speed", "Se&lect", "&Map", "&View", "&Options",
+                                   "&History", "&Help"}));
+}
+
+TEST_F(StartUp, PlacesTheFieldNotesWhereTheSettingsSay)
+{
+    CFieldNotesDlg* notes = app->GetFieldNotes();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->PlaceRect(), QRect(360, 100, 260, 350));
+    EXPECT_FALSE(notes->isVisible());
+    EXPECT_EQ(notes->parentWidget(), frame);
+}
+
+TEST_F(StartUp, FindsTheFirstGameBesideTheProgramFromAnyFolder)
+{
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("july1.brv");
+    if (!QFile::exists(beside))
+        GTEST_SKIP() << "the scenarios are built with the game data";
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
+    EXPECT_EQ(CBrellhavenApp::FindGameFile("july1.brv"), beside.toStdString());
+    // The current folder comes first.
+    QFile::copy(QString::fromStdString(Path("july1.brv")), QDir(elsewhere.path()).filePath("july1.brv"));
+    EXPECT_EQ(CBrellhavenApp::FindGameFile("july1.brv"),
+              QDir(elsewhere.path()).filePath("july1.brv").toStdString());
+}
+
+using Clock = GameFixture;
+
+TEST_F(Clock, StartRunsTicksAndTheStatusBarShowsTheNewTime)
+{
+    Run(ID_SPEED_TURBO);
+    frame->show();
+    ASSERT_TRUE(Run(ID_CMD_START));
+    EXPECT_TRUE(doc->GetClock().IsRunning());
+    // The frame's own timer drives the clock, a battle minute a tick at this speed; the
+    // status bar follows every ten minutes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->TimePaneText() != "    8:00 AM"; }, 10000));
+    Run(ID_CMD_STOP);
+    EXPECT_EQ(frame->TimePaneText(), "    8:10 AM");
+    EXPECT_EQ(frame->DatePaneText(), "    July 1");
+    EXPECT_GT(frame->TimeBar().GetMinutes(), 0);
+}
+
+TEST_F(Clock, TimeOnTheSecondDayMovesTheTimeBar)
+{
+    const auto t = CBattleTime::FromFields(2000, 7, 2, 10, 20);
+    ASSERT_TRUE(t);
+    frame->ShowTime("July 2", "10:20 AM", t->GetTime());
+    EXPECT_EQ(frame->DatePaneText(), "    July 2");
+    EXPECT_EQ(frame->TimePaneText(), "    10:20 AM");
+    EXPECT_EQ(frame->TimeBar().GetMinutes(), 1580);
+}
+
+TEST_F(Clock, KeysStartStopAndStep)
+{
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QWidget* target = frame->centralWidget();
+    QTest::keyClick(target, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(doc->GetClock().IsRunning());
+    // Ctrl+S stops the battle; it does not save.
+    QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(doc->GetClock().IsRunning());
+    EXPECT_TRUE(files.saveAsked.empty());
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_EQ(doc->GetClock().GetRunState(), CLOCK_STEP);
+    const std::int32_t before = doc->GetClock().GetTime();
+    Tick();
+    EXPECT_GT(doc->GetClock().GetTime(), before);
+    EXPECT_FALSE(doc->GetClock().IsRunning());
+}
+
+TEST_F(Clock, TicksAreDroppedWhileTheFrameSaysSo)
+{
+    Run(ID_CMD_START);
+    const std::int32_t before = doc->GetClock().GetTime();
+    frame->SetDropTicks(true);
+    Tick(3);
+    EXPECT_EQ(doc->GetClock().GetTime(), before);
+    frame->SetDropTicks(false);
+    Tick();
+    EXPECT_GT(doc->GetClock().GetTime(), before);
+}
+
+using SaveQuestion = GameFixture;
+
+TEST_F(SaveQuestion, AGameNeverStartedIsReplacedWithoutAQuestion)
+{
+    Run(ID_FILE_NEW);
+    EXPECT_TRUE(box.Calls().empty());
+    EXPECT_EQ(doc->GetPathName(), Path("july1.brv"));
+}
+
+TEST_F(SaveQuestion, AppearsAfterStartAndHonoursItsThreeAnswers)
+{
+    struct Case
+    {
+        host::MsgAnswer answer;
+        const char* saveAs;  // what the save-as dialog answers
+        bool reloaded;
+        bool savedFile;
+    };
+    for (const Case c : {Case{host::MsgAnswer::Cancel, "", false, false},
+                         Case{host::MsgAnswer::No, "", true, false},
+                         Case{host::MsgAnswer::Yes, "", false, false},
+                         Case{host::MsgAnswer::Yes, "kept.brv", true, true}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.answer) << " " << c.saveAs);
+        Run(ID_CMD_START);
+        Tick(12);
+        Run(ID_CMD_STOP);
+        const std::int32_t played = doc->GetClock().GetTime();
+        ASSERT_GT(played, kBattleStart.GetTime());
+        box.Clear();
+        files.saveAsked.clear();
+        if (*c.saveAs)
+            files.answers.push_back(Path(c.saveAs));
+        box.Answer(c.answer);
+
+        Run(ID_FILE_NEW);
+
+        ASSERT_EQ(box.Calls().size(), 1u);
+        EXPECT_EQ(box.Calls()[0].text, kSavePrompt);
+        EXPECT_EQ(box.Calls()[0].buttons, host::MsgButtons::YesNoCancel);
+        EXPECT_EQ(files.saveAsked.size(), c.answer == host::MsgAnswer::Yes ? 1u : 0u);
+        EXPECT_EQ(doc->GetClock().GetTime() == kBattleStart.GetTime(), c.reloaded);
+        EXPECT_EQ(QFile::exists(QString::fromStdString(Path("kept.brv"))), c.savedFile);
+        if (!c.reloaded) {
+            EXPECT_EQ(doc->GetClock().GetTime(), played);
+            // The game in hand keeps its own file name.
+            EXPECT_EQ(doc->GetPathName(), Path("july1.brv"));
+        } else {
+            EXPECT_FALSE(doc->IsModified());
+        }
+        doc->SetModifiedFlag(false);
+        Run(ID_FILE_NEW);
+    }
+}
+
+TEST_F(SaveQuestion, ExitAsksToo)
+{
+    Run(ID_CMD_START);
+    box.Answer(host::MsgAnswer::Cancel);
+    frame->show();
+    Run(ID_APP_EXIT);
+    EXPECT_EQ(box.Calls().size(), 1u);
+    EXPECT_TRUE(frame->isVisible());
+}
+
+using Files = GameFixture;
+
+TEST_F(Files, SaveAndReloadGiveTheSameGame)
+{
+    Run(ID_CMD_START);
+    Tick(30);
+    Run(ID_CMD_STOP);
+    const std::vector<std::uint8_t> played = doc->StoreGame();
+    files.answers.push_back(Path("played.brv"));
+    Run(ID_FILE_SAVE_AS);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), Path("played.brv"));
+
+    Run(ID_FILE_NEW);
+    EXPECT_EQ(doc->GetClock().GetTime(), kBattleStart.GetTime());
+    files.answers.push_back(Path("played.brv"));
+    Run(ID_FILE_OPEN);
+    EXPECT_EQ(files.openAsked, 1);
+    EXPECT_EQ(doc->GetPathName(), Path("played.brv"));
+    // Everything but the battle manager's counters, which a load starts afresh.
+    const std::vector<std::uint8_t> reloaded = doc->StoreGame();
+    CArchive counters;
+    doc->GetBattleMgr().Serialize(counters);
+    const std::size_t clockBytes = 18;
+    const std::size_t skipped = clockBytes + counters.GetBytes().size();
+    ASSERT_EQ(reloaded.size(), played.size());
+    EXPECT_TRUE(std::equal(played.begin(), played.begin() + clockBytes, reloaded.begin()));
+    EXPECT_TRUE(std::equal(played.begin() + static_cast<std::ptrdiff_t>(skipped), played.end(),
+                           reloaded.begin() + static_cast<std::ptrdiff_t>(skipped)));
+    EXPECT_EQ(frame->TimePaneText().toStdString(), "    " + doc->GetClock().FormatTime());
+    EXPECT_TRUE(box.Calls().empty());
+}
+
+TEST_F(Files, SaveNeverOverwritesAScenario)
+{
+    Run(ID_CMD_START);
+    Tick(6);
+    const QByteArray scenario = [&] {
+        QFile f(QString::fromStdString(Path("july1.brv")));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    // Cancelled: nothing written anywhere.
+    Run(ID_FILE_SAVE);
+    ASSERT_EQ(files.saveAsked.size(), 1u);
+    QFile f(QString::fromStdString(Path("july1.brv")));
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), scenario);
+    EXPECT_TRUE(doc->IsModified());
+
+    files.answers.push_back(Path("mine.brv"));
+    Run(ID_FILE_SAVE);
+    EXPECT_EQ(doc->GetPathName(), Path("mine.brv"));
+    // Its own file is saved without a question.
+    Run(ID_CMD_START);
+    Run(ID_FILE_SAVE);
+    EXPECT_EQ(files.saveAsked.size(), 2u);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(Files, AnOpenCancelledAtTheDialogKeepsTheGamesName)
+{
+    Run(ID_FILE_OPEN);
+    EXPECT_EQ(files.openAsked, 1);
+    EXPECT_EQ(doc->GetPathName(), Path("july1.brv"));
+}
+
+TEST_F(Files, NewReloadsTheScenarioEvenWhenItIsTheCurrentFile)
+{
+    doc->GetClock().SetTime(kBattleStart.GetTime() + 3600);
+    Run(ID_FILE_NEW);
+    EXPECT_EQ(doc->GetClock().GetTime(), kBattleStart.GetTime());
+    // The restart command takes an open scenario as already open.
+    doc->GetClock().SetTime(kBattleStart.GetTime() + 3600);
+    Run(ID_GAME_RESTART);
+    EXPECT_EQ(doc->GetClock().GetTime(), kBattleStart.GetTime() + 3600);
+}
+
+using Options = GameFixture;
+
+TEST_F(Options, CheckMarksFollowThePlayModeAndOptions)
+{
+    const std::uint16_t playItems[] = {ID_PLAY_HISTORICAL_UNION, ID_PLAY_HISTORICAL_CONFEDERATE,
+                                       ID_PLAY_HISTORICAL_BOTH,  ID_PLAY_FREE_UNION,
+                                       ID_PLAY_FREE_CONFEDERATE, ID_PLAY_FREE_BOTH};
+    CCommandRouter& commands = frame->Commands();
+    for (std::uint16_t chosen : playItems) {
+        commands.Action(chosen)->trigger();
+        for (std::uint16_t item : playItems)
+            EXPECT_EQ(commands.Action(item)->isChecked(), item == chosen) << chosen << " " << item;
+        const bool historical = chosen <= ID_PLAY_HISTORICAL_BOTH;
+        EXPECT_EQ(commands.Action(ID_OPT_DESCRIBE_HISTORY)->isEnabled(), historical);
+    }
+    EXPECT_EQ(g_app.PlayType, PLAY_FREE);
+    EXPECT_EQ(g_app.Side, SIDE_BOTH);
+
+    struct Toggle
+    {
+        std::uint16_t id;
+        bool AppSettings::*option;
+    };
+    for (const Toggle t : {Toggle{ID_OPT_AUTO_ENTRENCH, &AppSettings::AutoEntr},
+                           Toggle{ID_OPT_FIXED_ARTILLERY, &AppSettings::FixedArtillery},
+                           Toggle{ID_OPT_BATTLE_SOUNDS, &AppSettings::Sound}}) {
+        const bool before = g_app.*t.option;
+        EXPECT_EQ(commands.Action(t.id)->isChecked(), before);
+        commands.Action(t.id)->trigger();
+        EXPECT_EQ(g_app.*t.option, !before);
+        EXPECT_EQ(commands.Action(t.id)->isChecked(), !before);
+    }
+
+    commands.Action(ID_SPEED_FAST)->trigger();
+    EXPECT_EQ(doc->GetClock().GetSpeed(), SPEED_FAST);
+    for (std::uint16_t id : {ID_SPEED_GRADUAL, ID_SPEED_SLOW, ID_SPEED_NORMAL, ID_SPEED_FAST, ID_SPEED_TURBO})
+        EXPECT_EQ(commands.Action(id)->isChecked(), id == ID_SPEED_FAST);
+    commands.Action(ID_CMD_START)->trigger();
+    EXPECT_TRUE(commands.Action(ID_CMD_START)->isChecked());
+    EXPECT_FALSE(commands.Action(ID_CMD_STOP)->isChecked());
+}
+
+TEST_F(Options, DescribeHistoryShowsTheFieldNotes)
+{
+    g_app.HistoricalNotes = false;
+    frame->show();
+    Run(ID_OPT_DESCRIBE_HISTORY);
+    EXPECT_TRUE(g_app.HistoricalNotes);
+    EXPECT_TRUE(app->GetFieldNotes()->isVisible());
+}
+
+TEST_F(Options, PlayDialogsSetTheSideAndEscapeMeansBoth)
+{
+    struct Case
+    {
+        std::uint16_t command;
+        int press;  // radio button id, or 0 for Escape
+        int playType;
+        int side;
+    };
+    for (const Case c : {Case{ID_PLAY_HISTORICAL, 0, PLAY_HISTORICAL, SIDE_BOTH},
+                         Case{ID_PLAY_FREE, IDC_SIDE_CONFEDERATE, PLAY_FREE, SIDE_CONFEDERATE},
+                         Case{ID_PLAY_HISTORICAL, IDC_SIDE_UNION, PLAY_HISTORICAL, SIDE_UNION},
+                         Case{ID_PLAY_FREE, 0, PLAY_FREE, SIDE_BOTH}}) {
+        g_app.Side = SIDE_UNION;
+        QString title;
+        bool preselected = false;
+        WhenModalShown([&, c](QWidget* dialog) {
+            title = dialog->windowTitle();
+            preselected = static_cast<QRadioButton*>(GetControl(dialog, IDC_SIDE_UNION))->isChecked();
+            if (c.press == 0) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            static_cast<QRadioButton*>(GetControl(dialog, c.press))->click();
+            static_cast<QAbstractButton*>(GetControl(dialog, 1))->click();
+        });
+        Run(c.command);
+        EXPECT_EQ(title, c.playType == PLAY_FREE ? "Free Play" : "Historical Play");
+        EXPECT_TRUE(preselected);
+        EXPECT_EQ(g_app.PlayType, c.playType);
+        EXPECT_EQ(g_app.Side, c.side);
+    }
+}
+
+using Exit = GameFixture;
+
+TEST_F(Exit, RecordsTheFieldNotesPlaceAndVisibilityEvenWhenTheCloseIsCancelled)
+{
+    frame->show();
+    CFieldNotesDlg* notes = app->GetFieldNotes();
+    notes->show();
+    notes->MoveToPlace(QRect(50, 60, 300, 200));
+    Run(ID_CMD_START);
+    box.Answer(host::MsgAnswer::Cancel);
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(g_app.FNLeft, 50);
+    EXPECT_EQ(g_app.FNTop, 60);
+    EXPECT_EQ(g_app.FNRight, 350);
+    EXPECT_EQ(g_app.FNBottom, 260);
+    EXPECT_TRUE(g_app.ShowFieldNotes);
+
+    notes->hide();
+    doc->SetModifiedFlag(false);
+    EXPECT_TRUE(frame->close());
+    app->ExitInstance();
+    EXPECT_EQ(store.Read("Display", "ShowFieldNotes"), "OFF");
+    EXPECT_EQ(store.Read("Display", "FNLeft"), "50");
+    EXPECT_EQ(store.Read("Recent File List", "File1"), Path("july1.brv"));
+}
+
+}  // namespace
