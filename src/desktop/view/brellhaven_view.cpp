@@ -191,16 +191,32 @@ void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
         m_scroller->ApplyMapping(dc);
     }
     if (m_app->PlayType == PLAY_HISTORICAL) {
-        const CHistoryList& history = doc->GetHistory();
-        for (std::size_t i = 0; i < history.GetCount(); ++i)
-            DrawNoteOnMap(dc, history.GetNote(i), m_pictures);
+        if (m_historyNotes) {
+            DrawNotes(dc, *m_historyNotes);
+        } else {
+            const CHistoryList& history = doc->GetHistory();
+            for (std::size_t i = 0; i < history.GetCount(); ++i)
+                DrawNoteOnMap(dc, history.GetNote(i), m_pictures);
+        }
     }
     if (m_app->CombatZones) {
-        const CZoneNoteList& zones = doc->GetZoneNotes();
-        for (int n = 1; n <= static_cast<int>(zones.GetCount()); ++n)
-            if (const CZoneNote* note = zones.GetNote(n))
-                DrawNoteOnMap(dc, *note, m_pictures);
+        if (m_zoneNotes) {
+            DrawNotes(dc, *m_zoneNotes);
+        } else {
+            const CZoneNoteList& zones = doc->GetZoneNotes();
+            for (int n = 1; n <= static_cast<int>(zones.GetCount()); ++n)
+                if (const CZoneNote* note = zones.GetNote(n))
+                    DrawNoteOnMap(dc, *note, m_pictures);
+        }
     }
+}
+
+void CBrellhavenView::DrawNotes(CDeviceContext& dc, const IMapNoteSource& notes)
+{
+    const int count = notes.GetNoteCount();
+    for (int i = 0; i < count; ++i)
+        if (const CMapNote* note = notes.GetNoteAt(i))
+            DrawNoteOnMap(dc, *note, m_pictures);
 }
 
 // ---- Composition
@@ -492,9 +508,12 @@ void CBrellhavenView::ToggleCombatAction()
 void CBrellhavenView::ToggleCombatZones()
 {
     m_app->CombatZones = !m_app->CombatZones;
-    if (!m_app->CombatZones)
-        if (CBrellhavenDoc* doc = Doc())
+    if (!m_app->CombatZones) {
+        if (m_zoneNotes)
+            m_zoneNotes->DeactivateAll();
+        else if (CBrellhavenDoc* doc = Doc())
             doc->GetZoneNotes().DeactivateAll();
+    }
     RedrawAll();
 }
 

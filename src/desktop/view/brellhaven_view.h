@@ -16,6 +16,7 @@
 
 class CBrellhavenDoc;
 class CBrellhavenView;
+class CMapNote;
 class CPlayingPiece;
 
 
@@ -26,6 +27,17 @@ class IPieceSelection
 public:
     virtual ~IPieceSelection() = default;
     virtual bool IsSelected(const CPlayingPiece& piece) const = 0;
+};
+
+// Map notes to draw instead of the document's own lists (a tool or test may show others).
+class IMapNoteSource
+{
+public:
+    virtual ~IMapNoteSource() = default;
+    virtual int GetNoteCount() const = 0;
+    virtual const CMapNote* GetNoteAt(int index) const = 0;
+    // Takes every note off the map.
+    virtual void DeactivateAll() = 0;
 };
 
 // A context drawing straight onto the window's map, with the board mapping: what is drawn
@@ -66,6 +78,9 @@ public:
     // The options the view follows (play type, Combat Zones): g_app unless others are given.
     void SetAppSettings(AppSettings* app) { m_app = app ? app : &g_app; }
     void SetPieceSelection(const IPieceSelection* selection) { m_selection = selection; }
+    // The historical notes and zone notes drawn on the map: the document's unless others are given.
+    void SetHistoryNotes(const IMapNoteSource* notes) { m_historyNotes = notes; }
+    void SetZoneNotes(IMapNoteSource* notes) { m_zoneNotes = notes; }
     // Makes this view the core's map composer, sprite list, shot display and map window, and the
     // game's piece pictures the ones brigades choose from.
     void InstallAsHost();
@@ -174,6 +189,7 @@ private:
     CBrellhavenDoc* Doc() const;
     bool IsSelected(const CPlayingPiece& piece) const { return m_selection && m_selection->IsSelected(piece); }
     // The window's map surface, sized as the buffers.
+    void DrawNotes(CDeviceContext& dc, const IMapNoteSource& notes);
     void EnsureScreen();
     // Composes the work buffer over rect (window pixels) and copies it onto the surface.
     void ComposeOrdinary(const QRect& rect);
@@ -185,6 +201,8 @@ private:
     CBrellhavenDoc* m_doc = nullptr;
     AppSettings* m_app = &g_app;
     const IPieceSelection* m_selection = nullptr;
+    const IMapNoteSource* m_historyNotes = nullptr;
+    IMapNoteSource* m_zoneNotes = nullptr;
 
     int m_mapCommand = ID_MAP_TERRAIN;
     bool m_showIcons = true;
