@@ -143,7 +143,7 @@ QImage UnitBackground()
     return image;
 }
 
-// A gauge's track: a sunken groove the bar fills from the left.
+// The unit window's gauge track: a sunken groove the bar fills from the left.
 QImage Track(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -160,13 +160,6 @@ QImage Track(int w, int h)
         const int x = 2 + i * (w - 4) / 10;
         p.drawLine(x, h - 4, x, h - 2);
     }
-    return image;
-}
-
-QImage Thumb(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(kInk);
     return image;
 }
 
@@ -486,8 +479,6 @@ std::vector<Asset> InfoWindowAssets()
     assets.push_back(DataPicture("batlstat.bmp", ZoneBackground()));
     assets.push_back(DataPicture("batlsumr.bmp", SummaryBackground()));
     assets.push_back(DataPicture("ui_bgrnd.bmp", UnitBackground()));
-    assets.push_back(DataPicture("healthbk.bmp", Track(76, 12), Depth::Indexed));
-    assets.push_back(DataPicture("healtht.bmp", Thumb(4, 8), Depth::Indexed));
     assets.push_back(DataPicture("ui_bar.bmp", Track(156, 12), Depth::Indexed));
     const char sides[] = "UC";
     for (int side = 0; side < 2; ++side) {

@@ -19,6 +19,7 @@
 #include "desktop/app/play_dialog.h"
 #include "desktop/app/qt_file_dialog.h"
 #include "desktop/info/battle_summary_dlg.h"
+#include "desktop/controls/custom_controls.h"
 #include "desktop/info/field_notes_dlg.h"
 #include "desktop/info/troop_stats_dlg.h"
 #include "desktop/info/unit_info_dlg.h"
@@ -125,6 +126,7 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
             m_recent.push_back(*path);
     }
 
+    RegisterControlClasses();
     m_doc = std::make_unique<CBrellhavenDoc>();
     m_frame = std::make_unique<CMainFrame>();
     if (!m_doc || !m_frame)

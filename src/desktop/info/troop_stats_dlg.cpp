@@ -8,7 +8,7 @@
 #include "core/units/corps.h"
 #include "core/units/division.h"
 #include "desktop/app/window_helpers.h"
-#include "desktop/info/info_gauge.h"
+#include "desktop/controls/slider_ctl.h"
 #include "desktop/view/selection.h"
 
 #include <QFont>
@@ -31,7 +31,7 @@ constexpr GaugeRow kRows[kStatsGauges] = {
 };
 
 // The window's client area and its rows, in pixels.
-constexpr int kWidth = 132;
+constexpr int kWidth = 160;
 constexpr int kHeight = 232;
 constexpr int kRowTop = 70;
 constexpr int kRowHeight = 20;
@@ -93,12 +93,12 @@ TroopStatsFigures TroopStatsOf(const CBrellhavenDoc& doc, const CSelection& sele
         if (!brigade || !brigade->IsOnBoard())
             continue;
         const StrengthRecord s = brigade->GetStrengthRecord();
-        const std::array<std::uint32_t, kStatsGauges> figures_{
+        const std::array<std::uint32_t, kStatsGauges> own{
             s.m_strength,          s.m_dead,          s.m_wounded,
             s.m_missing,           brigade->GetRating(), brigade->GetFatigue(),
             brigade->GetAmmunition(), brigade->GetMorale()};
         for (std::size_t k = 0; k < sums.size(); ++k)
-            sums[k] += figures_[k];
+            sums[k] += own[k];
         ++count;
     }
     figures.active = FormatThousands(sums[0]);
@@ -150,13 +150,13 @@ CTroopStatsDlg::CTroopStatsDlg(const CBrellhavenDoc* doc, QWidget* owner)
         const GaugeRow& row = kRows[k];
         const int top = kRowTop + k * kRowHeight;
         label(row.label, QRect(4, top, kLabelWidth - 4, kRowHeight));
-        auto* gauge = new CInfoGauge(this, IDC_STATS_FIRST_GAUGE + k,
-                                     QRect(kLabelWidth, top, kWidth - kLabelWidth - 4, kRowHeight));
-        gauge->SetFlags(GAUGE_READONLY | GAUGE_OWNPALETTE_OFF);
-        gauge->LoadBitmaps(track, thumb);
+        auto* gauge = new CTProgressCtl(this, QRect(kLabelWidth, top, kWidth - kLabelWidth - 4, kRowHeight));
+        SetControlId(gauge, IDC_STATS_FIRST_GAUGE + k);
+        gauge->SetFlags(CTL_READONLY | CTL_OWNPALETTE_OFF);
+        gauge->LoadBitmaps(track, "", thumb, "", "");
         gauge->SetColour(ColourByIndex(row.colour));
-        gauge->SetRange(0, row.maximum);
-        gauge->SetPosition(0);
+        gauge->SetRange(0, row.maximum, false);
+        gauge->SetPosition(0, false);
         m_gauges[static_cast<std::size_t>(k)] = gauge;
     }
     setFixedSize(kWidth, kHeight);
@@ -170,12 +170,12 @@ void CTroopStatsDlg::UpdateFromSelection(const CSelection& selection, int level)
         return;
     m_figures = TroopStatsOf(*m_doc, selection, level, m_figures.title);
     for (int k = 0; k < kStatsGauges; ++k)
-        m_gauges[static_cast<std::size_t>(k)]->SetPosition(m_figures.values[static_cast<std::size_t>(k)]);
+        m_gauges[static_cast<std::size_t>(k)]->SetPosition(m_figures.values[static_cast<std::size_t>(k)], false);
     m_title->setText(QString::fromStdString(m_figures.title));
     m_active->setText(QString::fromStdString(m_figures.active));
     m_casualties->setText(QString::fromStdString(m_figures.casualties));
     update();
-    for (CInfoGauge* gauge : m_gauges)
+    for (CTProgressCtl* gauge : m_gauges)
         gauge->update();
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 class CBrellhavenDoc;
-class CInfoGauge;
+class CTProgressCtl;
 class CSelection;
 class QLabel;
 
@@ -41,7 +41,7 @@ public:
     void UpdateFromSelection(const CSelection& selection, int level);
 
     const TroopStatsFigures& Figures() const { return m_figures; }
-    CInfoGauge& Gauge(int index) const { return *m_gauges.at(static_cast<std::size_t>(index)); }
+    CTProgressCtl& Gauge(int index) const { return *m_gauges.at(static_cast<std::size_t>(index)); }
     QLabel& Title() const { return *m_title; }
     QLabel& Active() const { return *m_active; }
     QLabel& Casualties() const { return *m_casualties; }
@@ -57,5 +57,5 @@ private:
     QLabel* m_title;
     QLabel* m_active;
     QLabel* m_casualties;
-    std::array<CInfoGauge*, kStatsGauges> m_gauges{};
+    std::array<CTProgressCtl*, kStatsGauges> m_gauges{};
 };

@@ -10,7 +10,7 @@
 #include "core/units/division.h"
 #include "core/units/unit_codes.h"
 #include "desktop/app/window_helpers.h"
-#include "desktop/info/info_gauge.h"
+#include "desktop/controls/slider_ctl.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -170,13 +170,14 @@ CUnitInfoDlg::CUnitInfoDlg(const CBrellhavenDoc& doc, int brigadeIndex, int terr
         const GaugeRow& row = kRows[k];
         const int y = 190 + k * 17;
         AddText(-1, QRect(16, y, 90, 17), Qt::AlignLeft, QString::fromUtf8(row.label));
-        auto* gauge = new CInfoGauge(this, IDC_UNIT_FIRST_GAUGE + k, QRect(104, y, 160, 17));
+        auto* gauge = new CTProgressCtl(this, QRect(104, y, 160, 17));
+        SetControlId(gauge, IDC_UNIT_FIRST_GAUGE + k);
         gauge->SetFlags(2);
-        gauge->LoadBitmaps(track, fill);
+        gauge->LoadBitmaps(track, "", fill, "", "");
         gauge->SetColour(ColourByIndex(row.colour));
-        gauge->SetRange(0, row.maximum);
-        gauge->SetPosition(0);
-        gauge->SetPosition(m_content.values[static_cast<std::size_t>(k)]);
+        gauge->SetRange(0, row.maximum, false);
+        gauge->SetPosition(0, false);
+        gauge->SetPosition(m_content.values[static_cast<std::size_t>(k)], false);
         m_gauges[static_cast<std::size_t>(k)] = gauge;
     }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 class CBrellhavenDoc;
-class CInfoGauge;
+class CTProgressCtl;
 
 inline constexpr int IDC_UNIT_FLAG = 801;
 inline constexpr int IDC_UNIT_PICTURE = 802;
@@ -53,7 +53,7 @@ public:
     CUnitInfoDlg(const CBrellhavenDoc& doc, int brigadeIndex, int terrain, int level, QWidget* parent = nullptr);
 
     const UnitInfoContent& Content() const { return m_content; }
-    CInfoGauge& Gauge(int index) const { return *m_gauges.at(static_cast<std::size_t>(index)); }
+    CTProgressCtl& Gauge(int index) const { return *m_gauges.at(static_cast<std::size_t>(index)); }
     const CMaskedBitmap& Portrait() const { return m_portrait; }
 
 protected:
@@ -63,7 +63,7 @@ private:
     QRect PlaceOf(int id) const;
 
     UnitInfoContent m_content;
-    std::array<CInfoGauge*, kUnitGauges> m_gauges{};
+    std::array<CTProgressCtl*, kUnitGauges> m_gauges{};
     CMaskedBitmap m_flag;
     CMaskedBitmap m_unit;
     CMaskedBitmap m_portrait;

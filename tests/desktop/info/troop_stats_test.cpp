@@ -5,7 +5,7 @@
 #include "core/units/division.h"
 #include "desktop/app/command_ids.h"
 #include "desktop/app/window_helpers.h"
-#include "desktop/info/info_gauge.h"
+#include "desktop/controls/slider_ctl.h"
 #include "desktop/info/troop_stats_dlg.h"
 #include "desktop/view/selection.h"
 #include "desktop/view/view_input.h"
@@ -101,7 +101,7 @@ TEST_F(TroopStatistics, WindowShowsTheFiguresAndClampsTheGauges)
     CTroopStatsDlg window(&doc, nullptr);
     EXPECT_EQ(GetControl(&window, IDC_STATS_TITLE), &window.Title());
     for (int k = 0; k < kStatsGauges; ++k) {
-        const auto* gauge = dynamic_cast<CInfoGauge*>(GetControl(&window, IDC_STATS_FIRST_GAUGE + k));
+        const auto* gauge = dynamic_cast<CTProgressCtl*>(GetControl(&window, IDC_STATS_FIRST_GAUGE + k));
         ASSERT_NE(gauge, nullptr);
         EXPECT_EQ(gauge->GetMin(), 0);
         EXPECT_EQ(gauge->GetFlags(), 18u);
@@ -117,22 +117,12 @@ TEST_F(TroopStatistics, WindowShowsTheFiguresAndClampsTheGauges)
     EXPECT_EQ(window.Casualties().text(), "9");
     EXPECT_EQ(window.Gauge(0).GetPosition(), 2000);  // 2,500 men fill the gauge
     EXPECT_EQ(window.Gauge(4).GetPosition(), 53);
+    if (const char* folder = std::getenv("BRV_SCREENSHOTS"))
+        window.grab().save(QString::fromUtf8(folder) + "/troop-stats.png");
 
     window.UpdateFromSelection(CSelection(), SELECT_BRIGADE);
     EXPECT_EQ(window.Title().text(), "");
     EXPECT_EQ(window.Gauge(0).GetPosition(), 0);
-}
-
-TEST(InfoGauge, BarGrowsWithTheValueWithinTheTrack)
-{
-    TestApp();
-    CInfoGauge gauge(nullptr, 601, QRect(0, 0, 104, 12));
-    gauge.SetRange(0, 100);
-    EXPECT_EQ(gauge.SetPosition(150), 0);
-    EXPECT_EQ(gauge.GetPosition(), 100);
-    EXPECT_EQ(gauge.BarEnd(), 2 + 99);  // 101 steps over 100 pixels, rounded
-    gauge.SetPosition(-3);
-    EXPECT_EQ(gauge.BarEnd(), 2);
 }
 
 // --- in the running game -----------------------------------------------------
