@@ -31,6 +31,8 @@ struct StartOptions
 // The application: owns the document, the main frame and the tool windows, runs the
 // start-up and the exit, and handles the commands that concern the game as a whole
 // (new and open, the play mode, the options).
+class CSoundPlayer;
+
 class CBrellhavenApp : public QObject, public host::IToolWindows, public host::IAppCommands
 {
     Q_OBJECT
@@ -97,6 +99,7 @@ private:
     std::unique_ptr<CQtFileDialog> m_fileDialog;
     std::unique_ptr<CBrellhavenDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CSoundPlayer> m_sound;
     CTroopStatsDlg* m_troopStats = nullptr;  // owned by the frame
     CFieldNotesDlg* m_fieldNotes = nullptr;  // owned by the frame
     CBattleMapView* m_view = nullptr;        // owned by the frame
