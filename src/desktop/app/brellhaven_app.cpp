@@ -21,6 +21,8 @@
 #include "desktop/app/qt_file_dialog.h"
 #include "desktop/controls/custom_controls.h"
 #include "desktop/info/field_notes_dlg.h"
+#include "desktop/info/order_commands.h"
+#include "desktop/info/select_by_name_dlg.h"
 #include "desktop/view/view_input.h"
 
 #include <QApplication>
@@ -456,6 +458,19 @@ void CBrellhavenApp::RegisterViewCommands()
             [view, level = level](CCmdUI& ui) { ui.SetCheck(view->GetSelectLevel() == level); });
     }
     commands.On(ID_CMD_ENTRENCH, [view] { view->OnEntrench(); });
+    commands.On(ID_CMD_AIM, [view, frame] {
+        if (OrderAim(view->GetSelection(), frame))
+            view->InvalidateSelection();
+    });
+    commands.On(ID_SELECT_NAME, [this, view, frame] {
+        CSelectByNameDlg dialog(m_doc.get(), &view->GetSelection(), frame);
+        dialog.exec();
+        // Cancel too: the map and the statistics show the selection as it now stands.
+        view->Invalidate();
+        view->RefreshTroopStats();
+    });
+    commands.On(ID_CMD_ENGAGE, [view, frame] { OrderEngagement(view->GetSelection(), frame); });
+    commands.On(ID_CMD_DISENGAGE, [view, frame] { OrderDisengagement(view->GetSelection(), frame); });
 }
 
 // --- shell services ------------------------------------------------------------
