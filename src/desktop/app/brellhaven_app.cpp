@@ -19,6 +19,7 @@
 #include "desktop/app/play_dialog.h"
 #include "desktop/app/qt_file_dialog.h"
 #include "desktop/info/field_notes_dlg.h"
+#include "desktop/present/presentations.h"
 #include "desktop/view/view_input.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ CBrellhavenApp::CBrellhavenApp() : m_fileDialog(std::make_unique<CQtFileDialog>(
 CBrellhavenApp::~CBrellhavenApp()
 {
     RemoveServices();
+    m_presentations.reset();
     // The tool windows watch the document's lists, so they go first.
     m_frame.reset();
     m_doc.reset();
@@ -110,6 +112,9 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     } restoreCursor;
 
     LoadSettings(g_app);
+    m_presentations = std::make_unique<CPresentations>();
+    if (options.showWindows)
+        m_presentations->ShowTitleScreen();
     m_recent.clear();
     for (int i = 0; i < kRecentFiles; ++i) {
         if (const auto path = host::Settings().Read(kRecentSection, RecentKey(i)); path && !path->empty())
@@ -128,6 +133,8 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
         return QSize(map.Width(), map.Height());
     });
     InstallServices();
+    m_presentations->Attach(*m_doc, *m_frame, Commands());
+    m_presentations->WatchView(m_view);
     RegisterAppCommands();
     RegisterDocumentCommands();
     RegisterViewCommands();

@@ -14,6 +14,7 @@ class CBrellhavenDoc;
 class CCommandRouter;
 class CFieldNotesDlg;
 class CMainFrame;
+class CPresentations;
 class CQtFileDialog;
 class QWidget;
 
@@ -49,6 +50,7 @@ public:
     CFieldNotesDlg* GetFieldNotes() const { return m_fieldNotes; }
     CBattleMapView* GetView() const { return m_view; }
     CCommandRouter& Commands() const;
+    CPresentations* GetPresentations() const { return m_presentations.get(); }
 
     // A game file as the player names it: relative names are looked up in the
     // current folder, then beside the program.
@@ -89,6 +91,7 @@ private:
     void AddToRecentFiles(const std::string& path);
 
     std::unique_ptr<CQtFileDialog> m_fileDialog;
+    std::unique_ptr<CPresentations> m_presentations;
     std::unique_ptr<CBrellhavenDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     CFieldNotesDlg* m_fieldNotes = nullptr;  // owned by the frame
