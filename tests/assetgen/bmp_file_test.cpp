@@ -1,5 +1,6 @@
 #include "assetgen/bmp_file.h"
 #include "assetgen/colours.h"
+#include "assetgen/decoded_picture.h"
 
 #include "core/toolkit/dib.h"
 
@@ -15,11 +16,6 @@ using assetgen::Bytes;
 using assetgen::IndexedImage;
 using assetgen::Rgb;
 
-std::uint32_t U32(const Bytes& b, std::size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24);
-}
-std::uint16_t U16(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
 
 // Through the game's own reader, as a .BMP file of a data folder.
 QImage Decode(const Bytes& bytes)
@@ -28,11 +24,7 @@ QImage Decode(const Bytes& bytes)
     RgbImage decoded;
     if (!dib || !DIBToBitmap(decoded, *dib))
         return {};
-    QImage image(decoded.width, decoded.height, QImage::Format_RGB32);
-    for (int y = 0; y < decoded.height; ++y)
-        for (int x = 0; x < decoded.width; ++x)
-            image.setPixel(x, y, decoded.Pixel(x, y));
-    return image;
+    return ToImage(decoded);
 }
 
 // Odd widths need row padding; each depth packs its pixels differently.

@@ -2,6 +2,8 @@
 
 #include "assetgen/maps.h"
 
+#include "assetgen/decoded_picture.h"
+
 #include "core/board/land.h"
 #include "core/toolkit/dib.h"
 
@@ -142,10 +144,7 @@ TEST_F(Maps, DataFolderHoldsBothMapsAsDrawn)
         ASSERT_TRUE(DIBToBitmap(decoded, *dib));
         ASSERT_EQ(decoded.width, 640);
         ASSERT_EQ(decoded.height, 424);
-        QImage image(640, 424, QImage::Format_RGB32);
-        for (int y = 0; y < 424; ++y)
-            for (int x = 0; x < 640; ++x)
-                image.setPixel(x, y, decoded.Pixel(x, y));
+        const QImage image = ToImage(decoded);
         // The identity palette keeps every colour of the file: the static colours sit where the
         // display keeps its own.
         const auto palette = CreateIdentityPalette(*dib, 0, 0);

@@ -1,6 +1,7 @@
 // The generated pictures as the game finds them in its resources: sizes, depths, key colours
 // and the layouts the drawing code counts on.
 
+#include "assetgen/decoded_picture.h"
 #include "core/toolkit/dib.h"
 
 #include <gtest/gtest.h>
@@ -22,29 +23,21 @@ QByteArray Bytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::uint32_t U32(const QByteArray& b, int at)
-{
-    auto u = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])); };
-    return u(0) | (u(1) << 8) | (u(2) << 16) | (u(3) << 24);
-}
-int U16(const QByteArray& b, int at) { return static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8); }
 
 QString Bmp(int id) { return QString(":/bmp/%1.bmp").arg(id); }
 
 // Read the way the game reads its bitmap resources.
-QImage Picture(int id)
+QImage PictureAt(const QString& path)
 {
-    const QByteArray bytes = Bytes(Bmp(id));
+    const QByteArray bytes = Bytes(path);
     const auto dib = ReadDIBResource({reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::size_t>(bytes.size())});
     RgbImage decoded;
     if (!dib || !DIBToBitmap(decoded, *dib))
         return {};
-    QImage image(decoded.width, decoded.height, QImage::Format_RGB32);
-    for (int y = 0; y < decoded.height; ++y)
-        for (int x = 0; x < decoded.width; ++x)
-            image.setPixel(x, y, decoded.Pixel(x, y));
-    return image;
+    return ToImage(decoded);
 }
+
+QImage Picture(int id) { return PictureAt(Bmp(id)); }
 
 int Bits(int id) { return U16(Bytes(Bmp(id)), 28); }
 
@@ -81,7 +74,7 @@ TEST(Pictures, EveryBitmapIsAnUncompressedDibWithItsRowsAfterTheColourTable)
         const std::uint32_t table = bits <= 8 ? 4u << bits : 0;
         EXPECT_EQ(U32(b, 46), 0u);
         EXPECT_EQ(U32(b, 10), 54 + table);
-        EXPECT_FALSE(Picture(path.mid(6, path.size() - 10).toInt()).isNull());
+        EXPECT_FALSE(PictureAt(path).isNull());
         ++seen;
     }
     EXPECT_GE(seen, 72 + 4 + 10 + 2 + 5 + 1 + 4 + 3 + 2 + 1);

@@ -6,19 +6,6 @@
 
 namespace brvtool {
 
-namespace {
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace
-
 DataTable::DataTable(std::string_view text, std::string file, const std::vector<std::string>& required,
                      const std::vector<std::string>& optional)
     : m_file(std::move(file))
@@ -26,13 +13,13 @@ DataTable::DataTable(std::string_view text, std::string file, const std::vector<
     bool header = false;
     std::size_t width = 0;
     for (const DataLine& line : SplitDataLines(text)) {
-        std::string_view t = Trim(line.text);
+        std::string_view t = TrimBlanks(line.text);
         if (t.empty() || t.front() == '#')
             continue;
         if (!header && t.find('|') == std::string_view::npos) {
             std::size_t blank = t.find_first_of(" \t");
             std::string key(t.substr(0, blank));
-            std::string value(blank == std::string_view::npos ? "" : Trim(t.substr(blank)));
+            std::string value(blank == std::string_view::npos ? "" : TrimBlanks(t.substr(blank)));
             m_settings.push_back({line.number, key, value});
             continue;
         }
@@ -108,12 +95,12 @@ std::string DataTable::Text(const Row& row, const std::string& column) const
 
 std::optional<CBattleTime> ParseBattleTime(std::string_view text)
 {
-    text = Trim(text);
+    text = TrimBlanks(text);
     std::size_t blank = text.find(' ');
     if (blank == std::string_view::npos)
         return std::nullopt;
     auto day = ParseWholeInt(text.substr(0, blank));
-    std::string_view clock = Trim(text.substr(blank));
+    std::string_view clock = TrimBlanks(text.substr(blank));
     std::size_t colon = clock.find(':');
     std::size_t space = clock.find(' ');
     if (!day || *day < 1 || *day > 4 || colon == std::string_view::npos || space == std::string_view::npos ||
@@ -121,7 +108,7 @@ std::optional<CBattleTime> ParseBattleTime(std::string_view text)
         return std::nullopt;
     auto hour = ParseWholeInt(clock.substr(0, colon));
     auto minute = ParseWholeInt(clock.substr(colon + 1, 2));
-    std::string_view half = Trim(clock.substr(space));
+    std::string_view half = TrimBlanks(clock.substr(space));
     if (!hour || !minute || *hour < 1 || *hour > 12 || *minute < 0 || *minute > 59 || (half != "AM" && half != "PM"))
         return std::nullopt;
     int h = static_cast<int>(*hour % 12) + (half == "PM" ? 12 : 0);
@@ -135,12 +122,12 @@ std::string BattleTimeText(CBattleTime t)
 
 std::optional<CellRef> ParseCell(std::string_view text)
 {
-    text = Trim(text);
+    text = TrimBlanks(text);
     std::size_t comma = text.find(',');
     if (comma == std::string_view::npos)
         return std::nullopt;
-    auto row = ParseWholeInt(Trim(text.substr(0, comma)));
-    auto column = ParseWholeInt(Trim(text.substr(comma + 1)));
+    auto row = ParseWholeInt(TrimBlanks(text.substr(0, comma)));
+    auto column = ParseWholeInt(TrimBlanks(text.substr(comma + 1)));
     if (!row || !column)
         return std::nullopt;
     return CellRef{static_cast<int>(*row), static_cast<int>(*column)};
@@ -149,6 +136,17 @@ std::optional<CellRef> ParseCell(std::string_view text)
 bool IsOnBoard(CellRef cell)
 {
     return cell.row >= 0 && cell.row < BOARD_ROWS && cell.column >= 0 && cell.column < BOARD_COLUMNS;
+}
+
+std::string CellFault(std::string_view text)
+{
+    const auto cell = ParseCell(text);
+    if (!cell)
+        return "\"" + std::string(text) + "\" is not a cell \"row,column\"";
+    if (!IsOnBoard(*cell))
+        return "the cell " + std::string(text) + " lies off the map (rows 0 to " + std::to_string(BOARD_ROWS - 1) +
+               ", columns 0 to " + std::to_string(BOARD_COLUMNS - 1) + ")";
+    return {};
 }
 
 }  // namespace brvtool

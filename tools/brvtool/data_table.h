@@ -71,5 +71,7 @@ struct CellRef
 // Nothing when the text is not two whole numbers; the cell may still lie off the board.
 std::optional<CellRef> ParseCell(std::string_view text);
 bool IsOnBoard(CellRef cell);
+// Why a text does not name a cell of the board; empty when it does.
+std::string CellFault(std::string_view text);
 
 }  // namespace brvtool

@@ -1,5 +1,7 @@
 #include "brvtool/history_notes.h"
 
+#include "core/game/history_list.h"
+
 #include <cstdio>
 #include <set>
 
@@ -7,8 +9,8 @@ namespace brvtool {
 
 namespace {
 
-// The game reads a note's line into a buffer of 1200 characters.
-constexpr std::size_t kMaxNoteLine = 1199;
+// The game reads at most this many characters of a note's line.
+constexpr std::size_t kMaxNoteLine = CHistoryList::kLineChars;
 constexpr std::size_t kTextColumn = 36;
 
 }  // namespace
@@ -55,11 +57,9 @@ std::vector<HistoryNote> ParseNotes(std::string_view text, const std::string& fi
         if (words[3] != "U" && words[3] != "C")
             fail("the flag \"" + words[3] + "\" is not U (Union) or C (Confederate)");
         note.icon = words[3] == "C" ? 1 : 0;
+        if (std::string fault = CellFault(words[4]); !fault.empty())
+            fail(fault);
         auto cell = ParseCell(words[4]);
-        if (!cell)
-            fail("\"" + words[4] + "\" is not a cell \"row,column\"");
-        if (!IsOnBoard(*cell))
-            fail("the cell " + words[4] + " lies off the map (rows 0 to 52, columns 0 to 79)");
         note.cell = *cell;
         note.wave = words[5];
         if (note.wave.size() > 12)
@@ -68,9 +68,7 @@ std::vector<HistoryNote> ParseNotes(std::string_view text, const std::string& fi
             fail("the wave file \"" + note.wave + "\" does not end in .wav");
         if (!waves.insert(note.wave).second)
             fail("the wave file \"" + note.wave + "\" belongs to another note already");
-        note.text = std::string(t.substr(i));
-        while (!note.text.empty() && (note.text.back() == ' ' || note.text.back() == '\t'))
-            note.text.pop_back();
+        note.text = std::string(TrimBlanks(t.substr(i)));
         if (note.text.empty())
             fail("the note has no text");
         if (kTextColumn + note.text.size() > kMaxNoteLine)

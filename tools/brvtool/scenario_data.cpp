@@ -71,11 +71,9 @@ ScenarioData ParseScenario(std::string_view text, const std::string& file, const
             if (p.state == BrigadeState::Board && at.empty())
                 table.Fail(row, "a brigade on the board needs its cell, \"row,column\"");
             if (!at.empty()) {
+                if (std::string fault = CellFault(at); !fault.empty())
+                    table.Fail(row, fault);
                 auto cell = ParseCell(at);
-                if (!cell)
-                    table.Fail(row, "\"" + at + "\" is not a cell \"row,column\"");
-                if (!IsOnBoard(*cell))
-                    table.Fail(row, "the cell " + at + " lies off the map (rows 0 to 52, columns 0 to 79)");
                 if (raster.At(cell->row, cell->column).moveCost == 0)
                     table.Fail(row, "the cell " + at + " is water without a crossing; no brigade can stand there");
                 p.cell = *cell;

@@ -135,11 +135,9 @@ std::vector<ScriptOrder> ParseOrders(std::string_view text, const std::string& f
             const std::string& w = words[i];
             if (w == "to") {
                 while (i + 1 < words.size() && words[i + 1].find(',') != std::string::npos) {
-                    auto cell = ParseCell(words[++i]);
-                    if (!cell)
-                        fail("\"" + words[i] + "\" is not a cell \"row,column\"");
-                    if (!IsOnBoard(*cell))
-                        fail("the cell " + words[i] + " lies off the map (rows 0 to 52, columns 0 to 79)");
+                    if (std::string fault = CellFault(words[++i]); !fault.empty())
+                        fail(fault);
+                    auto cell = ParseCell(words[i]);
                     if (raster.At(cell->row, cell->column).moveCost == 0)
                         fail("the cell " + words[i] + " is water without a crossing; no march can end there");
                     order.waypoints.push_back(*cell);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/board/board_geometry.h"
+#include "core/toolkit/geometry.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -24,27 +27,21 @@
 
 namespace land {
 
-inline constexpr int kCellSize = 8;
-inline constexpr int kColumns = 80;
-inline constexpr int kRows = 53;
-inline constexpr int kWidth = kColumns * kCellSize;   // 640
-inline constexpr int kHeight = kRows * kCellSize;     // 424
+inline constexpr int kCellSize = CELL_SIZE;
+inline constexpr int kColumns = BOARD_COLUMNS;
+inline constexpr int kRows = BOARD_ROWS;
+inline constexpr int kWidth = BOARD_WIDTH;
+inline constexpr int kHeight = BOARD_HEIGHT;
 
 // Terrain flags of a cell, as the board stores them.
-inline constexpr std::uint8_t kTrees = 0x02;
-inline constexpr std::uint8_t kRiver = 0x04;
-inline constexpr std::uint8_t kRoad = 0x08;
-inline constexpr std::uint8_t kHill1 = 0x10;
-inline constexpr std::uint8_t kHill2 = 0x20;
-inline constexpr std::uint8_t kHill3 = 0x40;
+inline constexpr std::uint8_t kTrees = TERRAIN_TREES;
+inline constexpr std::uint8_t kRiver = TERRAIN_RIVER;
+inline constexpr std::uint8_t kRoad = TERRAIN_ROAD;
+inline constexpr std::uint8_t kHill1 = TERRAIN_HILL1;
+inline constexpr std::uint8_t kHill2 = TERRAIN_HILL2;
+inline constexpr std::uint8_t kHill3 = TERRAIN_HILL3;
 
-struct Point
-{
-    int x = 0;
-    int y = 0;
-
-    friend constexpr bool operator==(const Point&, const Point&) = default;
-};
+using ::Point;
 
 enum class RoadKind : std::uint8_t { Pike, Road, Lane };
 enum class CrossingKind : std::uint8_t { Ford, Bridge };

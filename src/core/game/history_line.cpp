@@ -1,6 +1,8 @@
 #include "core/game/history_line.h"
 
+#include "core/board/board_geometry.h"
 #include "core/toolkit/fixed_columns.h"
+#include "core/toolkit/helpers.h"
 
 #include <algorithm>
 
@@ -15,22 +17,7 @@ constexpr std::size_t kWave = 24;
 constexpr std::size_t kWaveWidth = 12;
 constexpr std::size_t kText = 36;
 
-std::string TrimBlanks(std::string_view s)
-{
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
-}
-
 }  // namespace
-
-bool IsHistoryEntryLine(std::string_view line)
-{
-    return !line.empty() && line[0] != '#';
-}
 
 HistoryLine ParseHistoryLine(std::string_view line)
 {
@@ -39,10 +26,11 @@ HistoryLine ParseHistoryLine(std::string_view line)
     // Only the two flags exist; anything else shows the first.
     h.icon = ColumnInt(line, kIcon).value_or(0) == 1 ? 1 : 0;
     // The button stands on the map, so a cell beyond the board is taken as its edge.
-    h.row = std::clamp(ColumnInt(line, kRow).value_or(0), 0, 52);
-    h.column = std::clamp(ColumnInt(line, kColumn).value_or(0), 0, 79);
+    h.row = std::clamp(ColumnInt(line, kRow).value_or(0), 0, BOARD_ROWS - 1);
+    h.column = std::clamp(ColumnInt(line, kColumn).value_or(0), 0, BOARD_COLUMNS - 1);
     if (kWave < line.size()) {
-        h.wave = TrimBlanks(line.substr(kWave, kWaveWidth));
+        h.wave = std::string(line.substr(kWave, kWaveWidth));
+        TrimSpaces(h.wave);
     }
     if (kText < line.size()) {
         h.text = std::string(line.substr(kText));

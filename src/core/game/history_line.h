@@ -19,5 +19,3 @@ struct HistoryLine
 };
 
 HistoryLine ParseHistoryLine(std::string_view line);
-
-bool IsHistoryEntryLine(std::string_view line);

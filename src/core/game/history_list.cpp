@@ -22,7 +22,7 @@ void CHistoryList::Read(std::istream& in, CFieldNotesList* notes, host::IMapWind
     m_nextNote = 0;
     int number = 0;
     ReadBoundedLines(in, kLineChars, [&](std::string& text) {
-        if (!IsHistoryEntryLine(text)) {
+        if (!IsTableEntryLine(text)) {
             return;
         }
         const HistoryLine line = ParseHistoryLine(text);

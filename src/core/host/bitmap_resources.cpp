@@ -1,5 +1,7 @@
 #include "core/host/bitmap_resources.h"
 
+#include "core/host/service_slot.h"
+
 namespace host {
 namespace {
 
@@ -9,19 +11,18 @@ public:
     std::optional<std::vector<std::uint8_t>> Find(std::uint16_t) override { return std::nullopt; }
 };
 
-NoBitmaps g_noBitmaps;
-IBitmapResources* g_resources = &g_noBitmaps;
+constinit ServiceSlot<IBitmapResources, NoBitmaps> g_resources;
 
 }  // namespace
 
 IBitmapResources& BitmapResources()
 {
-    return *g_resources;
+    return g_resources.Get();
 }
 
 void SetBitmapResources(IBitmapResources* resources)
 {
-    g_resources = resources ? resources : &g_noBitmaps;
+    g_resources.Set(resources);
 }
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "core/host/file_dialog.h"
 
+#include "core/host/service_slot.h"
+
 namespace host {
 namespace {
 
@@ -9,19 +11,18 @@ public:
     std::string AskSavePath(const std::string&) override { return {}; }
 };
 
-CancelEverything g_cancel;
-IFileDialog* g_dialog = &g_cancel;
+constinit ServiceSlot<IFileDialog, CancelEverything> g_dialog;
 
 }  // namespace
 
 IFileDialog& FileDialog()
 {
-    return *g_dialog;
+    return g_dialog.Get();
 }
 
 void SetFileDialog(IFileDialog* dialog)
 {
-    g_dialog = dialog ? dialog : &g_cancel;
+    g_dialog.Set(dialog);
 }
 
 }  // namespace host

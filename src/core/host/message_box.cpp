@@ -1,5 +1,7 @@
 #include "core/host/message_box.h"
 
+#include "core/host/service_slot.h"
+
 namespace host {
 namespace {
 
@@ -12,21 +14,18 @@ public:
     }
 };
 
-DefaultAnswers g_defaultAnswers;
-IMessageBox* g_box = &g_defaultAnswers;
+constinit ServiceSlot<IMessageBox, DefaultAnswers> g_box;
 
 } // namespace
 
 IMessageBox& MessageBox()
 {
-    return *g_box;
+    return g_box.Get();
 }
 
 IMessageBox* SetMessageBox(IMessageBox* box)
 {
-    IMessageBox* previous = g_box == &g_defaultAnswers ? nullptr : g_box;
-    g_box = box ? box : &g_defaultAnswers;
-    return previous;
+    return g_box.Set(box);
 }
 
 } // namespace host

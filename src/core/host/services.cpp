@@ -1,6 +1,7 @@
 #include "core/host/battle_sounds.h"
 #include "core/host/map_view.h"
 #include "core/host/piece_pictures.h"
+#include "core/host/service_slot.h"
 #include "core/host/shell.h"
 #include "core/host/timer.h"
 
@@ -84,6 +85,8 @@ class NullTimers final : public ITimerHost
 public:
     std::uint16_t SetTimer(std::uint16_t id, std::uint32_t) override { return id; }
     void KillTimer(std::uint16_t) override {}
+    std::uint16_t SetClientTimer(ITimerClient&, std::uint16_t id, std::uint32_t) override { return id; }
+    void KillClientTimer(ITimerClient&, std::uint16_t) override {}
 };
 
 class NullPiecePictures final : public IPiecePictures
@@ -92,31 +95,18 @@ public:
     CMaskedBitmap* Picture(int, int) override { return nullptr; }
 };
 
-// One installed service and its stand-in.
-template <class I, class Null>
-class Slot
-{
-public:
-    I& Get() { return m_installed ? *m_installed : m_null; }
-    void Set(I* service) { m_installed = service; }
-
-private:
-    Null m_null;
-    I* m_installed = nullptr;
-};
-
-Slot<IMapWindow, NullMapWindow> g_mapWindow;
-Slot<IMapComposer, NullComposer> g_composer;
-Slot<ISpriteList, NullSprites> g_sprites;
-Slot<IShotDisplay, NullShots> g_shots;
-Slot<ISelectionHooks, NullSelection> g_selection;
-Slot<ITimeDisplay, NullTimeDisplay> g_timeDisplay;
-Slot<IToolWindows, NullToolWindows> g_toolWindows;
-Slot<IScenes, NullScenes> g_scenes;
-Slot<IAppCommands, NullAppCommands> g_appCommands;
-Slot<IBattleSounds, NullSounds> g_sounds;
-Slot<ITimerHost, NullTimers> g_timers;
-Slot<IPiecePictures, NullPiecePictures> g_piecePictures;
+constinit ServiceSlot<IMapWindow, NullMapWindow> g_mapWindow;
+constinit ServiceSlot<IMapComposer, NullComposer> g_composer;
+constinit ServiceSlot<ISpriteList, NullSprites> g_sprites;
+constinit ServiceSlot<IShotDisplay, NullShots> g_shots;
+constinit ServiceSlot<ISelectionHooks, NullSelection> g_selection;
+constinit ServiceSlot<ITimeDisplay, NullTimeDisplay> g_timeDisplay;
+constinit ServiceSlot<IToolWindows, NullToolWindows> g_toolWindows;
+constinit ServiceSlot<IScenes, NullScenes> g_scenes;
+constinit ServiceSlot<IAppCommands, NullAppCommands> g_appCommands;
+constinit ServiceSlot<IBattleSounds, NullSounds> g_sounds;
+constinit ServiceSlot<ITimerHost, NullTimers> g_timers;
+constinit ServiceSlot<IPiecePictures, NullPiecePictures> g_piecePictures;
 
 }  // namespace
 

@@ -1,18 +1,20 @@
 #include "core/sim/battle_events.h"
 
+#include "core/host/service_slot.h"
+
 namespace {
 
-IBattleEvents g_silent;
-IBattleEvents* g_events = &g_silent;
+// Nobody listens: the interface's own handlers do nothing.
+constinit host::ServiceSlot<IBattleEvents, IBattleEvents> g_events;
 
 }  // namespace
 
 IBattleEvents& BattleEvents()
 {
-    return *g_events;
+    return g_events.Get();
 }
 
 void SetBattleEvents(IBattleEvents* events)
 {
-    g_events = events ? events : &g_silent;
+    g_events.Set(events);
 }

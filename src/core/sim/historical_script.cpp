@@ -105,7 +105,7 @@ void CHistoricalScript::ReadFile(const std::string& path)
 void CHistoricalScript::Read(std::istream& in)
 {
     ReadBoundedLines(in, kLineChars, [&](std::string& line) {
-        if (IsScriptEntryLine(line)) {
+        if (IsTableEntryLine(line)) {
             m_entries.push_back(ToEntry(ParseScriptLine(line)));
         }
     });

@@ -1,19 +1,7 @@
 #include "core/sim/script_line.h"
 
+#include "core/board/board_geometry.h"
 #include "core/toolkit/fixed_columns.h"
-
-namespace {
-
-constexpr std::int32_t kRows = 53;
-constexpr std::int32_t kColumns = 80;
-constexpr std::int32_t kCell = 8;
-
-}  // namespace
-
-bool IsScriptEntryLine(std::string_view line)
-{
-    return !line.empty() && line[0] != '#';
-}
 
 ScriptLine ParseScriptLine(std::string_view line)
 {
@@ -27,10 +15,10 @@ ScriptLine ParseScriptLine(std::string_view line)
     for (std::size_t k = 0; k < 4; ++k) {
         const auto row = ColumnInt(line, kFirstWaypoint + 8 * k);
         const auto column = ColumnInt(line, kFirstWaypoint + 8 * k + 4);
-        if (!row || !column || *row < 0 || *row >= kRows || *column < 0 || *column >= kColumns) {
+        if (!row || !column || *row < 0 || *row >= BOARD_ROWS || *column < 0 || *column >= BOARD_COLUMNS) {
             break;
         }
-        s.waypoints[k] = {*column * kCell + kCell / 2, *row * kCell + kCell / 2};
+        s.waypoints[k] = {*column * CELL_SIZE + CELL_SIZE / 2, *row * CELL_SIZE + CELL_SIZE / 2};
     }
     s.aimDirection = ColumnInt(line, kAim).value_or(-1);
     s.inclination = ColumnInt(line, kInclination).value_or(-1);

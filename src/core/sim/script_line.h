@@ -47,6 +47,3 @@ inline constexpr std::size_t kRetreat = 80;
 // the board, is an empty slot, and the slots after an empty one stay empty, so
 // a path is always a run of waypoints from the first slot.
 ScriptLine ParseScriptLine(std::string_view line);
-
-// Whether the line is one of the script's entries (not empty, not a comment).
-bool IsScriptEntryLine(std::string_view line);

@@ -1,5 +1,7 @@
 #include "core/toolkit/calendar.h"
 
+#include "core/toolkit/fixed_columns.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -64,25 +66,6 @@ void AppendNumber(std::string& out, long long value, int width, bool dropZeros)
     if (!dropZeros && static_cast<int>(digits.size()) < width)
         out.append(static_cast<std::size_t>(width) - digits.size(), '0');
     out += digits;
-}
-
-// The integer at the start of text, as the C library's atoi reads it (blanks, sign, digits),
-// held at the int limits instead of overflowing.
-int LeadingInt(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        value = std::min<long long>(value * 10 + (text[i++] - '0'), std::numeric_limits<int>::max() + 1LL);
-    }
-    value = negative ? -value : value;
-    return static_cast<int>(
-        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace

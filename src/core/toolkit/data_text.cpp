@@ -20,7 +20,9 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-std::string_view Trim(std::string_view text)
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view text)
 {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
@@ -28,8 +30,6 @@ std::string_view Trim(std::string_view text)
         text.remove_suffix(1);
     return text;
 }
-
-}  // namespace
 
 DataError::DataError(std::string file, int line, const std::string& message)
     : std::runtime_error(Located(file, line, message)), m_file(std::move(file)), m_line(line),
@@ -87,7 +87,7 @@ std::vector<std::string> SplitCells(std::string_view text)
     std::vector<std::string> cells;
     while (true) {
         std::size_t bar = text.find('|');
-        cells.emplace_back(Trim(text.substr(0, bar)));
+        cells.emplace_back(TrimBlanks(text.substr(0, bar)));
         if (bar == std::string_view::npos)
             break;
         text.remove_prefix(bar + 1);

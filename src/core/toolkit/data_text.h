@@ -46,6 +46,9 @@ std::vector<std::string> SplitWords(const DataLine& line, const std::string& fil
 // comment here, since descriptions may hold any character.
 std::vector<std::string> SplitCells(std::string_view text);
 
+// The text without the blanks and tabs at either end.
+std::string_view TrimBlanks(std::string_view text);
+
 // A whole word as a decimal integer with an optional sign; nothing for anything else
 // (empty text, stray characters, a value beyond 32 bits).
 std::optional<long> ParseWholeInt(std::string_view word);

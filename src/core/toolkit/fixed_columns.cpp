@@ -1,6 +1,7 @@
 #include "core/toolkit/fixed_columns.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 
 void ReadBoundedLines(std::istream& in, std::size_t maxChars, const std::function<void(std::string&)>& onLine)
@@ -34,10 +35,15 @@ void ReadBoundedLines(std::istream& in, std::size_t maxChars, const std::functio
     }
 }
 
+bool IsTableEntryLine(std::string_view line)
+{
+    return !line.empty() && line[0] != '#';
+}
+
 std::int32_t LeadingInt(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
         ++i;
     }
     bool negative = false;

@@ -18,12 +18,17 @@
 // returns and line feeds are removed from each piece before it is handed on.
 void ReadBoundedLines(std::istream& in, std::size_t maxChars, const std::function<void(std::string&)>& onLine);
 
-// The decimal integer starting at a column: leading blanks skipped, an optional
-// sign, digits up to the first non-digit; 0 when there is no number. nullopt when
-// the line ends before the column. Values beyond 32 bits are held at the limit.
+// Whether a line read from a table is one of its entries: empty lines and lines
+// starting with '#' are not.
+bool IsTableEntryLine(std::string_view line);
+
+// The decimal integer starting at a column, as the C library's atoi reads it: leading
+// white space skipped, an optional sign, digits up to the first non-digit; 0 when there
+// is no number. nullopt when the line ends before the column. Values beyond 32 bits are
+// held at the limit.
 std::optional<std::int32_t> ColumnInt(std::string_view line, std::size_t column);
 
-// The same reading from the start of a text.
+// The same reading from the start of a text (the calendar's entries read their numbers so).
 std::int32_t LeadingInt(std::string_view text);
 
 // The battle time of a table's day-of-July column and clock-time column ("9:30 AM",

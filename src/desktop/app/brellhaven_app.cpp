@@ -18,6 +18,7 @@
 #include "desktop/app/main_frame.h"
 #include "desktop/app/play_dialog.h"
 #include "desktop/app/qt_file_dialog.h"
+#include "desktop/controls/custom_controls.h"
 #include "desktop/info/field_notes_dlg.h"
 #include "desktop/present/presentations.h"
 #include "desktop/view/view_input.h"
@@ -121,6 +122,7 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
             m_recent.push_back(*path);
     }
 
+    RegisterControlClasses();
     m_doc = std::make_unique<CBrellhavenDoc>();
     m_frame = std::make_unique<CMainFrame>();
     if (!m_doc || !m_frame)

@@ -66,11 +66,4 @@ TEST(ScriptLine, OffBoardWaypointEndsThePath)
     EXPECT_EQ(s.waypoints[2].x, -1);
 }
 
-TEST(ScriptLine, CommentsAndEmptyLinesAreNoEntries)
-{
-    EXPECT_FALSE(IsScriptEntryLine(""));
-    EXPECT_FALSE(IsScriptEntryLine("# July 1"));
-    EXPECT_TRUE(IsScriptEntryLine(" "));
-}
-
 }  // namespace

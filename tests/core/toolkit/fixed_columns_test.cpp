@@ -23,6 +23,13 @@ TEST(ReadBoundedLines, SplitsLongLinesAndStripsBreaks)
     EXPECT_EQ(Lines("abcd\n", 5), (std::vector<std::string>{"abcd"}));
 }
 
+TEST(IsTableEntryLine, CommentsAndEmptyLinesAreNoEntries)
+{
+    EXPECT_FALSE(IsTableEntryLine(""));
+    EXPECT_FALSE(IsTableEntryLine("# July 1"));
+    EXPECT_TRUE(IsTableEntryLine(" "));
+}
+
 TEST(ColumnInt, ReadsLikeTheTables)
 {
     const std::string line = "  12 -7 x9 99999999999";

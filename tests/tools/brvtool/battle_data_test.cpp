@@ -119,6 +119,8 @@ TEST(BattleData, PortraitTableIsTheOneTheOrderOfBattleGives)
 
 #include "core/game/brellhaven_doc.h"
 #include "core/game/history_line.h"
+#include "core/game/history_list.h"
+#include "core/sim/historical_script.h"
 #include "core/sim/script_line.h"
 #include "core/toolkit/fixed_columns.h"
 #include "core/units/art_brigade.h"
@@ -317,8 +319,8 @@ TEST(BuiltScenarios, ScriptReadsBackAsAuthored)
     const auto& built = Built();
     std::ifstream in(built.dir / "INFO" / "script.txt");
     std::vector<ScriptLine> lines;
-    ReadBoundedLines(in, 255, [&](std::string& line) {
-        if (IsScriptEntryLine(line))
+    ReadBoundedLines(in, CHistoricalScript::kLineChars, [&](std::string& line) {
+        if (IsTableEntryLine(line))
             lines.push_back(ParseScriptLine(line));
     });
     const auto& orders = built.data.orders;
@@ -349,8 +351,8 @@ TEST(BuiltScenarios, HistoryNotesReadBackAsAuthored)
     const auto& built = Built();
     std::ifstream in(built.dir / "INFO" / "history.txt");
     std::vector<HistoryLine> lines;
-    ReadBoundedLines(in, 1199, [&](std::string& line) {
-        if (IsHistoryEntryLine(line))
+    ReadBoundedLines(in, CHistoryList::kLineChars, [&](std::string& line) {
+        if (IsTableEntryLine(line))
             lines.push_back(ParseHistoryLine(line));
     });
     const auto& notes = built.data.notes;
