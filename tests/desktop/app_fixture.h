@@ -51,9 +51,9 @@ private:
     }
 };
 
-// The whole game started on the test game saved as "july1.brv" in a fresh folder
-// that is also the current folder, with scripted message boxes and file dialogs.
-class GameFixture : public ::testing::Test
+// The whole game with an in-memory settings store, scripted message boxes and file
+// dialogs, and a fresh folder for its files.
+class AppHarness : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -61,8 +61,56 @@ protected:
         TestApp();
         InstallBitmapResources();
         ASSERT_TRUE(m_dir.isValid());
+    }
+
+    void TearDown() override
+    {
+        // Nothing may ask anything while the game goes away.
+        if (doc)
+            doc->SetModifiedFlag(false);
+        app.reset();
+        host::SetFileDialog(nullptr);
+    }
+
+    // Starts the game from the default settings.
+    void Start(const StartOptions& options)
+    {
+        g_app = AppSettings{};
+        app = std::make_unique<CBrellhavenApp>();
+        ASSERT_TRUE(app->InitInstance(options));
+        host::SetFileDialog(&files);
+        frame = app->GetMainFrame();
+        doc = app->GetDocument();
+    }
+
+    std::string Path(const char* name) const { return QDir(m_dir.path()).filePath(name).toStdString(); }
+    QString Folder() const { return m_dir.path(); }
+
+    host::CMemorySettingsStore store;
+    host::ScopedSettings installedStore{store};
+    host::CScriptedMessageBox box;
+    host::ScopedMessageBox installedBox{box};
+    CScriptedFileDialog files;
+    std::unique_ptr<CBrellhavenApp> app;
+    CMainFrame* frame = nullptr;
+    CBrellhavenDoc* doc = nullptr;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The whole game started on the test game saved as "july1.brv" in a fresh folder
+// that is also the current folder.
+class GameFixture : public AppHarness
+{
+protected:
+    void SetUp() override
+    {
+        AppHarness::SetUp();
+        if (HasFatalFailure())
+            return;
         m_oldCurrent = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
+        QDir::setCurrent(Folder());
         {
             CBrellhavenDoc builder;
             BuildTestGame(builder);
@@ -77,23 +125,14 @@ protected:
             SplitUnionDivision(builder);
             ASSERT_TRUE(builder.SaveGame(Path("july1.brv")).ok);
         }
-        g_app = AppSettings{};
-        app = std::make_unique<CBrellhavenApp>();
         StartOptions options;
         options.showMaximized = false;
-        ASSERT_TRUE(app->InitInstance(options));
-        host::SetFileDialog(&files);
-        frame = app->GetMainFrame();
-        doc = app->GetDocument();
+        Start(options);
     }
 
     void TearDown() override
     {
-        // Nothing may ask anything while the game goes away.
-        if (doc)
-            doc->SetModifiedFlag(false);
-        app.reset();
-        host::SetFileDialog(nullptr);
+        AppHarness::TearDown();
         QDir::setCurrent(m_oldCurrent);
     }
 
@@ -117,8 +156,6 @@ protected:
         game.GetCorpsList()[0]->SetDivisions({0, 2});
     }
 
-    std::string Path(const char* name) const { return QDir(m_dir.path()).filePath(name).toStdString(); }
-
     bool Run(std::uint16_t id) { return frame->Commands().Execute(id); }
     // One expiry of the clock's timer, as the frame receives it.
     void Tick(int count = 1)
@@ -127,16 +164,6 @@ protected:
             frame->OnTimer(doc->GetClock().GetTimerId());
     }
 
-    host::CMemorySettingsStore store;
-    host::ScopedSettings installedStore{store};
-    host::CScriptedMessageBox box;
-    host::ScopedMessageBox installedBox{box};
-    CScriptedFileDialog files;
-    std::unique_ptr<CBrellhavenApp> app;
-    CMainFrame* frame = nullptr;
-    CBrellhavenDoc* doc = nullptr;
-
 private:
-    QTemporaryDir m_dir;
     QString m_oldCurrent;
 };

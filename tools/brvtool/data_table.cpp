@@ -115,11 +115,6 @@ std::optional<CBattleTime> ParseBattleTime(std::string_view text)
     return CBattleTime::FromFields(2000, 7, static_cast<int>(*day), h, static_cast<int>(*minute));
 }
 
-std::string BattleTimeText(CBattleTime t)
-{
-    return std::to_string(t.GetDay()) + " " + t.Format("%#I:%M %p");
-}
-
 std::optional<CellRef> ParseCell(std::string_view text)
 {
     text = TrimBlanks(text);

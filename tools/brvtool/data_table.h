@@ -58,8 +58,6 @@ private:
 // A battle time written as day of July and clock time: "1 8:00 AM", "2 12:30 PM".
 // Nothing for anything else (the day must be 1 to 4, the clock time h:mm with AM or PM).
 std::optional<CBattleTime> ParseBattleTime(std::string_view text);
-// The same text back.
-std::string BattleTimeText(CBattleTime t);
 
 // A cell written "row,column", on the board.
 struct CellRef

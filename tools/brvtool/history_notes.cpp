@@ -88,7 +88,7 @@ std::string HistoryText(const std::vector<HistoryNote>& notes)
         "# Built from data/history/notes.txt; edit that file, not this one.\n";
     for (const HistoryNote& n : notes) {
         char head[64];
-        std::string time = n.when.Format("%#I:%M %p");
+        std::string time = TimeText(n.when);
         std::snprintf(head, sizeof head, "%-4d%-8s%-4d%-4d%-4d%-12s", n.when.GetDay(), time.c_str(), n.icon, n.cell.row,
                       n.cell.column, n.wave.c_str());
         text += head + n.text + "\n";

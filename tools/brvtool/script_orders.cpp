@@ -234,7 +234,7 @@ std::string ScriptText(const std::vector<ScriptOrder>& orders)
         "#day time    cmd         bri r1  c1  r2  c2  r3  c3  r4  c4  aim inc amm eng ent ret\n";
     for (const ScriptOrder& o : orders) {
         char line[128];
-        std::string time = o.when.Format("%#I:%M %p");
+        std::string time = TimeText(o.when);
         int wp[8];
         for (int k = 0; k < 4; ++k) {
             bool used = k < static_cast<int>(o.waypoints.size());

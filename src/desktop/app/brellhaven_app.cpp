@@ -1,4 +1,5 @@
 #include "desktop/app/brellhaven_app.h"
+#include "desktop/app/sound_player.h"
 
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
@@ -20,6 +21,7 @@
 #include "desktop/app/qt_file_dialog.h"
 #include "desktop/controls/custom_controls.h"
 #include "desktop/info/field_notes_dlg.h"
+#include "desktop/info/order_commands.h"
 #include "desktop/present/presentations.h"
 #include "desktop/view/view_input.h"
 
@@ -72,6 +74,8 @@ CBrellhavenApp::CBrellhavenApp() : m_fileDialog(std::make_unique<CQtFileDialog>(
 
 CBrellhavenApp::~CBrellhavenApp()
 {
+    // The jukebox's timer lives on the frame.
+    m_sound.reset();
     RemoveServices();
     m_presentations.reset();
     // The tool windows watch the document's lists, so they go first.
@@ -159,6 +163,9 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
 
     m_frame->RemovePopup(kDesignerPopup);
 
+    m_sound = std::make_unique<CSoundPlayer>();
+    m_sound->CreateJukeBox(DataFilePath(DATA_TEXT, "SNDLIST1.TXT"));
+
     m_doc->GetHistory().Load(DataFilePath(DATA_TEXT, "history.txt"), &m_doc->GetFieldNotes(), &host::MapWindow());
 
     CTimeMgr& clock = m_doc->GetClock();
@@ -182,6 +189,7 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
 void CBrellhavenApp::ExitInstance()
 {
     SaveSettings(g_app);
+    m_sound.reset();
     for (int i = 0; i < kRecentFiles; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
         host::Settings().Write(kRecentSection, RecentKey(i), at < m_recent.size() ? m_recent[at] : "");
@@ -456,6 +464,12 @@ void CBrellhavenApp::RegisterViewCommands()
             [view, level = level](CCmdUI& ui) { ui.SetCheck(view->GetSelectLevel() == level); });
     }
     commands.On(ID_CMD_ENTRENCH, [view] { view->OnEntrench(); });
+    commands.On(ID_CMD_AIM, [view, frame] {
+        if (OrderAim(view->GetSelection(), frame))
+            view->InvalidateSelection();
+    });
+    commands.On(ID_CMD_ENGAGE, [view, frame] { OrderEngagement(view->GetSelection(), frame); });
+    commands.On(ID_CMD_DISENGAGE, [view, frame] { OrderDisengagement(view->GetSelection(), frame); });
 }
 
 // --- shell services ------------------------------------------------------------

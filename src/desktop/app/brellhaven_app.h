@@ -31,6 +31,8 @@ struct StartOptions
 // The application: owns the document, the main frame and the tool windows, runs the
 // start-up and the exit, and handles the commands that concern the game as a whole
 // (new and open, the play mode, the options).
+class CSoundPlayer;
+
 class CBrellhavenApp : public QObject, public host::IToolWindows, public host::IAppCommands
 {
     Q_OBJECT
@@ -94,6 +96,7 @@ private:
     std::unique_ptr<CPresentations> m_presentations;
     std::unique_ptr<CBrellhavenDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CSoundPlayer> m_sound;
     CFieldNotesDlg* m_fieldNotes = nullptr;  // owned by the frame
     CBattleMapView* m_view = nullptr;        // owned by the frame
     bool m_servicesInstalled = false;

@@ -311,6 +311,28 @@ void CMainFrame::KillTimer(std::uint16_t id)
     m_timers.erase(it);
 }
 
+std::uint16_t CMainFrame::SetClientTimer(host::ITimerClient& client, std::uint16_t id, std::uint32_t intervalMs)
+{
+    if (id == 0)
+        return 0;
+    QTimer*& timer = m_clientTimers[{&client, id}];
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [&client, id] { client.OnTimer(id); });
+    }
+    timer->start(static_cast<int>(intervalMs));
+    return id;
+}
+
+void CMainFrame::KillClientTimer(host::ITimerClient& client, std::uint16_t id)
+{
+    auto it = m_clientTimers.find({&client, id});
+    if (it == m_clientTimers.end())
+        return;
+    delete it->second;
+    m_clientTimers.erase(it);
+}
+
 void CMainFrame::timerEvent(QTimerEvent* event)
 {
     for (const auto& [id, qtId] : m_timers) {

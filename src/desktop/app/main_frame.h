@@ -16,6 +16,8 @@ class QToolBar;
 // The game's one top-level window: the menu bar, the tool bar, the status bar with
 // the battle's date and time, the time bar, the map view in the middle, and the
 // clock's timer.
+class QTimer;
+
 class CMainFrame : public QMainWindow, public host::ITimeDisplay, public host::ITimerHost
 {
     Q_OBJECT
@@ -55,6 +57,9 @@ public:
     // (a path or rubber band is being dragged) they are thrown away.
     std::uint16_t SetTimer(std::uint16_t id, std::uint32_t intervalMs) override;
     void KillTimer(std::uint16_t id) override;
+    // Other objects' timers (the jukebox's ambient loop); their ticks are never dropped.
+    std::uint16_t SetClientTimer(host::ITimerClient& client, std::uint16_t id, std::uint32_t intervalMs) override;
+    void KillClientTimer(host::ITimerClient& client, std::uint16_t id) override;
     bool HasTimer(std::uint16_t id) const { return m_timers.count(id) != 0; }
     void SetTimerSink(std::function<void(std::uint16_t)> sink) { m_timerSink = std::move(sink); }
     void SetDropTicks(bool drop) { m_dropTicks = drop; }
@@ -95,6 +100,7 @@ private:
     QWidget* m_view = nullptr;
     std::function<QSize()> m_mapWindowSize;
     std::map<std::uint16_t, int> m_timers;  // game timer id -> Qt timer id
+    std::map<std::pair<host::ITimerClient*, std::uint16_t>, QTimer*> m_clientTimers;
     std::function<void(std::uint16_t)> m_timerSink;
     bool m_dropTicks = false;
     std::function<void()> m_recordToolWindows;

@@ -21,6 +21,16 @@ protected:
         return texts;
     }
 
+    // A Union brigade at row 10, column 10, aimed west at close range: 13 x 77 / 100 = 10 men a step.
+    CInfBrigade& RifleLine()
+    {
+        CInfBrigade& u = Place(0, 10, 10);
+        u.SetAim(0, 0);
+        u.SetEngagementOrder(ENGAGE_CLOSE_RANGE);
+        u.SetRating(77);
+        return u;
+    }
+
     int Shoot(CUnit& unit)
     {
         Point muzzle = kNoPoint;
@@ -51,7 +61,7 @@ TEST_F(Fire, EngagementOrdersDecideWhoOpensFire)
         SetUp();
         host::CScriptedMessageBox box;
         box.SetFallback(c.answer);
-        host::SetMessageBox(&box);
+        host::ScopedMessageBox installed(box);
         CInfBrigade& u = Place(0, 10, 10);
         u.SetAim(0, 0);  // west, towards the enemy
         u.SetEngagementOrder(c.own);
@@ -72,14 +82,13 @@ TEST_F(Fire, EngagementOrdersDecideWhoOpensFire)
             EXPECT_EQ(box.Calls()[0].buttons, host::MsgButtons::YesNo);
             EXPECT_TRUE(doc.GetClock().IsRunning());  // started again after the question
         }
-        host::SetMessageBox(nullptr);
     }
 }
 
 TEST_F(Fire, AUnitAlreadyFiringIsNotAskedAgain)
 {
     host::CScriptedMessageBox box;
-    host::SetMessageBox(&box);
+    host::ScopedMessageBox installed(box);
     CInfBrigade& u = Place(0, 10, 10);
     u.SetAim(0, 0);
     u.SetEngagementOrder(ENGAGE_ASK);
@@ -89,7 +98,6 @@ TEST_F(Fire, AUnitAlreadyFiringIsNotAskedAgain)
     std::vector<CUnit*> targets;
     EXPECT_EQ(u.FindTargets(Board(), targets), 1);
     EXPECT_TRUE(box.Calls().empty());
-    host::SetMessageBox(nullptr);
 }
 
 TEST_F(Fire, ScanOrderRearTargetsAndTheAdvance)
@@ -120,10 +128,7 @@ TEST_F(Fire, ScanOrderRearTargetsAndTheAdvance)
 TEST_F(Fire, RifleSharesAndFlankFire)
 {
     NoSpread();
-    CInfBrigade& u = Place(0, 10, 10);
-    u.SetAim(0, 0);
-    u.SetEngagementOrder(ENGAGE_CLOSE_RANGE);
-    u.SetRating(77);  // 13 x 77 / 100 = 10 men a step
+    CInfBrigade& u = RifleLine();
     CInfBrigade& a = Place(1, 10, 9);
     CInfBrigade& b = Place(1, 9, 9);
     CInfBrigade& flank = Place(1, 11, 9);
@@ -159,10 +164,7 @@ TEST_F(Fire, RifleSharesAndFlankFire)
 TEST_F(Fire, ACasualtyCountEqualToTheStrengthEliminates)
 {
     NoSpread();
-    CInfBrigade& u = Place(0, 10, 10);
-    u.SetAim(0, 0);
-    u.SetEngagementOrder(ENGAGE_CLOSE_RANGE);
-    u.SetRating(77);
+    CInfBrigade& u = RifleLine();
     CInfBrigade& t = Place(1, 10, 9, 10);
     t.SetAim(0, 0);
     RegisterAll();
@@ -185,10 +187,7 @@ TEST_F(Fire, ACasualtyCountEqualToTheStrengthEliminates)
 TEST_F(Fire, ABrigadeMetTwiceFallsOnceAndTheDrawsGoOn)
 {
     NoSpread();
-    CInfBrigade& u = Place(0, 10, 10);
-    u.SetAim(0, 0);
-    u.SetEngagementOrder(ENGAGE_CLOSE_RANGE);
-    u.SetRating(77);
+    CInfBrigade& u = RifleLine();
     CInfBrigade& t = Place(1, 10, 9, 3);
     t.SetAim(0, 0);
     RegisterAll();

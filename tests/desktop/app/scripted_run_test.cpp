@@ -17,36 +17,25 @@ namespace {
 // The real first scenario, played as a player would: start the clock, select a
 // brigade, drag its path towards the enemy, let it march and fight, save, reload.
 // With BRV_SCREENSHOTS naming a folder, each stage is also saved as a picture.
-class ScriptedRun : public ::testing::Test
+class ScriptedRun : public AppHarness
 {
 protected:
     void SetUp() override
     {
-        TestApp();
-        InstallBitmapResources();
+        AppHarness::SetUp();
+        if (HasFatalFailure())
+            return;
         m_scenario = std::string(BRV_BIN_DIR) + "/july1.brv";
         if (!QFileInfo::exists(QString::fromStdString(m_scenario)))
             GTEST_SKIP() << "the scenarios are built with the game data";
-        ASSERT_TRUE(m_dir.isValid());
-        g_app = AppSettings{};
         box.SetFallback(host::MsgAnswer::Yes);
-        app = std::make_unique<CBrellhavenApp>();
         StartOptions options;
         options.firstGame = m_scenario;
-        ASSERT_TRUE(app->InitInstance(options));
-        host::SetFileDialog(&files);
-        frame = app->GetMainFrame();
-        doc = app->GetDocument();
+        Start(options);
+        if (HasFatalFailure())
+            return;
         view = app->GetView();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    }
-
-    void TearDown() override
-    {
-        if (doc)
-            doc->SetModifiedFlag(false);
-        app.reset();
-        host::SetFileDialog(nullptr);
     }
 
     // A close-up of part of the map, three times enlarged.
@@ -99,21 +88,10 @@ protected:
         return -1;
     }
 
-    std::string Path(const char* name) const { return QDir(m_dir.path()).filePath(name).toStdString(); }
-
-    host::CMemorySettingsStore store;
-    host::ScopedSettings installedStore{store};
-    host::CScriptedMessageBox box;
-    host::ScopedMessageBox installedBox{box};
-    CScriptedFileDialog files;
-    std::unique_ptr<CBrellhavenApp> app;
-    CMainFrame* frame = nullptr;
-    CBrellhavenDoc* doc = nullptr;
     CBattleMapView* view = nullptr;
 
 private:
     std::string m_scenario;
-    QTemporaryDir m_dir;
 };
 
 TEST_F(ScriptedRun, StartSelectDragMarchFightSaveReload)

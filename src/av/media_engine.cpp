@@ -1,0 +1,287 @@
+#include "av/media_engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cctype>
+#include <filesystem>
+
+namespace av {
+namespace {
+
+std::uint32_t SteadyMs()
+{
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool SameType(const std::string& a, const char* b)
+{
+    std::string lower = a;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == b;
+}
+
+}  // namespace
+
+CMediaEngine::CMediaEngine(Output output, Clock clock) : m_clock(clock ? std::move(clock) : Clock(SteadyMs))
+{
+    QuietDecoders();
+    if (output != Output::Device)
+        return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return;
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kChannels;
+    want.samples = 1024;
+    want.callback = &CMediaEngine::AudioCallback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    m_sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (m_sdlDevice == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    SDL_PauseAudioDevice(m_sdlDevice, 0);
+}
+
+CMediaEngine::~CMediaEngine()
+{
+    if (m_sdlDevice != 0) {
+        SDL_CloseAudioDevice(m_sdlDevice);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void CMediaEngine::SetWake(std::function<void()> wake) { m_wake = std::move(wake); }
+
+std::uint32_t CMediaEngine::Open(const std::string& type, const std::string& path, MediaDeviceId& id)
+{
+    id = 0;
+    const bool wave = SameType(type, kWaveAudio);
+    const bool sequencer = SameType(type, kSequencer);
+    if (!wave && !sequencer)
+        return MCIERR_INVALID_DEVICE_NAME;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return MCIERR_FILE_NOT_FOUND;
+    Device device;
+    device.type = wave ? kWaveAudio : kSequencer;
+    device.path = path;
+    if (wave ? !ProbeAudioFile(path) : !MidiDurationMs(path, device.durationMs))
+        return MCIERR_INVALID_FILE;
+    do {
+        m_lastId = m_lastId >= 0xFFFF ? 1 : m_lastId + 1;
+    } while (m_devices.count(m_lastId));
+    id = m_lastId;
+    m_devices.emplace(id, std::move(device));
+    return 0;
+}
+
+std::uint32_t CMediaEngine::Product(MediaDeviceId id, std::string& product)
+{
+    if (!m_devices.count(id))
+        return MCIERR_INVALID_DEVICE_ID;
+    product = HasDevice() ? "Brellhaven mixer" : "Brellhaven silent mixer";
+    return 0;
+}
+
+void CMediaEngine::EndPlay(Device& device, MediaDeviceId id, std::uint32_t code)
+{
+    if (device.voice == 0)
+        return;
+    RemoveVoice(device.voice);
+    device.voice = 0;
+    if (device.target)
+        m_completions.push_back({device.target, code, id});
+    device.target = nullptr;
+    if (m_wake)
+        m_wake();
+}
+
+std::uint32_t CMediaEngine::SeekToStart(MediaDeviceId id)
+{
+    auto it = m_devices.find(id);
+    if (it == m_devices.end())
+        return MCIERR_INVALID_DEVICE_ID;
+    EndPlay(it->second, id, MCI_NOTIFY_ABORTED);
+    return 0;
+}
+
+std::uint32_t CMediaEngine::Play(MediaDeviceId id, IMediaNotifyTarget* target)
+{
+    auto it = m_devices.find(id);
+    if (it == m_devices.end())
+        return MCIERR_INVALID_DEVICE_ID;
+    Device& device = it->second;
+    if (!device.clip) {
+        auto clip = std::make_shared<PcmClip>();
+        std::string error;
+        if (device.type == kWaveAudio) {
+            if (!DecodeAudioFile(device.path, *clip, error))
+                return MCIERR_INVALID_FILE;
+            device.durationMs = clip->DurationMs();
+        } else if (HasDevice()) {
+            if (!RenderMidiFile(device.path, *clip, error))
+                return MCIERR_INVALID_FILE;
+            // The song's own length decides when it has ended, as without a device.
+            clip->samples.resize(std::min(clip->samples.size(),
+                                          static_cast<std::size_t>(device.durationMs) * kSampleRate / 1000 * kChannels));
+        } else {
+            // Silent: a clip of the song's length, never heard.
+            clip->samples.assign(static_cast<std::size_t>(device.durationMs) * kSampleRate / 1000 * kChannels, 0);
+        }
+        device.clip = std::move(clip);
+    }
+    EndPlay(device, id, MCI_NOTIFY_SUPERSEDED);
+    device.voice = StartVoice(device.clip, 0);
+    device.target = target;
+    return 0;
+}
+
+std::uint32_t CMediaEngine::Stop(MediaDeviceId id)
+{
+    auto it = m_devices.find(id);
+    if (it == m_devices.end())
+        return MCIERR_INVALID_DEVICE_ID;
+    EndPlay(it->second, id, MCI_NOTIFY_ABORTED);
+    return 0;
+}
+
+std::uint32_t CMediaEngine::Close(MediaDeviceId id)
+{
+    auto it = m_devices.find(id);
+    if (it == m_devices.end())
+        return MCIERR_INVALID_DEVICE_ID;
+    EndPlay(it->second, id, MCI_NOTIFY_ABORTED);
+    m_devices.erase(it);
+    return 0;
+}
+
+void CMediaEngine::Forget(IMediaNotifyTarget* target)
+{
+    std::erase_if(m_completions, [target](const Completion& c) { return c.target == target; });
+    for (Completion& c : m_delivering)
+        if (c.target == target)
+            c.target = nullptr;
+    for (auto& [id, device] : m_devices)
+        if (device.target == target)
+            device.target = nullptr;
+}
+
+void CMediaEngine::Pump()
+{
+    for (auto& [id, device] : m_devices) {
+        if (device.voice != 0 && VoiceFinished(device.voice)) {
+            RemoveVoice(device.voice);
+            device.voice = 0;
+            if (device.target)
+                m_completions.push_back({device.target, MCI_NOTIFY_SUCCESSFUL, id});
+            device.target = nullptr;
+        }
+    }
+    {
+        std::lock_guard lock(m_mixLock);
+        std::erase_if(m_voices, [this](const auto& v) {
+            return v.first >= 0x80000000u && (v.second.finished ||
+                                              (m_sdlDevice == 0 && m_clock() - v.second.startMs >= v.second.clip->DurationMs()));
+        });
+    }
+    // A target may play again (and so queue more) while being told, or forget itself.
+    if (m_pumping)
+        return;
+    m_pumping = true;
+    m_delivering.swap(m_completions);
+    for (std::size_t i = 0; i < m_delivering.size(); ++i) {
+        const Completion c = m_delivering[i];
+        if (c.target)
+            c.target->OnMediaNotify(c.code, c.id);
+    }
+    m_delivering.clear();
+    m_pumping = false;
+}
+
+std::uint32_t CMediaEngine::StartVoice(std::shared_ptr<const PcmClip> clip, std::size_t from)
+{
+    std::lock_guard lock(m_mixLock);
+    m_nextVoice = (m_nextVoice + 1) & 0x7FFFFFFFu;
+    if (m_nextVoice == 0)
+        m_nextVoice = 1;
+    Voice v;
+    v.clip = std::move(clip);
+    v.position = std::min(from, v.clip->Frames());
+    v.startMs = m_clock() - static_cast<std::uint32_t>(v.position * 1000 / kSampleRate);
+    m_voices[m_nextVoice] = std::move(v);
+    return m_nextVoice;
+}
+
+void CMediaEngine::RemoveVoice(std::uint32_t voice)
+{
+    std::lock_guard lock(m_mixLock);
+    m_voices.erase(voice);
+}
+
+bool CMediaEngine::VoiceFinished(std::uint32_t voice)
+{
+    std::lock_guard lock(m_mixLock);
+    auto it = m_voices.find(voice);
+    if (it == m_voices.end())
+        return true;
+    if (m_sdlDevice != 0)
+        return it->second.finished;
+    return m_clock() - it->second.startMs >= it->second.clip->DurationMs();
+}
+
+std::uint32_t CMediaEngine::PlayClip(std::shared_ptr<const PcmClip> clip, std::size_t fromFrame)
+{
+    if (!clip)
+        return 0;
+    // Clip handles carry the top bit, so they never meet a device's voice.
+    return StartVoice(std::move(clip), fromFrame) | 0x80000000u;
+}
+
+void CMediaEngine::StopClip(std::uint32_t handle)
+{
+    if (handle != 0)
+        RemoveVoice(handle & 0x7FFFFFFFu);
+}
+
+bool CMediaEngine::IsClipPlaying(std::uint32_t handle) { return handle != 0 && !VoiceFinished(handle & 0x7FFFFFFFu); }
+
+void CMediaEngine::Mix(std::int16_t* out, int frames)
+{
+    std::vector<std::int32_t> acc(static_cast<std::size_t>(frames) * kChannels, 0);
+    bool ended = false;
+    {
+        std::lock_guard lock(m_mixLock);
+        for (auto& [id, v] : m_voices) {
+            if (v.finished)
+                continue;
+            const std::size_t total = v.clip->Frames();
+            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(frames), total - v.position);
+            const std::int16_t* src = v.clip->samples.data() + v.position * kChannels;
+            for (std::size_t i = 0; i < n * kChannels; ++i)
+                acc[i] += src[i];
+            v.position += n;
+            if (v.position >= total) {
+                v.finished = true;
+                ended = true;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < acc.size(); ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp(acc[i], -32768, 32767));
+    if (ended && m_wake)
+        m_wake();
+}
+
+void CMediaEngine::AudioCallback(void* self, std::uint8_t* stream, int bytes)
+{
+    static_cast<CMediaEngine*>(self)->Mix(reinterpret_cast<std::int16_t*>(stream), bytes / (2 * kChannels));
+}
+
+}  // namespace av

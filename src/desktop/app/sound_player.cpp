@@ -1,0 +1,74 @@
+#include "desktop/app/sound_player.h"
+
+#include "core/game/app_options.h"
+#include "core/toolkit/random.h"
+
+#include <QMetaObject>
+
+namespace {
+CSoundPlayer* g_player = nullptr;
+}
+
+CSoundPlayer* SoundPlayer() { return g_player; }
+
+CSoundPlayer::CSoundPlayer() : m_engine(std::make_unique<av::CMediaEngine>(av::CMediaEngine::Output::Device))
+{
+    m_previousEngine = SetMediaEngine(m_engine.get());
+    // The mixer thread wakes the pump when a sound ends; the timer also serves the silent engine,
+    // whose sounds end by the clock.
+    m_engine->SetWake([this] { QMetaObject::invokeMethod(this, [this] { m_engine->Pump(); }, Qt::QueuedConnection); });
+    connect(&m_pump, &QTimer::timeout, this, [this] { m_engine->Pump(); });
+    m_pump.start(20);
+    g_player = this;
+    host::SetBattleSounds(this);
+}
+
+CSoundPlayer::~CSoundPlayer()
+{
+    host::SetBattleSounds(nullptr);
+    g_player = nullptr;
+    m_pump.stop();
+    m_jukebox.reset();
+    m_engine->SetWake({});
+    SetMediaEngine(m_previousEngine);
+}
+
+void CSoundPlayer::CreateJukeBox(const std::string& tablePath)
+{
+    m_jukebox = std::make_unique<CTJukeBox>(tablePath, nullptr, JB_AMBIENT);
+    m_jukebox->SetTimerParams(220, 40);
+    m_jukebox->SetRandomRange(0, 5);
+}
+
+void CSoundPlayer::PlayCombatSound()
+{
+    if (!m_jukebox)
+        return;
+    if (!m_jukebox->IsEnabled() && g_app.Sound)
+        m_jukebox->Enable(true);
+    if (m_jukebox->IsEnabled())
+        m_jukebox->Play(RandomRange(PresentationRandom(), 6, static_cast<int>(m_jukebox->GetCount()) - 1));
+}
+
+void CSoundPlayer::EnableBattleAmbience(bool active)
+{
+    if (!m_jukebox)
+        return;
+    if (active) {
+        if (!m_jukebox->IsEnabled() && g_app.Sound)
+            m_jukebox->Enable(true);
+        if (m_jukebox->IsEnabled())
+            m_jukebox->Start();
+    } else if (m_jukebox->IsEnabled()) {
+        m_jukebox->Enable(false);
+        m_jukebox->StopCurrent();
+    }
+}
+
+void CSoundPlayer::Silence()
+{
+    if (m_jukebox && m_jukebox->IsEnabled()) {
+        m_jukebox->Enable(false);
+        m_jukebox->StopCurrent();
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "av/media_engine.h"
+#include "core/host/battle_sounds.h"
+#include "core/toolkit/jukebox.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+// The game's sound: the media engine (speakers when there are any, silent otherwise), its
+// completions pumped on this thread, and the main jukebox of battle sounds that the battle
+// drives through the battle-sounds door.
+class CSoundPlayer final : public QObject, public host::IBattleSounds
+{
+public:
+    CSoundPlayer();
+    ~CSoundPlayer() override;
+
+    // Creates the battle jukebox from its sound table (in the texts folder) and installs both.
+    void CreateJukeBox(const std::string& tablePath);
+    CTJukeBox* JukeBox() const { return m_jukebox.get(); }
+    av::CMediaEngine& Engine() { return *m_engine; }
+
+    void PlayCombatSound() override;
+    void EnableBattleAmbience(bool active) override;
+    // The "Battle Sounds" option went off.
+    void Silence();
+
+private:
+    std::unique_ptr<av::CMediaEngine> m_engine;
+    IMediaEngine* m_previousEngine = nullptr;
+    std::unique_ptr<CTJukeBox> m_jukebox;
+    QTimer m_pump;
+};
+
+// The sound player of the running game, null before start-up and after exit.
+CSoundPlayer* SoundPlayer();

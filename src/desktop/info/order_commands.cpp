@@ -1,0 +1,90 @@
+#include "desktop/info/order_commands.h"
+
+#include "core/units/art_brigade.h"
+#include "core/units/brigade.h"
+#include "desktop/info/order_dialogs.h"
+#include "desktop/view/selection.h"
+
+#include <QDialog>
+
+namespace {
+
+CUnit* UnitAt(const CSelection& selection, int index)
+{
+    return dynamic_cast<CUnit*>(selection.GetAt(index));
+}
+
+CArtBrigade* Battery(CPlayingPiece* piece)
+{
+    auto* brigade = dynamic_cast<CBrigade*>(piece);
+    return brigade && brigade->GetArm() == ARM_ARTILLERY ? dynamic_cast<CArtBrigade*>(brigade) : nullptr;
+}
+
+}  // namespace
+
+bool OrderAim(const CSelection& selection, QWidget* owner)
+{
+    CUnit* first = selection.GetCount() > 0 ? UnitAt(selection, 0) : nullptr;
+    if (!first)
+        return false;
+    if (CArtBrigade* battery = Battery(first)) {
+        CArtilleryAimDlg dialog(owner);
+        dialog.m_ammunitionType = battery->GetAmmunitionType();
+        dialog.m_aim = first->GetAim();
+        dialog.m_inclination = first->GetInclination();
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        for (int i = 0; i < selection.GetCount(); ++i) {
+            CUnit* unit = UnitAt(selection, i);
+            if (!unit)
+                continue;
+            unit->SetAim(dialog.m_aim, dialog.m_inclination);
+            // Ammunition and the fire order are the batteries' alone.
+            if (CArtBrigade* guns = Battery(unit)) {
+                guns->SetAmmunitionType(dialog.m_ammunitionType);
+                if (dialog.m_fireChoice == FIRE_OPEN || dialog.m_fireChoice == FIRE_CEASE)
+                    guns->SetEngagementOrder(dialog.m_fireChoice);
+            }
+        }
+        return true;
+    }
+    CAimDlg dialog(owner);
+    dialog.m_aim = first->GetAim();
+    dialog.m_inclination = first->GetInclination();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    for (int i = 0; i < selection.GetCount(); ++i)
+        if (CUnit* unit = UnitAt(selection, i))
+            unit->SetAim(dialog.m_aim, dialog.m_inclination);
+    return true;
+}
+
+namespace {
+
+template <class Dialog, class Get, class Set>
+bool OrderAll(const CSelection& selection, QWidget* owner, Get get, Set set)
+{
+    CUnit* first = selection.GetCount() > 0 ? UnitAt(selection, 0) : nullptr;
+    if (!first)
+        return false;
+    Dialog dialog(owner);
+    dialog.m_order = (first->*get)();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    for (int i = 0; i < selection.GetCount(); ++i)
+        if (CUnit* unit = UnitAt(selection, i))
+            (unit->*set)(dialog.m_order);
+    return true;
+}
+
+}  // namespace
+
+bool OrderEngagement(const CSelection& selection, QWidget* owner)
+{
+    return OrderAll<CEngagementDlg>(selection, owner, &CUnit::GetEngagementOrder, &CUnit::SetEngagementOrder);
+}
+
+bool OrderDisengagement(const CSelection& selection, QWidget* owner)
+{
+    return OrderAll<CDisengagementDlg>(selection, owner, &CUnit::GetDisengagementOrder, &CUnit::SetDisengagementOrder);
+}
