@@ -10,11 +10,6 @@
 
 namespace brvtool {
 
-namespace {
-
-using Json = nlohmann::ordered_json;
-
-// Game texts are single-byte characters; JSON wants UTF-8.
 std::string Utf8(const std::string& text)
 {
     std::string out;
@@ -29,6 +24,10 @@ std::string Utf8(const std::string& text)
     }
     return out;
 }
+
+namespace {
+
+using Json = nlohmann::ordered_json;
 
 Json PointJson(Point p)
 {

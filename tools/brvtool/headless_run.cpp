@@ -1,5 +1,7 @@
 #include "brvtool/headless_run.h"
 
+#include "brvtool/game_json.h"
+
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/settings.h"
@@ -98,7 +100,7 @@ public:
         Json e = Event("note");
         e["category"] = note.GetCategory();
         e["number"] = note.GetNumber();
-        e["text"] = note.GetText();
+        e["text"] = Utf8(note.GetText());
         Write(e);
     }
     void OnArrival(const CBrigade& b) override { Write(Brigade("arrival", b)); }
@@ -134,7 +136,7 @@ private:
     {
         Json e = Event(kind);
         e["brigade"] = IndexOf(unit);
-        e["name"] = unit.GetName();
+        e["name"] = Utf8(unit.GetName());
         e["side"] = unit.GetSide();
         return e;
     }

@@ -22,6 +22,7 @@
 #include "desktop/controls/custom_controls.h"
 #include "desktop/info/field_notes_dlg.h"
 #include "desktop/info/order_commands.h"
+#include "desktop/info/select_by_name_dlg.h"
 #include "desktop/present/presentations.h"
 #include "desktop/view/view_input.h"
 
@@ -467,6 +468,13 @@ void CBrellhavenApp::RegisterViewCommands()
     commands.On(ID_CMD_AIM, [view, frame] {
         if (OrderAim(view->GetSelection(), frame))
             view->InvalidateSelection();
+    });
+    commands.On(ID_SELECT_NAME, [this, view, frame] {
+        CSelectByNameDlg dialog(m_doc.get(), &view->GetSelection(), frame);
+        dialog.exec();
+        // Cancel too: the map and the statistics show the selection as it now stands.
+        view->Invalidate();
+        view->RefreshTroopStats();
     });
     commands.On(ID_CMD_ENGAGE, [view, frame] { OrderEngagement(view->GetSelection(), frame); });
     commands.On(ID_CMD_DISENGAGE, [view, frame] { OrderDisengagement(view->GetSelection(), frame); });

@@ -84,6 +84,40 @@ TEST(BrvtoolRun, PlaysTheTestGameTheSameWayTwice)
     EXPECT_GT(result["sides"][0]["initialStrength"].get<int>(), 0);
 }
 
+// Names in game files are single-byte text; the event log is JSON, so they reach it
+// as UTF-8 rather than stopping the run.
+TEST(BrvtoolRun, EventsCarryNamesWithAccentsAsUtf8)
+{
+    const std::string path = TempPath("accents.brv");
+    {
+        CBrellhavenDoc doc;
+        BuildTestGame(doc);
+        for (const auto& b : doc.GetBrigades())
+            b->SetName(b->GetName() + " Lef\xE8vre");
+        ASSERT_TRUE(doc.SaveGame(path).ok);
+    }
+    brvtool::RunOptions options;
+    options.file = path;
+    options.play = "free";
+    options.side = "union";
+    options.until = "7/1/00 2:00 PM";
+    options.events = TempPath("accents.jsonl");
+    const Outcome o = Play(options);
+    ASSERT_EQ(o.code, 0) << o.err;
+
+    std::ifstream in(options.events, std::ios::binary);
+    std::string line;
+    int named = 0;
+    while (std::getline(in, line)) {
+        const auto e = nlohmann::json::parse(line);
+        if (e.contains("name")) {
+            EXPECT_NE(e["name"].get<std::string>().find("Lef\xC3\xA8vre"), std::string::npos);
+            ++named;
+        }
+    }
+    EXPECT_GT(named, 0);
+}
+
 TEST(BrvtoolRun, BadInputIsReportedNotPlayed)
 {
     brvtool::RunOptions options;

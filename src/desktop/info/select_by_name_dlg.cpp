@@ -1,0 +1,221 @@
+#include "desktop/info/select_by_name_dlg.h"
+
+#include "core/game/brellhaven_doc.h"
+#include "desktop/app/window_helpers.h"
+#include "desktop/gfx/gfx_objects.h"
+#include "desktop/info/order_dialogs.h"
+#include "desktop/view/selection.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int kKindRole = Qt::UserRole;
+constexpr int kBrigadeRole = Qt::UserRole + 1;
+constexpr int kUnionPicture = 142;
+constexpr int kConfederatePicture = 141;
+
+// Dialog units of an 8-point MS Sans Serif dialog: a quarter of its average character width
+// across, an eighth of its height down.
+QRect Dlu(int x, int y, int w, int h)
+{
+    auto across = [](int v) { return v * 6 / 4; };
+    auto down = [](int v) { return v * 13 / 8; };
+    return QRect(across(x), down(y), across(w), down(h));
+}
+
+QListWidgetItem* Line(QListWidget* list, const std::string& text, int kind, CBrigade* brigade = nullptr)
+{
+    auto* item = new QListWidgetItem(QString::fromStdString(text), list);
+    item->setData(kKindRole, kind);
+    item->setData(kBrigadeRole, QVariant::fromValue(reinterpret_cast<quintptr>(brigade)));
+    return item;
+}
+
+}  // namespace
+
+CSelectByNameDlg::CSelectByNameDlg(CBrellhavenDoc* doc, CSelection* selection, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_doc(doc),
+      m_selection(selection),
+      m_list(new QListWidget(this)),
+      m_picture(new QFrame(this)),
+      m_union(new QRadioButton(QStringLiteral("Union"), this)),
+      m_confederate(new QRadioButton(QStringLiteral("Confederate"), this))
+{
+    setWindowTitle(QStringLiteral("Select By Name"));
+    QFont font(MapFontFace("MS Sans Serif"));
+    font.setPointSize(8);
+    setFont(font);
+    setFixedSize(Dlu(0, 0, 162, 237).size());
+
+    SetControlId(m_list, IDC_NAME_LIST);
+    m_list->setGeometry(Dlu(11, 55, 138, 129));
+    m_list->setSelectionMode(QAbstractItemView::MultiSelection);
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &CSelectByNameDlg::OnItemChanged);
+
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    SetControlId(ok, 1);
+    ok->setGeometry(Dlu(93, 190, 48, 17));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* clear = new QPushButton(QStringLiteral("&Clear"), this);
+    SetControlId(clear, IDC_NAME_CLEAR);
+    clear->setGeometry(Dlu(93, 210, 48, 17));
+    connect(clear, &QPushButton::clicked, this, &CSelectByNameDlg::OnClear);
+
+    SetControlId(m_picture, IDC_NAME_PICTURE);
+    m_picture->setGeometry(Dlu(57, 6, 46, 28));
+    m_picture->hide();
+    auto* text = new QLabel(this);
+    SetControlId(text, IDC_NAME_TEXT);
+    text->setAlignment(Qt::AlignCenter);
+    text->setGeometry(Dlu(22, 39, 119, 11));
+
+    SetControlId(m_union, IDC_NAME_UNION);
+    m_union->setGeometry(Dlu(15, 193, 58, 10));
+    SetControlId(m_confederate, IDC_NAME_CONFEDERATE);
+    m_confederate->setGeometry(Dlu(15, 207, 58, 10));
+    connect(m_union, &QRadioButton::clicked, this, [this] { ShowSide(0); });
+    connect(m_confederate, &QRadioButton::clicked, this, [this] { ShowSide(1); });
+}
+
+void CSelectByNameDlg::OnInitDialog()
+{
+    m_initialised = true;
+    m_unionPicture.LoadResource(kUnionPicture);
+    m_confederatePicture.LoadResource(kConfederatePicture);
+    const CPlayingPiece* first = m_selection && m_selection->GetCount() > 0 ? m_selection->GetAt(0) : nullptr;
+    m_side = first && first->GetSide() == 1 ? 1 : 0;
+    (m_side == 0 ? m_union : m_confederate)->setChecked(true);
+    Fill(m_side);
+    if (!m_selection)
+        return;
+    m_following = true;
+    for (int i = 0; i < m_selection->GetCount(); ++i) {
+        const CPlayingPiece* piece = m_selection->GetAt(i);
+        for (int row = 0; row < m_list->count(); ++row) {
+            QListWidgetItem* item = m_list->item(row);
+            if (KindOf(item) == NAME_LINE_BRIGADE && BrigadeOf(item) == piece) {
+                item->setSelected(true);
+                break;
+            }
+        }
+    }
+    m_following = false;
+}
+
+void CSelectByNameDlg::Fill(int side)
+{
+    m_following = true;
+    m_list->clear();
+    m_following = false;
+    if (!m_doc || side < 0 || static_cast<std::size_t>(side) >= m_doc->GetArmies().GetSize())
+        return;
+    const CArmy& army = *m_doc->GetArmies().GetAt(static_cast<std::size_t>(side));
+    // Indexes come from the game file: any that point nowhere are left out.
+    const auto& corpsList = m_doc->GetCorpsList();
+    const auto& divisions = m_doc->GetDivisions();
+    const auto& brigades = m_doc->GetBrigades();
+    for (std::uint16_t c : army.GetCorps()) {
+        if (c >= corpsList.GetSize())
+            continue;
+        const CCorps& corps = *corpsList.GetAt(c);
+        Line(m_list, corps.GetName() + " -- " + corps.GetCommander(), NAME_LINE_CORPS);
+        for (std::uint16_t d : corps.GetDivisions()) {
+            if (d >= divisions.GetSize())
+                continue;
+            const CDivision& division = *divisions.GetAt(d);
+            std::string text = "   " + division.GetName();
+            if (side == 0)
+                text += " -- " + division.GetCommander();
+            Line(m_list, text, NAME_LINE_DIVISION);
+            for (std::uint16_t b : division.GetBrigades()) {
+                if (b >= brigades.GetSize())
+                    continue;
+                CBrigade* brigade = brigades.GetAt(b);
+                Line(m_list, "      " + brigade->GetName(), NAME_LINE_BRIGADE, brigade);
+            }
+        }
+    }
+}
+
+int CSelectByNameDlg::KindOf(const QListWidgetItem* item)
+{
+    return item ? item->data(kKindRole).toInt() : 0;
+}
+
+CBrigade* CSelectByNameDlg::BrigadeOf(const QListWidgetItem* item)
+{
+    return item ? reinterpret_cast<CBrigade*>(item->data(kBrigadeRole).value<quintptr>()) : nullptr;
+}
+
+void CSelectByNameDlg::OnItemChanged()
+{
+    if (m_following)
+        return;
+    QListWidgetItem* caret = m_list->currentItem();
+    const int kind = KindOf(caret);
+    if (kind != NAME_LINE_CORPS && kind != NAME_LINE_DIVISION)
+        return;
+    const bool chosen = caret->isSelected();
+    m_following = true;
+    for (int row = m_list->row(caret) + 1; row < m_list->count(); ++row) {
+        QListWidgetItem* item = m_list->item(row);
+        const int below = KindOf(item);
+        // A division reaches to the next header of any kind, a corps to the next corps.
+        if (below == NAME_LINE_CORPS || (kind == NAME_LINE_DIVISION && below == NAME_LINE_DIVISION))
+            break;
+        item->setSelected(chosen);
+    }
+    m_following = false;
+}
+
+void CSelectByNameDlg::OnClear()
+{
+    m_list->clearSelection();
+}
+
+void CSelectByNameDlg::ShowSide(int side)
+{
+    m_side = side;
+    (m_side == 0 ? m_union : m_confederate)->setChecked(true);
+    Fill(side);
+    update();
+}
+
+void CSelectByNameDlg::accept()
+{
+    if (m_selection) {
+        m_selection->RemoveAll();
+        for (int row = 0; row < m_list->count(); ++row) {
+            QListWidgetItem* item = m_list->item(row);
+            if (item->isSelected() && KindOf(item) == NAME_LINE_BRIGADE)
+                m_selection->Add(BrigadeOf(item));
+        }
+    }
+    QDialog::accept();
+}
+
+void CSelectByNameDlg::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    const CMaskedBitmap& picture = m_side == 0 ? m_unionPicture : m_confederatePicture;
+    if (!picture.IsLoaded())
+        return;
+    QPainter painter(this);
+    painter.drawImage(m_picture->geometry().topLeft(), picture.Image());
+}
+
+void CSelectByNameDlg::showEvent(QShowEvent* event)
+{
+    if (!m_initialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
+    CenterOnOwner(this);
+}

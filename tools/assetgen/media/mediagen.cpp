@@ -1,0 +1,626 @@
+// mediagen: synthesises the battle sounds, composes the music and draws the films.
+//   mediagen --sounds DIR --videos DIR --pictures DIR --history FILE
+// Sounds are built from noise and tones with envelopes; the marches are invented tunes written as
+// standard MIDI files; the films animate brigades on the terrain map (read from the pictures
+// folder) and carry a battle sound track.
+
+#include "av/film.h"
+#include "av/pcm.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kRate = av::kSampleRate;
+constexpr double kPi = 3.14159265358979323846;
+
+// The tool's own noise, so the sounds come out the same on every build.
+struct Noise
+{
+    std::uint32_t s;
+    explicit Noise(std::uint32_t seed) : s(seed ? seed : 1) {}
+    double operator()()
+    {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return (s / 4294967295.0) * 2 - 1;
+    }
+    double Uniform(double lo, double hi) { return lo + (hi - lo) * ((*this)() + 1) / 2; }
+};
+
+using Mono = std::vector<double>;
+
+Mono Silence(double seconds) { return Mono(static_cast<std::size_t>(seconds * kRate), 0.0); }
+
+void MixAt(Mono& into, const Mono& what, double at, double gain = 1.0)
+{
+    const auto start = static_cast<std::size_t>(std::max(0.0, at) * kRate);
+    for (std::size_t i = 0; i < what.size() && start + i < into.size(); ++i)
+        into[start + i] += what[i] * gain;
+}
+
+// A one-pole low pass, applied `poles` times.
+void LowPass(Mono& x, double cutoff, int poles = 1)
+{
+    const double a = 1 - std::exp(-2 * kPi * cutoff / kRate);
+    for (int p = 0; p < poles; ++p) {
+        double y = 0;
+        for (double& v : x)
+            v = y += a * (v - y);
+    }
+}
+
+void HighPass(Mono& x, double cutoff)
+{
+    Mono low = x;
+    LowPass(low, cutoff);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] -= low[i];
+}
+
+// A few feedback echoes: the sound of open ground and woods.
+void Echo(Mono& x, double wet)
+{
+    const double delays[] = {0.043, 0.071, 0.113, 0.167};
+    Mono out = x;
+    for (double d : delays) {
+        const auto n = static_cast<std::size_t>(d * kRate);
+        Mono line = x;
+        for (std::size_t i = n; i < line.size(); ++i)
+            line[i] += line[i - n] * 0.55;
+        LowPass(line, 2500);
+        for (std::size_t i = n; i < out.size(); ++i)
+            out[i] += line[i - n] * wet / 4;
+    }
+    x.swap(out);
+}
+
+// Scales to a peak of `peak` of full scale (0.7 is about -3 dB).
+void Normalise(Mono& x, double peak)
+{
+    double m = 1e-9;
+    for (double v : x)
+        m = std::max(m, std::abs(v));
+    for (double& v : x)
+        v *= peak / m;
+}
+
+void FadeOut(Mono& x, double seconds)
+{
+    const auto n = std::min(x.size(), static_cast<std::size_t>(seconds * kRate));
+    for (std::size_t i = 0; i < n; ++i)
+        x[x.size() - n + i] *= 1.0 - double(i) / n;
+}
+
+av::PcmClip ToClip(const Mono& x, double spread = 0.0, std::uint32_t seed = 7)
+{
+    // A little difference between the ears so a field of sound is not a point.
+    av::PcmClip clip;
+    clip.samples.reserve(x.size() * 2);
+    Mono side = x;
+    const auto lag = static_cast<std::size_t>(0.0007 * kRate * (1 + seed % 3));
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double l = x[i];
+        const double r = (1 - spread) * x[i] + spread * (i >= lag ? side[i - lag] : 0.0);
+        clip.samples.push_back(static_cast<std::int16_t>(std::lround(std::clamp(l, -1.0, 1.0) * 32767)));
+        clip.samples.push_back(static_cast<std::int16_t>(std::lround(std::clamp(r, -1.0, 1.0) * 32767)));
+    }
+    return clip;
+}
+
+// One musket shot: a crack of bright noise and a short thump.
+Mono Shot(Noise& rnd, double brightness)
+{
+    Mono x = Silence(0.35);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double t = i / kRate;
+        x[i] = rnd() * std::exp(-t / 0.025) + 0.6 * std::sin(2 * kPi * 90 * t) * std::exp(-t / 0.04);
+    }
+    LowPass(x, brightness, 2);
+    return x;
+}
+
+Mono Volley(std::uint32_t seed, int muskets, double spreadSeconds)
+{
+    Noise rnd(seed);
+    Mono x = Silence(spreadSeconds + 1.6);
+    for (int i = 0; i < muskets; ++i) {
+        // Most men fire together on the command; a few late.
+        const double at = rnd.Uniform(0, 1) < 0.7 ? 0.05 + std::abs(rnd()) * spreadSeconds * 0.3
+                                                  : 0.05 + std::abs(rnd()) * spreadSeconds;
+        MixAt(x, Shot(rnd, rnd.Uniform(2500, 6000)), at, rnd.Uniform(0.4, 1.0));
+    }
+    Echo(x, 0.5);
+    HighPass(x, 40);
+    FadeOut(x, 0.3);
+    Normalise(x, 0.7);
+    return x;
+}
+
+Mono Cannon(std::uint32_t seed, double pitch)
+{
+    Noise rnd(seed);
+    Mono x = Silence(3.2);
+    Mono blast = Silence(3.2);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double t = i / kRate;
+        blast[i] = rnd() * std::exp(-t / 0.35);
+        x[i] = std::sin(2 * kPi * pitch * t * (1 - 0.1 * t)) * std::exp(-t / 0.5) * std::min(1.0, t / 0.004);
+    }
+    LowPass(blast, 400, 3);
+    Normalise(blast, 1.0);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = 0.6 * x[i] + blast[i];
+    Echo(x, 0.8);
+    HighPass(x, 25);
+    FadeOut(x, 0.5);
+    Normalise(x, 0.75);
+    return x;
+}
+
+// Far-off fighting: a rumble with the odd gun and the crackle of musketry behind a hill.
+Mono Ambience(std::uint32_t seed, double seconds)
+{
+    Noise rnd(seed);
+    Mono x = Silence(seconds);
+    for (double& v : x)
+        v = rnd() * 0.6;
+    LowPass(x, 120, 3);
+    Normalise(x, 0.12);
+    for (double t = rnd.Uniform(0.2, 1.0); t < seconds - 1; t += rnd.Uniform(0.8, 2.5)) {
+        Mono boom = Cannon(rnd.s, rnd.Uniform(35, 55));
+        LowPass(boom, 300, 2);
+        MixAt(x, boom, t, rnd.Uniform(0.15, 0.35));
+    }
+    for (double t = rnd.Uniform(0.5, 2.0); t < seconds - 2; t += rnd.Uniform(1.5, 3.5)) {
+        Mono crackle = Volley(rnd.s, 25, 1.5);
+        LowPass(crackle, 900, 2);
+        MixAt(x, crackle, t, rnd.Uniform(0.1, 0.25));
+    }
+    // Both ends quiet, so the loop joins without a click.
+    const auto edge = static_cast<std::size_t>(0.05 * kRate);
+    for (std::size_t i = 0; i < edge; ++i) {
+        x[i] *= double(i) / edge;
+        x[x.size() - 1 - i] *= double(i) / edge;
+    }
+    Normalise(x, 0.5);
+    return x;
+}
+
+Mono SnareHit(Noise& rnd, double accent)
+{
+    Mono x = Silence(0.18);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double t = i / kRate;
+        x[i] = (rnd() * 0.8 * std::exp(-t / 0.05) + 0.5 * std::sin(2 * kPi * 185 * t) * std::exp(-t / 0.03)) * accent;
+    }
+    HighPass(x, 150);
+    return x;
+}
+
+Mono BassHit()
+{
+    Mono x = Silence(0.4);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double t = i / kRate;
+        x[i] = std::sin(2 * kPi * (60 - 20 * t) * t) * std::exp(-t / 0.12);
+    }
+    return x;
+}
+
+// A drum beat from a pattern: 'X' accent, 'x' stroke, 'r' roll, 'B' bass drum, '.' rest.
+Mono Drums(std::uint32_t seed, const std::string& pattern, double bpm, int repeats)
+{
+    Noise rnd(seed);
+    const double step = 60.0 / bpm / 4;  // sixteenth notes
+    Mono x = Silence(step * pattern.size() * repeats + 0.6);
+    double t = 0.05;
+    for (int r = 0; r < repeats; ++r)
+        for (char c : pattern) {
+            if (c == 'X' || c == 'x')
+                MixAt(x, SnareHit(rnd, c == 'X' ? 1.0 : 0.55), t + rnd.Uniform(0, 0.006));
+            else if (c == 'r')
+                for (int k = 0; k < 4; ++k)
+                    MixAt(x, SnareHit(rnd, 0.35), t + k * step / 4);
+            else if (c == 'B')
+                MixAt(x, BassHit(), t, 0.9);
+            t += step;
+        }
+    Echo(x, 0.3);
+    Normalise(x, 0.7);
+    return x;
+}
+
+// A bugle: the natural notes of a horn in G, with breath, a slight waver and soft edges.
+Mono Bugle(std::uint32_t seed, const std::vector<std::pair<int, double>>& notes, double beat)
+{
+    Noise rnd(seed);
+    double total = 0.3;
+    for (const auto& n : notes)
+        total += n.second * beat;
+    Mono x = Silence(total + 0.8);
+    double t0 = 0.05;
+    const double fundamental = 98.0;  // G2; calls use partials 3..8
+    for (const auto& [partial, beats] : notes) {
+        const double len = beats * beat;
+        if (partial > 0) {
+            const double f = fundamental * partial;
+            const auto n = static_cast<std::size_t>(len * kRate);
+            Mono tone(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const double t = i / kRate;
+                const double env = std::min(1.0, t / 0.03) * std::min(1.0, (len - t) / 0.05) * (1 - 0.15 * t / len);
+                const double vib = 1 + 0.004 * std::sin(2 * kPi * 5.5 * t);
+                double v = 0;
+                for (int h = 1; h <= 8; ++h)
+                    v += std::sin(2 * kPi * f * h * vib * t) / (h * 0.8 + 0.2) * (h == 1 ? 0.8 : 1.0);
+                tone[i] = (v + 0.05 * rnd()) * std::max(0.0, env);
+            }
+            MixAt(x, tone, t0);
+        }
+        t0 += len;
+    }
+    LowPass(x, 4500);
+    Echo(x, 0.6);
+    Normalise(x, 0.65);
+    return x;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Standard MIDI files.
+
+struct Note
+{
+    int key;       // MIDI key, 0 a rest
+    double beats;  // quarter notes
+};
+
+void Var(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    std::uint8_t buf[4];
+    int n = 0;
+    buf[n++] = v & 0x7F;
+    while (v >>= 7)
+        buf[n++] = 0x80 | (v & 0x7F);
+    while (n)
+        out.push_back(buf[--n]);
+}
+
+std::vector<std::uint8_t> Track(int channel, int program, const std::vector<Note>& notes, int velocity, double gate)
+{
+    constexpr int kTicks = 480;
+    std::vector<std::uint8_t> t;
+    Var(t, 0);
+    t.insert(t.end(), {static_cast<std::uint8_t>(0xC0 | channel), static_cast<std::uint8_t>(program)});
+    std::uint32_t pending = 0;
+    for (const Note& n : notes) {
+        const auto len = static_cast<std::uint32_t>(n.beats * kTicks);
+        if (n.key == 0) {
+            pending += len;
+            continue;
+        }
+        const auto on = static_cast<std::uint32_t>(len * gate);
+        Var(t, pending);
+        t.insert(t.end(), {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(n.key),
+                           static_cast<std::uint8_t>(velocity)});
+        Var(t, on);
+        t.insert(t.end(), {static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(n.key), 0});
+        pending = len - on;
+    }
+    Var(t, pending);
+    t.insert(t.end(), {0xFF, 0x2F, 0x00});
+    return t;
+}
+
+std::vector<std::uint8_t> MidiFile(double bpm, const std::vector<std::vector<std::uint8_t>>& tracks)
+{
+    std::vector<std::uint8_t> f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, static_cast<std::uint8_t>(tracks.size() + 1),
+                                   0x01, 0xE0};
+    const auto tempo = static_cast<std::uint32_t>(60000000 / bpm);
+    std::vector<std::uint8_t> conductor = {0x00, 0xFF, 0x51, 0x03, std::uint8_t(tempo >> 16), std::uint8_t(tempo >> 8),
+                                           std::uint8_t(tempo), 0x00, 0xFF, 0x58, 0x04, 2, 2, 24, 8, 0x00, 0xFF, 0x2F, 0x00};
+    auto add = [&](const std::vector<std::uint8_t>& t) {
+        f.insert(f.end(), {'M', 'T', 'r', 'k'});
+        const auto n = static_cast<std::uint32_t>(t.size());
+        f.insert(f.end(), {std::uint8_t(n >> 24), std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n)});
+        f.insert(f.end(), t.begin(), t.end());
+    };
+    add(conductor);
+    for (const auto& t : tracks)
+        add(t);
+    return f;
+}
+
+// Tunes are written as scale degrees of a major key: "1" tonic .. "8" the octave, "5," a fifth
+// below; with lengths in quarter notes.
+std::vector<Note> Tune(int tonic, const std::vector<std::pair<std::string, double>>& melody)
+{
+    static const int kSteps[] = {0, 2, 4, 5, 7, 9, 11};
+    std::vector<Note> notes;
+    for (const auto& [degree, beats] : melody) {
+        if (degree == "-") {
+            notes.push_back({0, beats});
+            continue;
+        }
+        int d = degree[0] - '1';
+        int key = tonic + 12 * (d / 7) + kSteps[d % 7];
+        if (degree.size() > 1 && degree[1] == ',')
+            key -= 12;
+        notes.push_back({key, beats});
+    }
+    return notes;
+}
+
+std::vector<Note> Repeat(const std::vector<Note>& part, int times)
+{
+    std::vector<Note> out;
+    for (int i = 0; i < times; ++i)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+double Beats(const std::vector<Note>& notes)
+{
+    double b = 0;
+    for (const auto& n : notes)
+        b += n.beats;
+    return b;
+}
+
+// A march: fife tune (twice), a bass line on the tonic and fifth, side drum and bass drum.
+std::vector<std::uint8_t> March(int tonic, double bpm, const std::vector<std::pair<std::string, double>>& melody, int fifeProgram)
+{
+    const auto tune = Repeat(Tune(tonic, melody), 2);
+    const double beats = Beats(tune);
+    std::vector<Note> bass, snare, kick;
+    for (double b = 0; b < beats; b += 2) {
+        bass.push_back({tonic - 24, 1});
+        bass.push_back({tonic - 17, 1});
+    }
+    for (double b = 0; b < beats; b += 2) {
+        snare.insert(snare.end(), {{38, 0.5}, {38, 0.25}, {38, 0.25}, {38, 0.5}, {38, 0.5}});
+        kick.insert(kick.end(), {{36, 1}, {0, 1}});
+    }
+    return MidiFile(bpm, {Track(0, fifeProgram, tune, 100, 0.85), Track(1, 57, bass, 80, 0.6),
+                          Track(9, 0, snare, 90, 0.5), Track(9, 0, kick, 100, 0.5)});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Films: brigades marching and firing over the map.
+
+struct Column
+{
+    QPointF from, to;
+    QColor colour;
+};
+
+struct Scene
+{
+    const char* file;
+    QRectF view;  // part of the 640 x 424 map shown
+    std::vector<Column> columns;
+    const char* caption;
+};
+
+void DrawFilm(const std::string& path, const QImage& map, const Scene& scene, const av::PcmClip& sound)
+{
+    constexpr int kW = 240, kH = 144, kFps = 12;
+    const int frames = static_cast<int>(sound.Frames() * kFps / av::kSampleRate);
+    av::CFilmWriter writer;
+    std::string error;
+    if (!writer.Open(path, kW, kH, kFps, sound, error))
+        throw std::runtime_error(error);
+    Noise rnd(static_cast<std::uint32_t>(std::hash<std::string>{}(scene.file)));
+    struct Puff
+    {
+        QPointF at;
+        int born;
+    };
+    std::vector<Puff> smoke;
+    for (int f = 0; f < frames; ++f) {
+        const double p = double(f) / std::max(1, frames - 1);
+        QImage frame(kW, kH, QImage::Format_RGB32);
+        QPainter g(&frame);
+        g.setRenderHint(QPainter::Antialiasing);
+        // A slow push in over the ground.
+        QRectF v = scene.view;
+        const double zoom = 1 - 0.15 * p;
+        v = QRectF(v.center().x() - v.width() * zoom / 2, v.center().y() - v.height() * zoom / 2, v.width() * zoom,
+                   v.height() * zoom);
+        if (map.isNull())
+            frame.fill(QColor(150, 140, 100));
+        else
+            g.drawImage(QRectF(0, 0, kW, kH), map, v);
+        g.scale(kW / v.width(), kH / v.height());
+        g.translate(-v.topLeft());
+        for (const Column& c : scene.columns) {
+            const QPointF at = c.from + (c.to - c.from) * std::min(1.0, p * 1.2);
+            const QPointF dir = c.to - c.from;
+            const double angle = std::atan2(dir.y(), dir.x()) * 180 / kPi;
+            g.save();
+            g.translate(at);
+            g.rotate(angle + 90);
+            g.setPen(QPen(Qt::black, 0.6));
+            g.setBrush(c.colour);
+            g.drawRect(QRectF(-9, -2.5, 18, 5));
+            g.restore();
+            if (p > 0.6 && rnd.Uniform(0, 1) < 0.35)
+                smoke.push_back({at + QPointF(rnd.Uniform(-8, 8), rnd.Uniform(-6, 6)), f});
+        }
+        for (const Puff& s : smoke) {
+            const int age = f - s.born;
+            if (age > 30)
+                continue;
+            g.setPen(Qt::NoPen);
+            g.setBrush(QColor(235, 235, 230, std::max(0, 170 - age * 5)));
+            g.drawEllipse(s.at - QPointF(0, age * 0.3), 3 + age * 0.25, 2.5 + age * 0.2);
+        }
+        g.resetTransform();
+        g.setPen(QColor(250, 240, 210));
+        QFont font("Liberation Serif", 9, QFont::Bold);
+        g.setFont(font);
+        g.fillRect(QRectF(0, kH - 16, kW, 16), QColor(0, 0, 0, 140));
+        g.drawText(QRectF(4, kH - 16, kW - 8, 16), Qt::AlignVCenter | Qt::AlignLeft, scene.caption);
+        g.end();
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(kW) * kH);
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(px.data() + y * kW, frame.constScanLine(y), kW * 4);
+        if (!writer.AddFrame(px.data()))
+            throw std::runtime_error("cannot write a frame of " + path);
+    }
+    if (!writer.Finish())
+        throw std::runtime_error("cannot finish " + path);
+}
+
+void Save(const fs::path& path, const Mono& sound, double spread = 0.3)
+{
+    fs::create_directories(path.parent_path());
+    if (!av::WriteWaveFile(path.string(), ToClip(sound, spread)))
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+void SaveBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+// The calls, as partials of the horn (3 = D4, 4 = G4, 5 = B4, 6 = D5, 8 = G5) and beats.
+const std::vector<std::pair<int, double>> kCharge = {{3, 0.5}, {4, 0.5}, {5, 0.5}, {6, 1.0}, {5, 0.5}, {6, 2.0}};
+const std::vector<std::pair<int, double>> kAssembly = {{4, 1}, {4, 0.5}, {5, 0.5}, {6, 1}, {5, 1}, {4, 1}, {3, 2}};
+const std::vector<std::pair<int, double>> kRetire = {{6, 1.5}, {5, 0.5}, {4, 1}, {3, 1}, {4, 2}};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: mediagen --sounds DIR --videos DIR --pictures DIR --history FILE\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    fs::path sounds, videos, pictures, history;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--sounds")
+            sounds = argv[i + 1];
+        else if (arg == "--videos")
+            videos = argv[i + 1];
+        else if (arg == "--pictures")
+            pictures = argv[i + 1];
+        else if (arg == "--history")
+            history = argv[i + 1];
+        else
+            return Usage();
+    }
+    if (sounds.empty() || videos.empty())
+        return Usage();
+    QGuiApplication app(argc, argv);
+    try {
+        for (int i = 0; i < 4; ++i)
+            Save(sounds / ("ambient" + std::to_string(i + 1) + ".wav"), Ambience(100 + i, 7.0 + i), 0.6);
+        Save(sounds / "drumcad.wav", Drums(5, "X.x.x.xXr...B.x.", 108, 4));
+        Save(sounds / "drum.wav", Drums(6, "X...x...r...x...", 90, 4));
+        for (int i = 0; i < 3; ++i)
+            Save(sounds / ("volley" + std::to_string(i + 1) + ".wav"), Volley(200 + i, 30 + 15 * i, 0.6 + 0.4 * i), 0.5);
+        for (int i = 0; i < 3; ++i)
+            Save(sounds / ("cannon" + std::to_string(i + 1) + ".wav"), Cannon(300 + i, 42 + 7 * i), 0.4);
+        Save(sounds / "charge.wav", Bugle(11, kCharge, 0.32));
+        Save(sounds / "assembly.wav", Bugle(12, kAssembly, 0.42));
+        Save(sounds / "retire.wav", Bugle(13, kRetire, 0.5));
+
+        // Each historical note's cue: a short call or a drum flourish, varied by number.
+        std::set<std::string> cues;
+        if (!history.empty()) {
+            std::ifstream in(history);
+            const std::regex name(R"(hist[0-9]+\.wav)", std::regex::icase);
+            for (std::string line; std::getline(in, line);)
+                for (std::sregex_iterator it(line.begin(), line.end(), name), end; it != end; ++it)
+                    cues.insert(it->str());
+        }
+        int n = 0;
+        for (const std::string& cue : cues) {
+            const auto seed = static_cast<std::uint32_t>(1000 + n);
+            if (n % 3 == 2) {
+                Save(sounds / cue, Drums(seed, n % 2 ? "Xr..B..." : "x.x.Xr.B", 100, 1));
+            } else {
+                std::vector<std::pair<int, double>> call;
+                for (int k = 0; k < 4; ++k)
+                    call.push_back({3 + (n * 7 + k * 3) % 4, k == 3 ? 1.5 : 0.5});
+                Save(sounds / cue, Bugle(seed, call, 0.3));
+            }
+            ++n;
+        }
+
+        SaveBytes(sounds / "march1.mid",
+                  March(72, 112, {{"1", 0.5}, {"3", 0.5}, {"5", 1}, {"5", 0.5}, {"6", 0.5}, {"5", 0.5}, {"3", 0.5},
+                                  {"4", 0.5}, {"4", 0.5}, {"2", 1}, {"5,", 0.5}, {"7,", 0.5}, {"2", 1},
+                                  {"1", 0.5}, {"3", 0.5}, {"5", 1}, {"8", 0.5}, {"7", 0.5}, {"6", 0.5}, {"5", 0.5},
+                                  {"4", 0.5}, {"2", 0.5}, {"7,", 0.5}, {"2", 0.5}, {"1", 2}},
+                        72));
+        SaveBytes(sounds / "march2.mid",
+                  March(70, 104, {{"5", 0.75}, {"5", 0.25}, {"1", 0.5}, {"1", 0.5}, {"2", 0.5}, {"3", 0.5}, {"1", 1},
+                                  {"6", 0.75}, {"6", 0.25}, {"5", 0.5}, {"3", 0.5}, {"4", 0.5}, {"2", 0.5}, {"5,", 1},
+                                  {"5", 0.75}, {"5", 0.25}, {"8", 0.5}, {"7", 0.5}, {"6", 0.5}, {"5", 0.5}, {"3", 1},
+                                  {"4", 0.5}, {"3", 0.5}, {"2", 0.5}, {"7,", 0.5}, {"1", 2}},
+                        72));
+        SaveBytes(sounds / "victory.mid",
+                  March(67, 96, {{"1", 1}, {"3", 0.5}, {"5", 0.5}, {"8", 2}, {"7", 0.5}, {"6", 0.5}, {"5", 1},
+                                 {"3", 1}, {"4", 0.5}, {"6", 0.5}, {"5", 1}, {"2", 1}, {"1", 3}, {"-", 1}},
+                        56));
+
+        const QImage map(QString::fromStdString((pictures / "terrain.bmp").string()));
+        const QColor blue(40, 60, 150), grey(120, 120, 125);
+        const std::vector<Scene> scenes = {
+            {"TERRAIN.AVI", {0, 0, 640, 424}, {}, "The ground about Brellhaven"},
+            {"ART.AVI", {200, 140, 240, 144}, {{{260, 250}, {300, 200}, blue}, {{400, 170}, {360, 190}, grey}}, "Guns in battery"},
+            {"RIFLES.AVI", {260, 120, 200, 120}, {{{300, 230}, {330, 190}, blue}, {{320, 240}, {350, 200}, blue},
+                                                  {{420, 130}, {390, 160}, grey}}, "The rifled musket"},
+            {"ENDDAY1.AVI", {160, 60, 320, 192}, {{{250, 100}, {300, 200}, blue}, {{200, 90}, {280, 180}, grey},
+                                                  {{380, 80}, {340, 190}, grey}}, "July 1: the army falls back"},
+            {"ENDDAY2.AVI", {180, 120, 320, 192}, {{{300, 300}, {330, 240}, grey}, {{360, 160}, {350, 220}, blue},
+                                                   {{420, 280}, {380, 250}, grey}}, "July 2: the flanks hold"},
+            {"ENDDAY3.AVI", {200, 150, 280, 168}, {{{260, 300}, {300, 220}, grey}, {{300, 310}, {330, 225}, grey},
+                                                   {{320, 200}, {320, 210}, blue}}, "July 3: the grand assault"},
+            {"MAKEBH.AVI", {100, 80, 440, 264}, {{{140, 120}, {480, 300}, blue}, {{480, 120}, {140, 300}, grey}}, "How the battle was made"},
+        };
+        int s = 0;
+        for (const Scene& scene : scenes) {
+            Mono track = Ambience(500 + s, 6.0);
+            if (!scene.columns.empty()) {
+                MixAt(track, Volley(600 + s, 30, 0.8), 3.6, 0.5);
+                if (s == 1)
+                    MixAt(track, Cannon(700, 45), 2.5, 0.7);
+            }
+            Normalise(track, 0.6);
+            fs::create_directories(videos);
+            DrawFilm((videos / scene.file).string(), map, scene, ToClip(track, 0.4));
+            ++s;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mediagen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
