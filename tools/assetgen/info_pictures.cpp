@@ -117,11 +117,11 @@ void Rule(QImage& image, int y, int x0, int x1)
 
 QImage ZoneBackground()
 {
-    QImage image = Parchment(360, 280, 1);
+    QImage image = Parchment(360, 300, 1);
     Rule(image, 62, 40, 320);
     Frame(image, QRect(100, 66, 160, 100), QColor(40, 32, 24));
     Rule(image, 174, 40, 320);
-    Seal(image, QRect(320, 244, 28, 26));
+    Seal(image, QRect(320, 264, 28, 26));
     return image;
 }
 
@@ -328,10 +328,10 @@ QImage Portrait(std::uint32_t seed)
     // The engraved background: fine horizontal lines.
     Hatch(p, oval, 2.2, 0, 0.6);
 
-    const double faceW = 26 + dice.Roll(7);
-    const double faceH = 32 + dice.Roll(7);
+    const double faceW = 32 + dice.Roll(7);
+    const double faceH = 40 + dice.Roll(7);
     const double cx = W / 2.0 + dice.Roll(5) - 2;
-    const double top = 26 + dice.Roll(6);
+    const double top = 22 + dice.Roll(6);
 
     // The coat: shoulders, collar and buttons.
     QPainterPath coat;

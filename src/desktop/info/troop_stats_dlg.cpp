@@ -31,11 +31,11 @@ constexpr GaugeRow kRows[kStatsGauges] = {
 };
 
 // The window's client area and its rows, in pixels.
-constexpr int kWidth = 160;
+constexpr int kWidth = 164;
 constexpr int kHeight = 232;
 constexpr int kRowTop = 70;
 constexpr int kRowHeight = 20;
-constexpr int kLabelWidth = 50;
+constexpr int kLabelWidth = 56;
 
 const CBrigade* BrigadeOf(const CPlayingPiece* piece)
 {

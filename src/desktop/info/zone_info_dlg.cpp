@@ -17,7 +17,7 @@ constexpr int kVariants[5][kKinds] = {
     {1, 2, 1, 2, 2}, {1, 2, 1, 2, 1}, {1, 2, 1, 2, 1}, {1, 2, 2, 1, 1}, {1, 2, 2, 2, 2},
 };
 
-constexpr QSize kSize(360, 280);
+constexpr QSize kSize(360, 300);
 
 // Ground of a kind the scenes do not know is shown as open fields.
 int KnownKind(int kind)
