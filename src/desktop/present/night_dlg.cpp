@@ -22,7 +22,7 @@ const QColor kInk(46, 30, 16);
 }  // namespace
 
 CNightDlg::CNightDlg(int dayOfMonth, const SideStats& union_, const SideStats& confederate, QWidget* parent)
-    : CPictureDialog(parent)
+    : CSceneDialog(parent)
 {
     LoadPicture(DataFilePath(DATA_BITMAP, "night.bmp"));
 
@@ -65,7 +65,7 @@ QRect CNightDlg::CloseSpot()
 
 void CNightDlg::showEvent(QShowEvent* event)
 {
-    CPictureDialog::showEvent(event);
+    CSceneDialog::showEvent(event);
     if (m_opened)
         return;
     m_opened = true;
@@ -81,13 +81,13 @@ void CNightDlg::mousePressEvent(QMouseEvent* event)
         done(1);
         return;
     }
-    CPictureDialog::mousePressEvent(event);
+    CSceneDialog::mousePressEvent(event);
 }
 
 void CNightDlg::done(int code)
 {
     StopSound();
-    CPictureDialog::done(code);
+    CSceneDialog::done(code);
 }
 
 void CNightDlg::StopSound()

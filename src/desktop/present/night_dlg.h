@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/present/picture_dialog.h"
+#include "desktop/present/scene_dialog.h"
 
 #include <QRect>
 
@@ -8,7 +8,7 @@ struct SideStats;
 
 // The summary at nightfall: both armies' strength and losses over the night picture while
 // the night's sound plays. A click on the bugle in the corner ends the night.
-class CNightDlg : public CPictureDialog
+class CNightDlg : public CSceneDialog
 {
     Q_OBJECT
 public:

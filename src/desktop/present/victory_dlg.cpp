@@ -54,7 +54,7 @@ std::string CVictoryDlg::PictureName(int winner)
 
 CVictoryDlg::CVictoryDlg(int winner, int basis, const SideStats& union_, const SideStats& confederate,
                          QWidget* parent)
-    : CPictureDialog(parent), m_winner(winner), m_soundTable(DataFilePath(DATA_TEXT, "SNDVICT.TXT"))
+    : CSceneDialog(parent), m_winner(winner), m_soundTable(DataFilePath(DATA_TEXT, "SNDVICT.TXT"))
 {
     LoadPicture(DataFilePath(DATA_BITMAP, PictureName(winner)));
 
@@ -133,7 +133,7 @@ CVictoryDlg::~CVictoryDlg()
 
 void CVictoryDlg::showEvent(QShowEvent* event)
 {
-    CPictureDialog::showEvent(event);
+    CSceneDialog::showEvent(event);
     if (m_opened)
         return;
     m_opened = true;
@@ -167,7 +167,7 @@ void CVictoryDlg::keyPressEvent(QKeyEvent* event)
         done(1);
         return;
     }
-    CPictureDialog::keyPressEvent(event);
+    CSceneDialog::keyPressEvent(event);
 }
 
 void CVictoryDlg::done(int code)
@@ -176,5 +176,5 @@ void CVictoryDlg::done(int code)
         m_soundOn = false;
         SceneSound().Stop();
     }
-    CPictureDialog::done(code);
+    CSceneDialog::done(code);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/present/picture_dialog.h"
+#include "desktop/present/scene_dialog.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +26,7 @@ Epilogue ChooseEpilogue(int winner, bool historyOfBothSides, CRandom& random);
 // The end of the battle: the winner, the basis of the decision, both armies' totals, a
 // picture of the outcome and its epilogue. Ends with 1 (continue the battle, also Enter and
 // Escape), 301 (quit) or 302 (restart).
-class CVictoryDlg : public CPictureDialog
+class CVictoryDlg : public CSceneDialog
 {
     Q_OBJECT
 public:

@@ -1,4 +1,4 @@
-#include "desktop/present/picture_dialog.h"
+#include "desktop/present/scene_dialog.h"
 
 #include "desktop/app/window_helpers.h"
 #include "desktop/gfx/gfx_objects.h"
@@ -7,19 +7,19 @@
 #include <QLabel>
 #include <QPainter>
 
-CPictureDialog::CPictureDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+CSceneDialog::CSceneDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setFixedSize(DialogUnitsX(426), DialogUnitsY(295));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QString CPictureDialog::ControlText(int id) const
+QString CSceneDialog::ControlText(int id) const
 {
     const auto* label = qobject_cast<const QLabel*>(GetControl(this, id));
     return label ? label->text() : QString();
 }
 
-QLabel* CPictureDialog::AddText(int id, const QRect& rect, Qt::Alignment align, const QFont& font, const QString& text)
+QLabel* CSceneDialog::AddText(int id, const QRect& rect, Qt::Alignment align, const QFont& font, const QString& text)
 {
     auto* label = new QLabel(text, this);
     label->setGeometry(rect);
@@ -32,7 +32,7 @@ QLabel* CPictureDialog::AddText(int id, const QRect& rect, Qt::Alignment align, 
     return label;
 }
 
-QFont CPictureDialog::SceneFont(int pixels, bool bold, bool italic)
+QFont CSceneDialog::SceneFont(int pixels, bool bold, bool italic)
 {
     QFont font(MapFontFace("Times New Roman"));
     font.setPixelSize(pixels);
@@ -41,7 +41,7 @@ QFont CPictureDialog::SceneFont(int pixels, bool bold, bool italic)
     return font;
 }
 
-void CPictureDialog::paintEvent(QPaintEvent*)
+void CSceneDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());

@@ -11,11 +11,11 @@
 
 // A captionless scene dialog of 426 x 295 dialog units with a picture at its top-left and
 // texts laid over it on no background of their own.
-class CPictureDialog : public QDialog
+class CSceneDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CPictureDialog(QWidget* parent = nullptr);
+    explicit CSceneDialog(QWidget* parent = nullptr);
 
     const CMaskedBitmap& GetPicture() const { return m_picture; }
     // The text of a numbered control ("" when there is none).
