@@ -102,6 +102,13 @@ TEST(MapPicture, BattleOfTheSecondDayShowsEveryBrigadeOnTheMap)
     }
     EXPECT_GT(sides[0], 0);
     EXPECT_GT(sides[1], 0);
+
+    // The antique map is the same land engraved.
+    view.OnDisplayCommand(ID_MAP_ANTIQUE);
+    ASSERT_TRUE(view.GetScroller().HasMap()) << "sepia.bmp is not built";
+    EXPECT_NE(view.GetScroller().GetMapPicture().Image().pixel(100, 100), bare.pixel(100, 100));
+    view.RedrawAll();
+    view.grab().toImage().save(QString::fromStdString(shots + "/july2_antique_zoom2.png"));
     g_app = saved;
 }
 
