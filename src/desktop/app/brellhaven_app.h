@@ -68,6 +68,8 @@ public:
     void OnAppExit();
     void OnPlayDialog(int playType);
     void SetPlay(int playType, int side);
+    // A film with its still picture, the battle suspended meanwhile.
+    void ShowFilm(const std::string& picture, const std::string& video);
 
     // Shell services.
     bool IsVisible(host::ToolWindow window) const override;
