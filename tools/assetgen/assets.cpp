@@ -47,7 +47,8 @@ bool IsResource(const Asset& asset) { return asset.path.rfind("bmp/", 0) == 0 ||
 std::vector<Asset> AllAssets()
 {
     std::vector<Asset> all;
-    for (auto group : {PieceAssets, EffectAssets, FurnitureAssets, CursorAssets, ToolBarAssets, ControlAssets}) {
+    for (auto group : {PieceAssets, EffectAssets, FurnitureAssets, CursorAssets, ToolBarAssets, ControlAssets,
+                       InfoWindowAssets}) {
         auto assets = group();
         all.insert(all.end(), std::make_move_iterator(assets.begin()), std::make_move_iterator(assets.end()));
     }

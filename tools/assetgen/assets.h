@@ -37,6 +37,7 @@ std::vector<Asset> EffectAssets();
 std::vector<Asset> FurnitureAssets();
 std::vector<Asset> CursorAssets();
 std::vector<Asset> ToolBarAssets();
+std::vector<Asset> InfoWindowAssets();
 std::vector<Asset> ControlAssets();
 
 std::vector<Asset> AllAssets();

@@ -65,7 +65,11 @@ int main(int argc, char** argv)
             assets.insert(assets.end(), maps.begin(), maps.end());
         }
         for (const auto& a : assets) {
-            const fs::path target = assetgen::IsResource(a) ? resources / a.path : data / fs::path(a.path).filename();
+            // Portraits live with the texts, in the INFO folder beside BMP.
+            const bool info = a.path.rfind("INFO/", 0) == 0;
+            const fs::path target = assetgen::IsResource(a) ? resources / a.path
+                                    : info ? data.parent_path() / a.path
+                                           : data / fs::path(a.path).filename();
             WriteFile(target, a.bytes.data(), a.bytes.size());
         }
         const std::string qrc = assetgen::ResourceCollection(assets);

@@ -20,8 +20,12 @@
 #include "desktop/app/main_frame.h"
 #include "desktop/app/play_dialog.h"
 #include "desktop/app/qt_file_dialog.h"
+#include "desktop/info/battle_summary_dlg.h"
 #include "desktop/controls/custom_controls.h"
 #include "desktop/info/field_notes_dlg.h"
+#include "desktop/info/troop_stats_dlg.h"
+#include "desktop/info/unit_info_dlg.h"
+#include "desktop/info/zone_info_dlg.h"
 #include "desktop/info/order_commands.h"
 #include "desktop/info/select_by_name_dlg.h"
 #include "desktop/view/view_input.h"
@@ -50,6 +54,11 @@ constexpr int kRecentFiles = 4;
 std::string RecentKey(int i)
 {
     return "File" + std::to_string(i + 1);
+}
+
+QRect TroopStatsPlace(const AppSettings& app)
+{
+    return QRect(app.TSLeft, app.TSTop, app.TSRight - app.TSLeft, app.TSBottom - app.TSTop);
 }
 
 QRect FieldNotesPlace(const AppSettings& app)
@@ -140,6 +149,8 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     RegisterDocumentCommands();
     RegisterViewCommands();
 
+    m_troopStats = new CTroopStatsDlg(m_doc.get(), m_frame.get());
+    m_troopStats->MoveToPlace(TroopStatsPlace(g_app));
     m_fieldNotes = new CFieldNotesDlg(&m_doc->GetFieldNotes(), m_frame.get());
     m_fieldNotes->MoveToPlace(FieldNotesPlace(g_app));
     m_fieldNotes->List().SetSelectUnit([view = m_view](CPlayingPiece* unit) { view->SelectPiece(unit, true); });
@@ -147,6 +158,11 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     CBattleMapView::Hooks hooks;
     hooks.tracking = [frame = m_frame.get()](bool on) { frame->SetDropTicks(on); };
     hooks.showFieldNotes = [this] { SetVisible(host::ToolWindow::FieldNotes, true); };
+    hooks.troopStats = [stats = m_troopStats](const CSelection& selection, int level) {
+        stats->UpdateFromSelection(selection, level);
+    };
+    hooks.unitInfo = [this](int brigade, int terrain, int level) { ShowUnitInfo(brigade, terrain, level); };
+    hooks.zoneInfo = [this](int zone) { ShowZoneInfo(zone); };
     hooks.mapResized = [frame = m_frame.get()] { frame->ApplySizeLimit(); };
     m_view->SetHooks(std::move(hooks));
 
@@ -176,6 +192,8 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     }
     m_doc->ResumePlay();
 
+    if (options.showWindows && g_app.ShowTroopStats)
+        m_troopStats->show();
     if (options.showWindows && g_app.ShowFieldNotes)
         m_fieldNotes->show();
     return true;
@@ -231,6 +249,14 @@ void CBrellhavenApp::RemoveServices()
 
 void CBrellhavenApp::RecordToolWindows()
 {
+    if (m_troopStats) {
+        const QRect place = m_troopStats->PlaceRect();
+        g_app.TSLeft = place.left();
+        g_app.TSTop = place.top();
+        g_app.TSRight = place.left() + place.width();
+        g_app.TSBottom = place.top() + place.height();
+        g_app.ShowTroopStats = m_troopStats->isVisible();
+    }
     if (m_fieldNotes) {
         const QRect place = m_fieldNotes->PlaceRect();
         g_app.FNLeft = place.left();
@@ -437,6 +463,11 @@ void CBrellhavenApp::RegisterDocumentCommands()
         ID_VIEW_FIELD_NOTES,
         [doc] { doc->OnToggleToolWindow(host::ToolWindow::FieldNotes); },
         [this](CCmdUI& ui) { ui.SetCheck(IsVisible(host::ToolWindow::FieldNotes)); });
+    commands.On(
+        ID_VIEW_TROOP_STATS,
+        [doc] { doc->OnToggleToolWindow(host::ToolWindow::TroopStats); },
+        [this](CCmdUI& ui) { ui.SetCheck(IsVisible(host::ToolWindow::TroopStats)); });
+    commands.On(ID_HIST_BATTLE_SUMMARY, [this] { ShowBattleSummary(); });
     commands.On(ID_GAME_RESTART, [this] {
         m_doc->OnStop();
         OpenDocumentFile(FindGameFile(LoadResString(IDS_FIRST_GAME)));
@@ -505,7 +536,7 @@ bool CBrellhavenApp::IsVisible(host::ToolWindow window) const
 {
     switch (window) {
     case host::ToolWindow::FieldNotes: return m_fieldNotes && m_fieldNotes->isVisible();
-    case host::ToolWindow::TroopStats: return false;
+    case host::ToolWindow::TroopStats: return m_troopStats && m_troopStats->isVisible();
     }
     return false;
 }
@@ -514,6 +545,8 @@ void CBrellhavenApp::SetVisible(host::ToolWindow window, bool visible)
 {
     if (window == host::ToolWindow::FieldNotes && m_fieldNotes)
         m_fieldNotes->setVisible(visible);
+    if (window == host::ToolWindow::TroopStats && m_troopStats)
+        m_troopStats->setVisible(visible);
 }
 
 void CBrellhavenApp::PostCloseRequest()
@@ -524,4 +557,43 @@ void CBrellhavenApp::PostCloseRequest()
 void CBrellhavenApp::NewGame()
 {
     OnNewGame();
+}
+
+// --- information windows -------------------------------------------------------
+
+void CBrellhavenApp::ShowUnitInfo(int brigade, int terrain, int level)
+{
+    if (brigade < 0 || static_cast<std::size_t>(brigade) >= m_doc->GetBrigades().GetSize())
+        return;
+    CUnitInfoDlg dialog(*m_doc, brigade, terrain, level, m_frame.get());
+    dialog.exec();
+}
+
+void CBrellhavenApp::ShowZoneInfo(int zone)
+{
+    const CWarZone* place = m_doc->GetBoard().GetZone(zone);
+    if (!place)
+        return;
+    m_doc->SuspendPlay();
+    {
+        CZoneInfoDlg dialog(m_frame.get());
+        dialog.SetZone(zone, place->GetName(), place->GetCasualties(0), place->GetCasualties(1),
+                       m_doc->GetBoard().GetZoneKind(zone));
+        dialog.exec();
+    }
+    m_doc->ResumePlay();
+}
+
+void CBrellhavenApp::ShowBattleSummary()
+{
+    // The battle goes on behind the summary; only the map stops drawing.
+    m_view->SuspendDrawing(true);
+    {
+        SideStats sides[2];
+        for (int side = 0; side < 2; ++side)
+            m_doc->GetBattleMgr().GetSideStats(m_doc->GetBrigades(), m_doc->GetBoard(), side, sides[side]);
+        CBattleSummaryDlg dialog(BattleSummaryTexts(sides[0], sides[1]), m_frame.get());
+        dialog.exec();
+    }
+    m_view->SuspendDrawing(false);
 }

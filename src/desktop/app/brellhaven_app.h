@@ -13,6 +13,7 @@ class CBattleMapView;
 class CBrellhavenDoc;
 class CCommandRouter;
 class CFieldNotesDlg;
+class CTroopStatsDlg;
 class CMainFrame;
 class CQtFileDialog;
 class QWidget;
@@ -49,6 +50,7 @@ public:
     CMainFrame* GetMainFrame() const { return m_frame.get(); }
     CBrellhavenDoc* GetDocument() const { return m_doc.get(); }
     CFieldNotesDlg* GetFieldNotes() const { return m_fieldNotes; }
+    CTroopStatsDlg* GetTroopStats() const { return m_troopStats; }
     CBattleMapView* GetView() const { return m_view; }
     CCommandRouter& Commands() const;
 
@@ -70,6 +72,10 @@ public:
     void SetPlay(int playType, int side);
     // A film with its still picture, the battle suspended meanwhile.
     void ShowFilm(const std::string& picture, const std::string& video);
+    // The information windows, each run modally.
+    void ShowUnitInfo(int brigade, int terrain, int level);
+    void ShowZoneInfo(int zone);
+    void ShowBattleSummary();
 
     // Shell services.
     bool IsVisible(host::ToolWindow window) const override;
@@ -96,6 +102,7 @@ private:
     std::unique_ptr<CBrellhavenDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CSoundPlayer> m_sound;
+    CTroopStatsDlg* m_troopStats = nullptr;  // owned by the frame
     CFieldNotesDlg* m_fieldNotes = nullptr;  // owned by the frame
     CBattleMapView* m_view = nullptr;        // owned by the frame
     bool m_servicesInstalled = false;

@@ -3,6 +3,7 @@
 #include "desktop/app/window_helpers.h"
 #include "desktop/controls/rotary_ctl.h"
 #include "desktop/controls/slider_ctl.h"
+#include "desktop/controls/spin_ctl.h"
 #include "desktop/gfx/device_context.h"
 
 #include <cstdlib>
@@ -38,6 +39,11 @@ void RegisterControlClasses()
     });
     Register(kProgressClass, [](QWidget* parent, const QRect& rect, std::uint16_t flags) -> QWidget* {
         return new CTProgressCtl(parent, rect, flags);
+    });
+    Register(kSpinClass, [](QWidget* parent, const QRect& rect, std::uint16_t flags) -> QWidget* {
+        auto* spin = new CTSpinCtl(parent, flags);
+        spin->setGeometry(rect);
+        return spin;
     });
 }
 

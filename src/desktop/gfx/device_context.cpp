@@ -4,6 +4,7 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -153,25 +154,58 @@ void ScaleCopy(QImage& dest, const QRect& target, const QImage& source, const QR
         return;
     const int x0 = area.left();
     const int x1 = area.left() + area.width();
-    const QRgb* previous = nullptr;
+    const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(QRgb);
+    const qsizetype stride = dest.bytesPerLine();
+    uchar* bits = dest.bits();
+    const uchar* previous = nullptr;
     int previousSourceRow = -1;
     for (int y = area.top(); y < area.top() + area.height(); ++y) {
         const int sourceRow = from.top() + (y - target.top()) / ky;
-        QRgb* d = reinterpret_cast<QRgb*>(dest.scanLine(y));
+        QRgb* d = reinterpret_cast<QRgb*>(bits + y * stride);
         if (sourceRow == previousSourceRow) {
-            std::copy(previous + x0, previous + x1, d + x0);
+            std::memcpy(d + x0, previous, rowBytes);
             continue;
         }
         const QRgb* s = reinterpret_cast<const QRgb*>(source.constScanLine(sourceRow)) + from.left() + (x0 - target.left()) / kx;
-        int repeat = kx - (x0 - target.left()) % kx;
-        for (int x = x0; x < x1;) {
-            const QRgb v = *s++ | 0xFF000000;
-            const int n = std::min(repeat, x1 - x);
-            std::fill(d + x, d + x + n, v);
-            x += n;
-            repeat = kx;
+        int x = x0;
+        // A first pixel cut by the left edge, then whole runs, then one cut by the right edge.
+        if (const int offset = (x0 - target.left()) % kx; offset != 0) {
+            for (int n = std::min(kx - offset, x1 - x); n > 0; --n)
+                d[x++] = *s | 0xFF000000;
+            ++s;
         }
-        previous = d;
+        const int whole = (x1 - x) / kx;
+        QRgb* out = d + x;
+        switch (kx) {
+        case 1:
+            for (int i = 0; i < whole; ++i)
+                out[i] = s[i] | 0xFF000000;
+            break;
+        case 2:
+            for (int i = 0; i < whole; ++i) {
+                const QRgb v = s[i] | 0xFF000000;
+                out[2 * i] = v;
+                out[2 * i + 1] = v;
+            }
+            break;
+        case 3:
+            for (int i = 0; i < whole; ++i) {
+                const QRgb v = s[i] | 0xFF000000;
+                out[3 * i] = v;
+                out[3 * i + 1] = v;
+                out[3 * i + 2] = v;
+            }
+            break;
+        default:
+            for (int i = 0; i < whole; ++i)
+                std::fill(out + kx * i, out + kx * (i + 1), s[i] | 0xFF000000);
+            break;
+        }
+        x += whole * kx;
+        s += whole;
+        for (; x < x1; ++x)
+            d[x] = *s | 0xFF000000;
+        previous = reinterpret_cast<const uchar*>(d + x0);
         previousSourceRow = sourceRow;
     }
 }
@@ -442,9 +476,11 @@ void CDeviceContext::ApplyPen(QPainter& p) const
     }
     const int width = DevicePenWidth();
     const Qt::PenStyle style = pen.Style() == PS_DASH ? Qt::DashLine : pen.Style() == PS_DOT ? Qt::DotLine : Qt::SolidLine;
-    // One-pixel lines leave out their last pixel, wide ones have round ends.
-    QPen q(ToQColor(pen.Colour()), width <= 1 ? 0 : width, style, width <= 1 ? Qt::FlatCap : Qt::RoundCap,
-           Qt::RoundJoin);
+    // One-pixel lines leave out their last pixel, wide ones have round ends. Up to seven pixels a
+    // round end is a square one less a corner pixel or two, and a square end fills several times
+    // faster: the lines of battle of every brigade are drawn this wide in every frame.
+    const Qt::PenCapStyle cap = width <= 1 ? Qt::FlatCap : width <= 7 ? Qt::SquareCap : Qt::RoundCap;
+    QPen q(ToQColor(pen.Colour()), width <= 1 ? 0 : width, style, cap, width <= 7 ? Qt::MiterJoin : Qt::RoundJoin);
     p.setPen(q);
 }
 
@@ -614,9 +650,10 @@ bool CDeviceContext::Transfer(const QRect& target, const QImage& source, const Q
         part = image == &part ? part.convertToFormat(QImage::Format_ARGB32)
                               : source.copy(src).convertToFormat(QImage::Format_ARGB32);
         const QRgb key = ToQRgb(m_state.bkColour) & 0x00FFFFFF;
-        for (int y = 0; y < part.height(); ++y) {
+        const int width = part.width(), height = part.height();
+        for (int y = 0; y < height; ++y) {
             QRgb* line = reinterpret_cast<QRgb*>(part.scanLine(y));
-            for (int x = 0; x < part.width(); ++x) {
+            for (int x = 0; x < width; ++x) {
                 if ((line[x] & 0x00FFFFFF) == key)
                     line[x] = 0;
             }

@@ -5,6 +5,7 @@
 #include "core/game/map_note.h"
 #include "core/toolkit/data_paths.h"
 #include "desktop/gfx/cursor_resource.h"
+#include "desktop/view/piece_pictures.h"
 
 #include <QKeyEvent>
 #include <QLayout>
@@ -38,6 +39,11 @@ Rect ToRect(const QRect& r)
 Rect Enlarged(Rect r, int by)
 {
     return {r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+bool Meets(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 }  // namespace
@@ -94,6 +100,7 @@ void CBrellhavenView::InstallAsHost()
     host::SetSprites(this);
     host::SetShots(this);
     host::SetMapWindow(this);
+    InstallPiecePictures();
 }
 
 CBrellhavenDoc* CBrellhavenView::Doc() const
@@ -137,13 +144,24 @@ void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
         return;
     const CBrigadeList& brigades = doc->GetBrigades();
     const int count = static_cast<int>(brigades.GetSize());
+    // What lies wholly off the window is not drawn; the margins hold a line of battle and the
+    // arrowhead of a path.
+    const Rect visible = m_scroller->GetVisibleRect();
     for (int i = count - 1; i >= 0; --i) {
         const CBrigade* brigade = brigades.GetAt(static_cast<std::size_t>(i));
-        if (!brigade)
+        if (!brigade || !brigade->IsOnBoard())
             continue;
-        if (m_showMovement)
-            DrawPath(dc, *brigade, brigade->GetSide() == 0 ? kUnionPath : kConfederatePath, which);
-        if (m_showLines)
+        const Point at = brigade->GetPoint(which);
+        if (m_showMovement && brigade->HasPath()) {
+            Rect extent{at.x, at.y, at.x, at.y};
+            for (const Point& p : brigade->GetPathSlots())
+                if (p.x != -1)
+                    extent = {std::min(extent.left, p.x), std::min(extent.top, p.y), std::max(extent.right, p.x),
+                              std::max(extent.bottom, p.y)};
+            if (Meets(Enlarged(extent, 8), visible))
+                DrawPath(dc, *brigade, brigade->GetSide() == 0 ? kUnionPath : kConfederatePath, which);
+        }
+        if (m_showLines && Meets(Enlarged(Rect{at.x, at.y, at.x, at.y}, 14), visible))
             DrawFront(dc, *brigade, IsSelected(*brigade), which);
     }
     if (m_showIcons) {
@@ -153,6 +171,7 @@ void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
         dc.SetViewportOrg(0, 0);
         const int zoom = m_scroller->GetZoom();
         const Point origin = m_scroller->GetOrigin();
+        const Rect window{0, 0, m_scroller->GetBufferSize().width(), m_scroller->GetBufferSize().height()};
         for (int i = count - 1; i >= 0; --i) {
             const CBrigade* brigade = brigades.GetAt(static_cast<std::size_t>(i));
             if (!brigade || !brigade->IsOnBoard())
@@ -163,23 +182,40 @@ void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
                 picture = &m_pictures.DefaultPiece(brigade->GetSide(), selected);
             const Point at = brigade->GetPoint(which);
             const int x = zoom * (at.x - origin.x), y = zoom * (at.y - origin.y);
-            picture->DrawGreenKeyed(dc, nullptr, x - picture->GetWidth() / 2, y - picture->GetHeight() / 2);
+            const Rect shape{x - picture->GetWidth() / 2, y - picture->GetHeight() / 2,
+                             x - picture->GetWidth() / 2 + picture->GetWidth(),
+                             y - picture->GetHeight() / 2 + picture->GetHeight()};
+            if (Meets(shape, window))
+                picture->DrawGreenKeyed(dc, nullptr, shape.left, shape.top);
         }
         m_scroller->ApplyMapping(dc);
     }
-    if (m_app->PlayType == PLAY_HISTORICAL)
-        DrawNotes(dc, m_historyNotes);
-    if (m_app->CombatZones)
-        DrawNotes(dc, m_zoneNotes);
+    if (m_app->PlayType == PLAY_HISTORICAL) {
+        if (m_historyNotes) {
+            DrawNotes(dc, *m_historyNotes);
+        } else {
+            const CHistoryList& history = doc->GetHistory();
+            for (std::size_t i = 0; i < history.GetCount(); ++i)
+                DrawNoteOnMap(dc, history.GetNote(i), m_pictures);
+        }
+    }
+    if (m_app->CombatZones) {
+        if (m_zoneNotes) {
+            DrawNotes(dc, *m_zoneNotes);
+        } else {
+            const CZoneNoteList& zones = doc->GetZoneNotes();
+            for (int n = 1; n <= static_cast<int>(zones.GetCount()); ++n)
+                if (const CZoneNote* note = zones.GetNote(n))
+                    DrawNoteOnMap(dc, *note, m_pictures);
+        }
+    }
 }
 
-void CBrellhavenView::DrawNotes(CDeviceContext& dc, const IMapNoteSource* notes)
+void CBrellhavenView::DrawNotes(CDeviceContext& dc, const IMapNoteSource& notes)
 {
-    if (!notes)
-        return;
-    const int count = notes->GetNoteCount();
+    const int count = notes.GetNoteCount();
     for (int i = 0; i < count; ++i)
-        if (const CMapNote* note = notes->GetNoteAt(i))
+        if (const CMapNote* note = notes.GetNoteAt(i))
             DrawNoteOnMap(dc, *note, m_pictures);
 }
 
@@ -440,6 +476,8 @@ void CBrellhavenView::OnPan(int direction)
 void CBrellhavenView::ToggleTroopIcons()
 {
     m_showIcons = !m_showIcons;
+    if (CBrellhavenDoc* doc = Doc())
+        doc->GetBrigades().ChoosePicturesAll();
     Invalidate();
 }
 
@@ -470,8 +508,12 @@ void CBrellhavenView::ToggleCombatAction()
 void CBrellhavenView::ToggleCombatZones()
 {
     m_app->CombatZones = !m_app->CombatZones;
-    if (!m_app->CombatZones && m_zoneNotes)
-        m_zoneNotes->DeactivateAll();
+    if (!m_app->CombatZones) {
+        if (m_zoneNotes)
+            m_zoneNotes->DeactivateAll();
+        else if (CBrellhavenDoc* doc = Doc())
+            doc->GetZoneNotes().DeactivateAll();
+    }
     RedrawAll();
 }
 

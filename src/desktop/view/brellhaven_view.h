@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/game/settings.h"
+#include "core/game/app_options.h"
 #include "core/host/map_view.h"
 #include "desktop/app/command_ids.h"
 #include "desktop/gfx/anim_sprite.h"
@@ -29,8 +29,7 @@ public:
     virtual bool IsSelected(const CPlayingPiece& piece) const = 0;
 };
 
-// The map notes the pieces layer draws: historical notes in historical play, zone notes while
-// Combat Zones is on. Only active notes are drawn.
+// Map notes to draw instead of the document's own lists (a tool or test may show others).
 class IMapNoteSource
 {
 public:
@@ -76,12 +75,14 @@ public:
 
     // The game the view shows (g_pDoc when none is set).
     void SetDocument(CBrellhavenDoc* doc) { m_doc = doc; }
-    // The options the view follows (play type, Combat Zones); a copy of the defaults until set.
-    void SetAppSettings(AppSettings* app) { m_app = app ? app : &m_ownSettings; }
+    // The options the view follows (play type, Combat Zones): g_app unless others are given.
+    void SetAppSettings(AppSettings* app) { m_app = app ? app : &g_app; }
     void SetPieceSelection(const IPieceSelection* selection) { m_selection = selection; }
+    // The historical notes and zone notes drawn on the map: the document's unless others are given.
     void SetHistoryNotes(const IMapNoteSource* notes) { m_historyNotes = notes; }
     void SetZoneNotes(IMapNoteSource* notes) { m_zoneNotes = notes; }
-    // Makes this view the core's map composer, sprite list, shot display and map window.
+    // Makes this view the core's map composer, sprite list, shot display and map window, and the
+    // game's piece pictures the ones brigades choose from.
     void InstallAsHost();
 
     CMapScroller& GetScroller() { return *m_scroller; }
@@ -187,8 +188,8 @@ protected:
 private:
     CBrellhavenDoc* Doc() const;
     bool IsSelected(const CPlayingPiece& piece) const { return m_selection && m_selection->IsSelected(piece); }
-    void DrawNotes(CDeviceContext& dc, const IMapNoteSource* notes);
     // The window's map surface, sized as the buffers.
+    void DrawNotes(CDeviceContext& dc, const IMapNoteSource& notes);
     void EnsureScreen();
     // Composes the work buffer over rect (window pixels) and copies it onto the surface.
     void ComposeOrdinary(const QRect& rect);
@@ -198,8 +199,7 @@ private:
     CMapPictures m_pictures;
     CAnimSpriteList m_sprites;
     CBrellhavenDoc* m_doc = nullptr;
-    AppSettings m_ownSettings;
-    AppSettings* m_app = &m_ownSettings;
+    AppSettings* m_app = &g_app;
     const IPieceSelection* m_selection = nullptr;
     const IMapNoteSource* m_historyNotes = nullptr;
     IMapNoteSource* m_zoneNotes = nullptr;

@@ -195,19 +195,24 @@ void DrawZones(CDeviceContext& dc, const CGameBoard& board)
     const RgbColour oldColour = dc.SetTextColor(kDarkRed);
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const unsigned oldAlign = dc.SetTextAlign(TA_CENTER | TA_TOP);
+    std::vector<Point> closed;
+    int height = -1;
     for (const auto& zone : board.GetZones()) {
         if (!zone)
             continue;
         const std::vector<Point>& outline = zone->GetOutline();
-        // A zone without outline points gets only its number.
+        // Closed: from the last point through every point in order. A zone without outline
+        // points gets only its number.
         if (!outline.empty()) {
-            dc.MoveTo(outline.back().x, outline.back().y);
-            for (const Point& p : outline)
-                dc.LineTo(p.x, p.y);
+            closed.assign(1, outline.back());
+            closed.insert(closed.end(), outline.begin(), outline.end());
+            dc.Polyline(closed.data(), static_cast<int>(closed.size()));
         }
         const std::string number = StrFormat("%d", static_cast<int>(zone->GetNumber()));
         const Point label = zone->GetLabelPoint();
-        const int height = dc.GetTextExtent(number).height();
+        // Every number of the font is as high as any other.
+        if (height < 0)
+            height = dc.GetTextExtent(number).height();
         dc.TextOut(label.x, label.y - height / 2, number);
     }
     dc.SetTextAlign(oldAlign);
@@ -246,63 +251,23 @@ void DrawSmoke(CDeviceContext& dc, const CBrigadeList& brigades, const CWarGameB
 {
     if (!BoardComplete(board))
         return;
-    std::vector<std::uint8_t> visited(static_cast<std::size_t>(BOARD_ROWS * BOARD_COLUMNS), 0);
-    auto mark = [&](int r, int c) -> bool {
-        std::uint8_t& v = visited[static_cast<std::size_t>(r * BOARD_COLUMNS + c)];
-        if (v)
-            return false;
-        v = 1;
-        return true;
-    };
     CRgn clouds;
     bool any = false;
-    std::vector<Point> pending;  // (column, row) of cells still to search from
-    for (const auto& brigade : brigades) {
-        if (!brigade || !brigade->IsOnBoard() || !brigade->GetFiring())
-            continue;
-        const Point at = brigade->GetPoint(0);
-        if (!IsOnMap(at))
-            continue;
-        const int row0 = at.y / CELL_SIZE, col0 = at.x / CELL_SIZE;
-        if (!mark(row0, col0))
-            continue;
-        long activity = board.GetCell(row0, col0)->GetCombatActivity();
-        long columns = col0, rows = row0, count = 1;
-        pending.assign(1, Point{col0, row0});
-        while (!pending.empty()) {
-            const Point from = pending.back();
-            pending.pop_back();
-            for (int dr = -1; dr <= 1; ++dr) {
-                for (int dc_ = -1; dc_ <= 1; ++dc_) {
-                    const int r = from.y + dr, c = from.x + dc_;
-                    if (r < 0 || r >= BOARD_ROWS || c < 0 || c >= BOARD_COLUMNS || !mark(r, c))
-                        continue;
-                    const int level = board.GetCell(r, c)->GetCombatActivity();
-                    if (level == 0)
-                        continue;
-                    activity += level;
-                    columns += c;
-                    rows += r;
-                    ++count;
-                    pending.push_back(Point{c, r});
-                }
-            }
-        }
-        const int cx = static_cast<int>(columns * CELL_SIZE / count + CELL_SIZE / 2);
-        const int cy = static_cast<int>(rows * CELL_SIZE / count + CELL_SIZE / 2);
-        const int g = static_cast<int>(activity / 8 + 20);
-        const Rect square{cx - g, cy - g, cx + g, cy + g};
+    for (const SmokeCloud& cloud : brigades.SmokeClouds(board)) {
+        const Point c = cloud.centre;
+        const int g = cloud.radius;
+        const Rect square{c.x - g, c.y - g, c.x + g, c.y + g};
         if (square.right <= visible.left || square.left >= visible.right || square.bottom <= visible.top ||
             square.top >= visible.bottom)
             continue;
-        CRgn cloud;
-        cloud.CreateEllipticRgn(square.left, square.top, square.right, square.bottom);
+        CRgn shape;
+        shape.CreateEllipticRgn(square.left, square.top, square.right, square.bottom);
         if (any) {
             CRgn both;
-            both.CombineRgn(clouds, cloud, RGN_OR);
+            both.CombineRgn(clouds, shape, RGN_OR);
             clouds = both;
         } else {
-            clouds = cloud;
+            clouds = shape;
             any = true;
         }
     }
@@ -314,10 +279,15 @@ void DrawSmoke(CDeviceContext& dc, const CBrigadeList& brigades, const CWarGameB
     dc.SelectClipRgn(&clouds);
     dc.SelectObject(CPen::Null());
     dc.SetBrushOrg(0, 0);
-    dc.SelectObject(pictures.SmokeMask());
-    dc.PatBlt(box.left, box.top, box.Width(), box.Height(), ROP_DPa);
-    dc.SelectObject(pictures.SmokeDots());
-    dc.PatBlt(box.left, box.top, box.Width(), box.Height(), ROP_DPo);
+    // In bands of a few rows: the painter hands a taller fill to worker threads, whose start-up
+    // costs more than the fill.
+    const int band = std::max(1, 32 * box.Height() / std::max(1, dc.LPtoDP(Rect{0, box.top, 1, box.bottom}).Height()));
+    for (const CBrush* brush : {&pictures.SmokeMask(), &pictures.SmokeDots()}) {
+        dc.SelectObject(*brush);
+        const std::uint32_t rop = brush == &pictures.SmokeMask() ? ROP_DPa : ROP_DPo;
+        for (int top = box.top; top < box.bottom; top += band)
+            dc.PatBlt(box.left, top, box.Width(), std::min(band, box.bottom - top), rop);
+    }
     dc.RestoreDC(saved);
 }
 

@@ -8,6 +8,7 @@
 #include "core/board/cell.h"
 #include "core/units/brigade.h"
 #include "core/units/unit_codes.h"
+#include "desktop/app/window_helpers.h"
 #include "desktop/view/map_layers.h"
 
 #include <QKeyEvent>
@@ -16,6 +17,10 @@
 #include <cstdlib>
 
 namespace {
+
+constexpr int kFirstZoneInfoId = 32201;
+constexpr int kZoneInfoIds = 11;
+constexpr int kZoneInfoCode = 5;
 
 Point PointOf(const QMouseEvent* event)
 {
@@ -184,6 +189,16 @@ bool CBattleMapView::event(QEvent* event)
     if (IsTracking() && event->type() == QEvent::ShortcutOverride) {
         event->accept();
         return true;
+    }
+    // Controls 32201..32211 ask for the information of zones 1..11 with code 5.
+    if (event->type() == CControlNotifyEvent::EventType()) {
+        const auto* notify = static_cast<CControlNotifyEvent*>(event);
+        if (notify->Code() == kZoneInfoCode && notify->Id() >= kFirstZoneInfoId &&
+            notify->Id() < kFirstZoneInfoId + kZoneInfoIds) {
+            if (m_hooks.zoneInfo)
+                m_hooks.zoneInfo(notify->Id() - kFirstZoneInfoId + 1);
+            return true;
+        }
     }
     return CBrellhavenView::event(event);
 }

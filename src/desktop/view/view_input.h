@@ -57,6 +57,8 @@ public:
         std::function<void(const CSelection&, int level)> troopStats;
         // A double click on a piece: brigade index, terrain under the pointer, level.
         std::function<void(int, int, int)> unitInfo;
+        // A zone's information was asked for (zone 1..11).
+        std::function<void(int)> zoneInfo;
         // The map's size in the window changed (a zoom).
         std::function<void()> mapResized;
     };

@@ -32,26 +32,68 @@ bool PictureCentredAt(const QImage& frame, const CMaskedBitmap& picture, Point c
     return compared > 0;
 }
 
-const CMaskedBitmap& DefaultPicture(const ViewFixture& f, int side)
+const CMaskedBitmap& PictureOf(const CBrigade& b)
 {
-    return f.view->GetPictures().DefaultPiece(side, false);
+    const CMaskedBitmap* picture = b.GetShownPicture(0);
+    EXPECT_NE(picture, nullptr);
+    return *picture;
 }
 
 TEST(MapFrame, IconsKeepTheirSizeCentredOnTheirPositionsAtEveryZoom)
 {
     ViewFixture f(QSize(640, 424));
     f.ShowOnly({ID_TROOP_ICONS});
-    f.Place(0, {100, 120}, 180);
-    f.Place(kFirstConfederateBrigade, {300, 200}, 0);
+    const CBrigade& union_ = f.Place(0, {100, 120}, 180);
+    const CBrigade& battery = f.Place(kFirstConfederateBrigade + 3, {300, 200}, 0);
+    ASSERT_EQ(battery.GetArm(), ARM_ARTILLERY);
     const QImage z1 = f.Frame().copy();
-    EXPECT_TRUE(PictureCentredAt(z1, DefaultPicture(f, 0), {100, 120}));
-    EXPECT_TRUE(PictureCentredAt(z1, DefaultPicture(f, 1), {300, 200}));
+    EXPECT_TRUE(PictureCentredAt(z1, PictureOf(union_), {100, 120}));
+    EXPECT_TRUE(PictureCentredAt(z1, PictureOf(battery), {300, 200}));
 
     f.view->GetScroller().ZoomIn({0, 0});
     ASSERT_EQ(f.view->GetScroller().GetZoom(), 2);
     const Point origin = f.view->GetScroller().GetOrigin();
     const QImage z2 = f.Frame().copy();
-    EXPECT_TRUE(PictureCentredAt(z2, DefaultPicture(f, 0), {2 * (100 - origin.x), 2 * (120 - origin.y)}));
+    EXPECT_TRUE(PictureCentredAt(z2, PictureOf(union_), {2 * (100 - origin.x), 2 * (120 - origin.y)}));
+
+    // A piece without a picture of its own shows its side's flag.
+    CBrigade& bare = f.Place(1, {200, 150}, 180);
+    bare.SetPictures(nullptr, nullptr);
+    const QImage z2b = f.Frame().copy();
+    EXPECT_TRUE(PictureCentredAt(z2b, f.view->GetPictures().DefaultPiece(0, false),
+                                 {2 * (200 - origin.x), 2 * (150 - origin.y)}));
+}
+
+TEST(MapFrame, ZoneNoteKeepsItsButtonSizeAtZoomThree)
+{
+    ViewFixture f(QSize(640, 424));
+    f.ShowOnly({ID_COMBAT_ZONES});
+    CZoneNoteList& notes = f.doc.GetZoneNotes();
+    notes.BuildZoneNotes(f.doc.GetBoard(), &f.doc.GetFieldNotes(), f.view.get());
+    ASSERT_EQ(notes.GetCount(), 2u);
+    notes.GetNote(2)->Activate(false);
+    for (int i = 0; i < 2; ++i)
+        f.view->GetScroller().ZoomIn({320, 212});
+    f.view->GetScroller().CenterOn({480, 212});
+    f.view->GetScroller().ClampOrigin();
+    const QImage frame = f.Frame().copy();
+    const Point at = f.view->GetScroller().BoardToWindow({480, 212});
+    const QImage& button = f.view->GetPictures().Resource(CZoneNote::kIconNotHeard).Image();
+    ASSERT_EQ(button.size(), QSize(16, 16));
+    // The button's corner pixels stand exactly 16 pixels apart; the number is written in white.
+    EXPECT_EQ(Opaque(frame.pixel(at.x - 8, at.y - 8)), Opaque(button.pixel(0, 0)));
+    EXPECT_EQ(Opaque(frame.pixel(at.x + 7, at.y + 7)), Opaque(button.pixel(15, 15)));
+    int light = 0;
+    for (int y = at.y - 6; y < at.y + 6; ++y)
+        for (int x = at.x - 6; x < at.x + 6; ++x)
+            if (qRed(frame.pixel(x, y)) > 220 && qGreen(frame.pixel(x, y)) > 200 && qBlue(frame.pixel(x, y)) > 200)
+                ++light;
+    EXPECT_GT(light, 3);
+
+    // Combat Zones off takes the note off the map.
+    f.view->OnDisplayCommand(ID_COMBAT_ZONES);
+    EXPECT_FALSE(notes.GetNote(2)->IsActive());
+    EXPECT_EQ(Opaque(f.view->GetScreenImage().pixel(at.x, at.y)), kPlainMap);
 }
 
 TEST(MapFrame, TroopLineLiesAcrossTheAim)
@@ -152,7 +194,7 @@ TEST(MapFrame, StagedFrameShowsOnlyWhenPresentedAndRepaintsUseCommittedPositions
     f.ShowOnly({ID_TROOP_ICONS});
     CBrigade& b = f.Place(0, {100, 100}, 180);
     f.Frame();
-    const CMaskedBitmap& picture = DefaultPicture(f, 0);
+    const CMaskedBitmap& picture = PictureOf(b);
     ASSERT_TRUE(PictureCentredAt(f.view->GetScreenImage(), picture, {100, 100}));
 
     // The step moves the brigade; phases 2 to 4 compose, the window still shows the old frame.
@@ -212,6 +254,48 @@ TEST(MapFrame, DisplayCommandsCarryTheirCheckMarks)
     f.view->OnDisplayCommand(ID_COMBAT_ZONES);
     EXPECT_TRUE(f.app.CombatZones);
     EXPECT_FALSE(f.view->OnDisplayCommand(32840));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MapFrame, MuzzleFlashesPlayTheirFramesOnTheWindowAndThenGo)
+{
+    ViewFixture f(QSize(640, 424));
+    f.ShowOnly({});
+    f.Frame();
+    const CMaskedBitmap* frames = f.view->GetPictures().MuzzleFlashFrames();
+    ASSERT_TRUE(frames[0].IsLoaded());
+    f.view->AddMuzzleFlash(200, 200);
+    f.view->AddBurst(700, 200);  // off the board: no burst
+    EXPECT_EQ(f.view->GetSprites().GetSize(), 1);
+
+    f.view->DrawFrame();
+    const QImage first = f.view->GetScreenImage().copy();
+    int changed = 0;
+    for (int y = 190; y < 210; ++y)
+        for (int x = 190; x < 210; ++x)
+            changed += Opaque(first.pixel(x, y)) != kPlainMap;
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(f.view->GetSprites().GetSize(), 1);
+    f.view->DrawFrame();
+    // The second frame was the last: nothing runs any more and the list is emptied.
+    EXPECT_EQ(f.view->GetSprites().GetSize(), 0);
+    // The next composed frame covers the flash again.
+    EXPECT_EQ(Opaque(f.Frame().pixel(200, 200)), kPlainMap);
+}
+
+TEST(MapFrame, ShotsEndOnTheBoard)
+{
+    ViewFixture f(QSize(640, 424));
+    f.ShowOnly({});
+    f.Frame();
+    f.view->DrawShot(0, 600, 100, 900, 100);
+    const QImage shown = f.view->GetScreenImage();
+    EXPECT_GT(CountPixels(shown, QRect(600, 100, 40, 1), qRgb(0, 0, 128)), 35);
+    f.view->DrawShot(1, 100, 300, 100, 200);
+    EXPECT_GT(CountPixels(f.view->GetScreenImage(), QRect(100, 200, 1, 100), qRgb(128, 128, 128)), 95);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "desktop/gfx/bitmap_resources.h"
 #include "desktop/test_app.h"
 #include "desktop/view/brellhaven_view.h"
+#include "desktop/view/piece_pictures.h"
 
 #include <QDir>
 #include <QImage>
@@ -31,6 +32,7 @@ struct ViewFixture
     {
         TestApp();
         InstallBitmapResources();
+        InstallPiecePictures();
         BuildTestGame(doc);
         doc.GetBoard().ResetCells();
         doc.GetBoard().ForEachWarCell([](CWarCell& cell) { cell.ClearCasualties(); });
@@ -54,6 +56,7 @@ struct ViewFixture
         b.SetOnBoard(1);
         b.SetPositions(p, p);
         b.SetAim(static_cast<std::uint16_t>(aim), 0);
+        b.ChoosePictures();
         return b;
     }
 
