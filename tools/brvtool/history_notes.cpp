@@ -1,6 +1,7 @@
 #include "brvtool/history_notes.h"
 
 #include "core/game/history_list.h"
+#include "core/sim/time_mgr.h"
 
 #include <cstdio>
 #include <set>
@@ -49,7 +50,7 @@ std::vector<HistoryNote> ParseNotes(std::string_view text, const std::string& fi
         auto when = ParseBattleTime(words[0] + " " + words[1] + " " + words[2]);
         if (!when)
             fail("\"" + words[0] + " " + words[1] + " " + words[2] + "\" is not a day and a time such as \"1 9:30 AM\"");
-        if (when->GetDay() > 3 || when->GetHour() < 8 || when->GetHour() >= 20)
+        if (when->GetDay() > 3 || IsNightHour(when->GetHour()))
             fail("notes are shown from 8:00 AM to 8:00 PM of July 1 to 3");
         if (*when < previous)
             fail("the note is earlier than the one before it; notes go in the order of their times");

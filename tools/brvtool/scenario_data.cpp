@@ -1,5 +1,7 @@
 #include "brvtool/scenario_data.h"
 
+#include "core/sim/time_mgr.h"
+
 #include <map>
 
 namespace brvtool {
@@ -18,7 +20,7 @@ ScenarioData ParseScenario(std::string_view text, const std::string& file, const
         auto time = ParseBattleTime(setting.value);
         if (!time)
             throw DataError(file, setting.line, "the time \"" + setting.value + "\" is not a day and a time such as \"1 8:00 AM\"");
-        if (time->GetHour() < 8 || time->GetHour() >= 20)
+        if (IsNightHour(time->GetHour()))
             throw DataError(file, setting.line, "a scenario starts in daylight, 8:00 AM to 8:00 PM");
         scenario.time = *time;
         timeSeen = true;

@@ -1,5 +1,7 @@
 #include "brvtool/script_orders.h"
 
+#include "core/sim/time_mgr.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -108,7 +110,7 @@ std::vector<ScriptOrder> ParseOrders(std::string_view text, const std::string& f
         if (!when)
             fail("\"" + words[0] + " " + words[1] + " " + words[2] + "\" is not a day and a time such as \"1 9:30 AM\"");
         order.when = *when;
-        if (when->GetDay() > 3 || when->GetHour() < 8 || when->GetHour() >= 20)
+        if (when->GetDay() > 3 || IsNightHour(when->GetHour()))
             fail("orders are given from 8:00 AM to 8:00 PM of July 1 to 3; at night no order is handed out");
         if (order.when < previous)
             fail("the order is earlier than the one before it; orders go in the order of their times");

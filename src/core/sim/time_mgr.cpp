@@ -34,8 +34,7 @@ void CTimeMgr::AfterLoad()
     // A game saved during the night's fast-forward goes on fast-forwarding; the
     // night scene and the jump to the next morning already happened before it was
     // saved. Any other loaded time gets the ordinary night check.
-    const int hour = CBattleTime(m_time).GetHour();
-    const bool nightBand = hour >= 20 || hour < 8;
+    const bool nightBand = IsNightHour(CBattleTime(m_time).GetHour());
     if (m_loadedNight && !m_night && nightBand) {
         g_savedSpeed = m_clockSpeed;
         m_night = 1;

@@ -26,6 +26,12 @@ enum ClockSpeed : std::int32_t {
 // The six phases of the simulation cycle, one per tick.
 inline constexpr int kPhaseCount = 6;
 
+// The battle rests from 8:00 PM to 8:00 AM.
+inline constexpr bool IsNightHour(int hour)
+{
+    return hour >= 20 || hour < 8;
+}
+
 // The battle clock: battle time, the window timer, the six-phase cycle and night.
 // It is the first thing in every game file.
 class CTimeMgr : public CObject

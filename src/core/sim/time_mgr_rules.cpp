@@ -196,8 +196,7 @@ void CTimeMgr::RunPhase(int phase)
 void CTimeMgr::NightCheck()
 {
     const CBattleTime now(m_time);
-    const int hour = now.GetHour();
-    if (hour >= 20 || hour < 8) {
+    if (IsNightHour(now.GetHour())) {
         if (m_night) {
             return;
         }

@@ -7,6 +7,7 @@
 #include "desktop/app/command_router.h"
 #include "desktop/app/command_table.h"
 #include "desktop/app/time_bar.h"
+#include "desktop/gfx/bitmap_resources.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -100,7 +101,7 @@ void CMainFrame::BuildToolBar()
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
     m_toolBar->setIconSize(QSize(kFaceWidth, kFaceHeight));
-    const QImage faces(QStringLiteral(":/bmp/%1.bmp").arg(IDR_MAINFRAME));
+    const QImage faces(BitmapResourcePath(IDR_MAINFRAME));
     int face = 0;
     for (std::uint16_t id : ToolBarEntries()) {
         if (id == ID_SEPARATOR) {

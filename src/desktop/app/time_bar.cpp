@@ -1,15 +1,11 @@
 #include "desktop/app/time_bar.h"
 
 #include "desktop/app/command_ids.h"
+#include "desktop/gfx/bitmap_resources.h"
 
 #include <QPainter>
 
 namespace {
-
-QImage BitmapResource(int id)
-{
-    return QImage(QStringLiteral(":/bmp/%1.bmp").arg(id));
-}
 
 // The height of the bar's template, eleven dialog units, with its top border.
 constexpr int kBarHeight = 19;
@@ -17,7 +13,7 @@ constexpr int kBarHeight = 19;
 }  // namespace
 
 CTimeBar::CTimeBar(QWidget* parent)
-    : QWidget(parent), m_scale(BitmapResource(IDB_TIME_SCALE)), m_marker(BitmapResource(IDB_TIME_MARKER))
+    : QWidget(parent), m_scale(BitmapResourcePath(IDB_TIME_SCALE)), m_marker(BitmapResourcePath(IDB_TIME_MARKER))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -57,14 +57,21 @@ Outcome Play(const brvtool::RunOptions& options)
     return o;
 }
 
-TEST(BrvtoolRun, PlaysTheTestGameTheSameWayTwice)
+// The Union commanded by the player, the Confederates by the computer, until 2 PM of the first day.
+brvtool::RunOptions FreePlayUntilAfternoon(const std::string& file, const std::string& events)
 {
     brvtool::RunOptions options;
-    options.file = WriteTestGame();
+    options.file = file;
     options.play = "free";
     options.side = "union";
     options.until = "7/1/00 2:00 PM";
-    options.events = TempPath("events1.jsonl");
+    options.events = events;
+    return options;
+}
+
+TEST(BrvtoolRun, PlaysTheTestGameTheSameWayTwice)
+{
+    brvtool::RunOptions options = FreePlayUntilAfternoon(WriteTestGame(), TempPath("events1.jsonl"));
     const Outcome first = Play(options);
     ASSERT_EQ(first.code, 0) << first.err;
     options.events = TempPath("events2.jsonl");
@@ -96,12 +103,7 @@ TEST(BrvtoolRun, EventsCarryNamesWithAccentsAsUtf8)
             b->SetName(b->GetName() + " Lef\xE8vre");
         ASSERT_TRUE(doc.SaveGame(path).ok);
     }
-    brvtool::RunOptions options;
-    options.file = path;
-    options.play = "free";
-    options.side = "union";
-    options.until = "7/1/00 2:00 PM";
-    options.events = TempPath("accents.jsonl");
+    const brvtool::RunOptions options = FreePlayUntilAfternoon(path, TempPath("accents.jsonl"));
     const Outcome o = Play(options);
     ASSERT_EQ(o.code, 0) << o.err;
 
