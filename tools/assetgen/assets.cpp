@@ -48,7 +48,7 @@ std::vector<Asset> AllAssets()
 {
     std::vector<Asset> all;
     for (auto group : {PieceAssets, EffectAssets, FurnitureAssets, CursorAssets, ToolBarAssets, ControlAssets,
-                       InfoWindowAssets}) {
+                       InfoWindowAssets, SceneAssets}) {
         auto assets = group();
         all.insert(all.end(), std::make_move_iterator(assets.begin()), std::make_move_iterator(assets.end()));
     }

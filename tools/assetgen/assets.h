@@ -39,6 +39,7 @@ std::vector<Asset> CursorAssets();
 std::vector<Asset> ToolBarAssets();
 std::vector<Asset> InfoWindowAssets();
 std::vector<Asset> ControlAssets();
+std::vector<Asset> SceneAssets();
 
 std::vector<Asset> AllAssets();
 

@@ -4,6 +4,7 @@
 #include "core/game/game_validation.h"
 #include "core/units/art_brigade.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,11 @@ BattleData ReadBattleData(const std::string& dataDir)
     ScenarioSet set{{&battle.scenarios[0], &battle.scenarios[1], &battle.scenarios[2]}};
     battle.orders = ParseOrders(Read(data / "script" / "orders.txt"), "orders.txt", battle.oob, battle.raster, set);
     battle.notes = ParseNotes(Read(data / "history" / "notes.txt"), "notes.txt");
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data / "texts", ec))
+        if (entry.is_regular_file())
+            battle.texts.emplace_back(entry.path().filename().string(), Read(entry.path()));
+    std::sort(battle.texts.begin(), battle.texts.end());
     return battle;
 }
 
@@ -206,6 +212,8 @@ void WriteBattleFiles(const BattleData& data, const std::string& outDir)
     }
     WriteText(out / "INFO" / "script.txt", ScriptText(data.orders));
     WriteText(out / "INFO" / "history.txt", HistoryText(data.notes));
+    for (const auto& [name, text] : data.texts)
+        WriteText(out / "INFO" / name, text);
 }
 
 }  // namespace brvtool

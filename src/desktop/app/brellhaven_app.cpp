@@ -28,6 +28,7 @@
 #include "desktop/info/zone_info_dlg.h"
 #include "desktop/info/order_commands.h"
 #include "desktop/info/select_by_name_dlg.h"
+#include "desktop/present/presentations.h"
 #include "desktop/view/view_input.h"
 
 #include <QApplication>
@@ -87,6 +88,7 @@ CBrellhavenApp::~CBrellhavenApp()
     // The jukebox's timer lives on the frame.
     m_sound.reset();
     RemoveServices();
+    m_presentations.reset();
     // The tool windows watch the document's lists, so they go first.
     m_frame.reset();
     m_doc.reset();
@@ -126,6 +128,9 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     } restoreCursor;
 
     LoadSettings(g_app);
+    m_presentations = std::make_unique<CPresentations>();
+    if (options.showWindows)
+        m_presentations->ShowTitleScreen();
     m_recent.clear();
     for (int i = 0; i < kRecentFiles; ++i) {
         if (const auto path = host::Settings().Read(kRecentSection, RecentKey(i)); path && !path->empty())
@@ -145,6 +150,8 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
         return QSize(map.Width(), map.Height());
     });
     InstallServices();
+    m_presentations->Attach(*m_doc, *m_frame, Commands());
+    m_presentations->WatchView(m_view);
     RegisterAppCommands();
     RegisterDocumentCommands();
     RegisterViewCommands();

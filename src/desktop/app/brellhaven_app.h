@@ -15,6 +15,7 @@ class CCommandRouter;
 class CFieldNotesDlg;
 class CTroopStatsDlg;
 class CMainFrame;
+class CPresentations;
 class CQtFileDialog;
 class QWidget;
 
@@ -53,6 +54,7 @@ public:
     CTroopStatsDlg* GetTroopStats() const { return m_troopStats; }
     CBattleMapView* GetView() const { return m_view; }
     CCommandRouter& Commands() const;
+    CPresentations* GetPresentations() const { return m_presentations.get(); }
 
     // A game file as the player names it: relative names are looked up in the
     // current folder, then beside the program.
@@ -99,6 +101,7 @@ private:
     void AddToRecentFiles(const std::string& path);
 
     std::unique_ptr<CQtFileDialog> m_fileDialog;
+    std::unique_ptr<CPresentations> m_presentations;
     std::unique_ptr<CBrellhavenDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CSoundPlayer> m_sound;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "desktop/present/scene_sound.h"
+#include "desktop/test_app.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Records what the scenes ask to play; done runs the latest sound's completion.
+class CRecordingSceneSound final : public ISceneSound
+{
+public:
+    CRecordingSceneSound() { SetSceneSound(this); }
+    ~CRecordingSceneSound() override { SetSceneSound(nullptr); }
+
+    void PlayFile(const std::string& path, std::function<void()> whenDone) override
+    {
+        played.push_back(path);
+        done = std::move(whenDone);
+    }
+    void PlayTableEntry(const std::string& table, int entry, std::function<void()> whenDone) override
+    {
+        tables.push_back(table);
+        entries.push_back(entry);
+        done = std::move(whenDone);
+    }
+    void Stop() override
+    {
+        ++stops;
+        done = nullptr;
+    }
+    void Finish()
+    {
+        auto d = std::move(done);
+        done = nullptr;
+        if (d)
+            d();
+    }
+
+    std::vector<std::string> played;
+    std::vector<std::string> tables;
+    std::vector<int> entries;
+    std::function<void()> done;
+    int stops = 0;
+};
+
+// Acts on the modal dialog that the next call opens, once it is up.
+inline void WhenModal(std::function<void(QDialog&)> act)
+{
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [act, attempt] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            act(*dialog);
+            return;
+        }
+        QTimer::singleShot(5, *attempt);
+    };
+    QTimer::singleShot(0, *attempt);
+}
+
+// With BRV_SCREENSHOTS naming a folder, the widget is saved there as a picture.
+inline void SaveScreenshot(QWidget& widget, const char* name)
+{
+    const char* folder = std::getenv("BRV_SCREENSHOTS");
+    if (folder && *folder)
+        widget.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+}
