@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/host/service_slot.h"
+
 #include <string>
 
 // The shell's message box: the only way the core asks or tells the player something modal.
@@ -24,16 +26,6 @@ IMessageBox& MessageBox();
 IMessageBox* SetMessageBox(IMessageBox* box);
 
 // Installs a box for the life of a scope (tests, modal runs of brvtool).
-class ScopedMessageBox
-{
-public:
-    explicit ScopedMessageBox(IMessageBox& box) : m_previous(SetMessageBox(&box)) {}
-    ~ScopedMessageBox() { SetMessageBox(m_previous); }
-    ScopedMessageBox(const ScopedMessageBox&) = delete;
-    ScopedMessageBox& operator=(const ScopedMessageBox&) = delete;
-
-private:
-    IMessageBox* m_previous;
-};
+using ScopedMessageBox = ScopedService<IMessageBox, &SetMessageBox>;
 
 } // namespace host

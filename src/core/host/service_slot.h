@@ -22,4 +22,19 @@ private:
     I* m_installed = nullptr;
 };
 
+// Installs a service for the life of a scope (tests, modal runs of brvtool) and puts
+// back the one installed before.
+template <class I, I* (*Set)(I*)>
+class ScopedService
+{
+public:
+    explicit ScopedService(I& service) : m_previous(Set(&service)) {}
+    ~ScopedService() { Set(m_previous); }
+    ScopedService(const ScopedService&) = delete;
+    ScopedService& operator=(const ScopedService&) = delete;
+
+private:
+    I* m_previous;
+};
+
 }  // namespace host

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/host/service_slot.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -54,16 +56,7 @@ ISettingsStore& Settings();
 // Installs store (null for the built-in memory store); returns the one installed before, or null.
 ISettingsStore* SetSettings(ISettingsStore* store);
 
-class ScopedSettings
-{
-public:
-    explicit ScopedSettings(ISettingsStore& store) : m_previous(SetSettings(&store)) {}
-    ~ScopedSettings() { SetSettings(m_previous); }
-    ScopedSettings(const ScopedSettings&) = delete;
-    ScopedSettings& operator=(const ScopedSettings&) = delete;
-
-private:
-    ISettingsStore* m_previous;
-};
+// Installs a store for the life of a scope.
+using ScopedSettings = ScopedService<ISettingsStore, &SetSettings>;
 
 } // namespace host

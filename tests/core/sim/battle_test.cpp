@@ -9,6 +9,23 @@ namespace {
 class Battle : public BattleFixture
 {
 protected:
+    // A Union brigade that fires at close range and holds, beside a Confederate one
+    // that breaks off as soon as it is fired on.
+    struct Skirmish
+    {
+        CInfBrigade& u;
+        CInfBrigade& c;
+    };
+    Skirmish PlaceSkirmish()
+    {
+        CInfBrigade& u = PlaceAt(0, 10, 10);
+        CInfBrigade& c = PlaceAt(66, 10, 11);
+        u.SetEngagementOrder(ENGAGE_CLOSE_RANGE);
+        u.SetDisengagementOrder(DISENGAGE_WHEN_ORDERED);
+        c.SetDisengagementOrder(DISENGAGE_IMMEDIATELY);
+        return {u, c};
+    }
+
     RecordingHost host;
 };
 
@@ -101,11 +118,7 @@ TEST_F(Battle, TheDeadlineDecidesWhenNothingElseDoes)
 TEST_F(Battle, AStepFiresMovesAndDisengages)
 {
     NoSpread();
-    CInfBrigade& u = PlaceAt(0, 10, 10);
-    CInfBrigade& c = PlaceAt(66, 10, 11);
-    u.SetEngagementOrder(ENGAGE_CLOSE_RANGE);
-    c.SetDisengagementOrder(DISENGAGE_IMMEDIATELY);
-    u.SetDisengagementOrder(DISENGAGE_WHEN_ORDERED);
+    auto [u, c] = PlaceSkirmish();
     struct Arrivals : IBattleEvents
     {
         int retreats = 0;
@@ -142,11 +155,7 @@ TEST_F(Battle, BrigadesFollowingHistoryHoldTheirGround)
     };
     for (const Case& k : cases) {
         SetUp();
-        CInfBrigade& u = PlaceAt(0, 10, 10);
-        CInfBrigade& c = PlaceAt(66, 10, 11);
-        u.SetEngagementOrder(ENGAGE_CLOSE_RANGE);
-        u.SetDisengagementOrder(DISENGAGE_WHEN_ORDERED);
-        c.SetDisengagementOrder(DISENGAGE_IMMEDIATELY);
+        const CInfBrigade& c = PlaceSkirmish().c;
         doc.GetBrigades().Step(Board(), doc.GetBattleMgr(), {k.play, k.side});
         EXPECT_EQ(c.GetRetreating() != 0, k.retreats) << k.play << " " << k.side;
     }
