@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPolygon>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -715,13 +716,58 @@ bool CDeviceContext::StretchBlt(int x, int y, int width, int height, const QImag
 
 // ---- Regions and clipping
 
+namespace {
+
+// The pixels whose centres lie in the ellipse inscribed in r, one band of rows per run of equal
+// spans. The painter's own elliptic region is built from a curve and costs several times more;
+// the battle smoke is made of such regions in every frame.
+QRegion EllipseRegion(const QRect& r)
+{
+    const double a = r.width() / 2.0, b = r.height() / 2.0;
+    const double cx = r.left() + a, cy = r.top() + b;
+    QList<QRect> bands;
+    int runLeft = 0, runRight = -1, runTop = 0, runRows = 0;
+    auto flush = [&] {
+        if (runRows > 0 && runRight >= runLeft)
+            bands.append(QRect(runLeft, runTop, runRight - runLeft + 1, runRows));
+        runRows = 0;
+    };
+    for (int y = r.top(); y < r.top() + r.height(); ++y) {
+        const double dy = (y + 0.5 - cy) / b;
+        const double reach = dy * dy < 1.0 ? a * std::sqrt(1.0 - dy * dy) : -1.0;
+        int left = 0, right = -1;
+        if (reach >= 0) {
+            left = static_cast<int>(std::ceil(cx - reach - 0.5));
+            right = static_cast<int>(std::floor(cx + reach - 0.5));
+        }
+        if (runRows > 0 && left == runLeft && right == runRight) {
+            ++runRows;
+            continue;
+        }
+        flush();
+        if (right >= left) {
+            runLeft = left;
+            runRight = right;
+            runTop = y;
+            runRows = 1;
+        }
+    }
+    flush();
+    QRegion out;
+    if (!bands.isEmpty())
+        out.setRects(bands.constData(), static_cast<int>(bands.size()));
+    return out;
+}
+
+}  // namespace
+
 QRegion CDeviceContext::DeviceRegion(const CRgn& region) const
 {
     QRegion out;
     for (const CRgn::Shape& s : region.Shapes()) {
         const QRect r = DeviceRect(s.rect.left, s.rect.top, s.rect.right, s.rect.bottom);
         if (!r.isEmpty())
-            out += QRegion(r, s.ellipse ? QRegion::Ellipse : QRegion::Rectangle);
+            out += s.ellipse ? EllipseRegion(r) : QRegion(r);
     }
     return out;
 }
