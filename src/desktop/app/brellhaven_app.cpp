@@ -1,5 +1,6 @@
 #include "desktop/app/brellhaven_app.h"
 #include "desktop/app/sound_player.h"
+#include "desktop/present/video_dialog.h"
 
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
@@ -352,10 +353,35 @@ void CBrellhavenApp::OnPlayDialog(int playType)
     SetPlay(playType, dialog.Run());
 }
 
+void CBrellhavenApp::ShowFilm(const std::string& picture, const std::string& video)
+{
+    m_doc->SuspendPlay();
+    {
+        CVideoDialog dialog(m_frame.get());
+        dialog.SetPicture(picture);
+        dialog.SetVideo(video);
+        dialog.exec();
+    }
+    m_doc->ResumePlay();
+}
+
 void CBrellhavenApp::RegisterAppCommands()
 {
     CCommandRouter& commands = Commands();
     commands.On(ID_FILE_NEW, [this] { OnNewGame(); });
+    // The film presentations freeze the battle while they run.
+    const struct {
+        int id;
+        const char* picture;
+        const char* video;
+    } films[] = {
+        {ID_FILM_TERRAIN, "VBG_TERT.BMP", "TERRAIN.AVI"},  {ID_FILM_ARTILLERY, "VBG_ARTL.BMP", "ART.AVI"},
+        {ID_FILM_RIFLES, "VBG_RIFL.BMP", "RIFLES.AVI"},    {ID_FILM_END_DAY1, "VBG_NIT1.BMP", "ENDDAY1.AVI"},
+        {ID_FILM_END_DAY2, "VBG_NIT2.BMP", "ENDDAY2.AVI"}, {ID_FILM_END_DAY3, "VBG_NIT3.BMP", "ENDDAY3.AVI"},
+        {ID_FILM_MAKING, "VBG_BHRV.BMP", "MAKEBH.AVI"},
+    };
+    for (const auto& f : films)
+        commands.On(f.id, [this, picture = f.picture, video = f.video] { ShowFilm(picture, video); });
     commands.On(ID_FILE_OPEN, [this] { OnFileOpen(); });
     commands.On(ID_FILE_SAVE, [this] { OnFileSave(); });
     commands.On(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });

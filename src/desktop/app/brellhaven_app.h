@@ -72,6 +72,8 @@ public:
     void OnAppExit();
     void OnPlayDialog(int playType);
     void SetPlay(int playType, int side);
+    // A film with its still picture, the battle suspended meanwhile.
+    void ShowFilm(const std::string& picture, const std::string& video);
     // The information windows, each run modally.
     void ShowUnitInfo(int brigade, int terrain, int level);
     void ShowZoneInfo(int zone);

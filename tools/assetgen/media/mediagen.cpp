@@ -11,7 +11,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <QLinearGradient>
+
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -417,9 +420,51 @@ struct Scene
     QRectF view;  // part of the 640 x 424 map shown
     std::vector<Column> columns;
     const char* caption;
+    const char* still;
 };
 
-void DrawFilm(const std::string& path, const QImage& map, const Scene& scene, const av::PcmClip& sound)
+// The frame picture of the film dialog: a dark walnut board with a recessed screen and a brass
+// seal in the lower right corner that closes it.
+void DrawFrame(const fs::path& path)
+{
+    QImage img(547, 479, QImage::Format_RGB32);
+    QPainter g(&img);
+    g.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient wood(0, 0, 547, 479);
+    wood.setColorAt(0, QColor(92, 58, 32));
+    wood.setColorAt(1, QColor(54, 32, 18));
+    g.fillRect(img.rect(), wood);
+    Noise rnd(77);
+    for (int i = 0; i < 300; ++i) {
+        g.setPen(QColor(40, 24, 12, 60));
+        const double y = rnd.Uniform(0, 479);
+        g.drawLine(QPointF(0, y), QPointF(547, y + rnd.Uniform(-6, 6)));
+    }
+    g.setPen(QPen(QColor(200, 170, 90), 4));
+    g.setBrush(Qt::NoBrush);
+    g.drawRect(QRectF(10, 10, 527, 459));
+    g.setPen(QPen(QColor(20, 12, 6), 6));
+    g.setBrush(QColor(10, 8, 6));
+    g.drawRect(QRectF(150, 98, 248, 166));
+    g.setPen(QColor(230, 210, 160));
+    g.setFont(QFont("Liberation Serif", 20, QFont::Bold));
+    g.drawText(QRectF(0, 300, 547, 40), Qt::AlignCenter, "1863: Brellhaven");
+    g.setFont(QFont("Liberation Serif", 11));
+    g.drawText(QRectF(0, 340, 547, 24), Qt::AlignCenter, "Click the picture to see it again");
+    g.setPen(QPen(QColor(120, 90, 30), 2));
+    g.setBrush(QColor(200, 160, 60));
+    g.drawEllipse(QRectF(470, 400, 42, 50));
+    g.setPen(QPen(QColor(80, 50, 10), 4));
+    g.drawLine(QPointF(482, 414), QPointF(500, 436));
+    g.drawLine(QPointF(500, 414), QPointF(482, 436));
+    g.end();
+    fs::create_directories(path.parent_path());
+    if (!img.save(QString::fromStdString(path.string()), "BMP"))
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+void DrawFilm(const std::string& path, const QImage& map, const Scene& scene, const av::PcmClip& sound,
+              const fs::path& still)
 {
     constexpr int kW = 240, kH = 144, kFps = 12;
     const int frames = static_cast<int>(sound.Frames() * kFps / av::kSampleRate);
@@ -479,6 +524,18 @@ void DrawFilm(const std::string& path, const QImage& map, const Scene& scene, co
         g.fillRect(QRectF(0, kH - 16, kW, 16), QColor(0, 0, 0, 140));
         g.drawText(QRectF(4, kH - 16, kW - 8, 16), Qt::AlignVCenter | Qt::AlignLeft, scene.caption);
         g.end();
+        if (f == 0 && !still.empty()) {
+            // The still: the opening picture in the brown of an old print, sized to the screen.
+            QImage sepia = frame.scaled(238, 156, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            for (int y = 0; y < sepia.height(); ++y)
+                for (int x = 0; x < sepia.width(); ++x) {
+                    const int v = qGray(sepia.pixel(x, y));
+                    sepia.setPixel(x, y, qRgb(std::min(255, v + 30), std::min(255, v + 12), std::max(0, v - 20)));
+                }
+            fs::create_directories(still.parent_path());
+            if (!sepia.save(QString::fromStdString(still.string()), "BMP"))
+                throw std::runtime_error("cannot write " + still.string());
+        }
         std::vector<std::uint32_t> px(static_cast<std::size_t>(kW) * kH);
         for (int y = 0; y < kH; ++y)
             std::memcpy(px.data() + y * kW, frame.constScanLine(y), kW * 4);
@@ -593,18 +650,20 @@ int main(int argc, char** argv)
         const QImage map(QString::fromStdString((pictures / "terrain.bmp").string()));
         const QColor blue(40, 60, 150), grey(120, 120, 125);
         const std::vector<Scene> scenes = {
-            {"TERRAIN.AVI", {0, 0, 640, 424}, {}, "The ground about Brellhaven"},
-            {"ART.AVI", {200, 140, 240, 144}, {{{260, 250}, {300, 200}, blue}, {{400, 170}, {360, 190}, grey}}, "Guns in battery"},
+            {"TERRAIN.AVI", {0, 0, 640, 424}, {}, "The ground about Brellhaven", "VBG_TERT.BMP"},
+            {"ART.AVI", {200, 140, 240, 144}, {{{260, 250}, {300, 200}, blue}, {{400, 170}, {360, 190}, grey}}, "Guns in battery", "VBG_ARTL.BMP"},
             {"RIFLES.AVI", {260, 120, 200, 120}, {{{300, 230}, {330, 190}, blue}, {{320, 240}, {350, 200}, blue},
-                                                  {{420, 130}, {390, 160}, grey}}, "The rifled musket"},
+                                                  {{420, 130}, {390, 160}, grey}}, "The rifled musket", "VBG_RIFL.BMP"},
             {"ENDDAY1.AVI", {160, 60, 320, 192}, {{{250, 100}, {300, 200}, blue}, {{200, 90}, {280, 180}, grey},
-                                                  {{380, 80}, {340, 190}, grey}}, "July 1: the army falls back"},
+                                                  {{380, 80}, {340, 190}, grey}}, "July 1: the army falls back", "VBG_NIT1.BMP"},
             {"ENDDAY2.AVI", {180, 120, 320, 192}, {{{300, 300}, {330, 240}, grey}, {{360, 160}, {350, 220}, blue},
-                                                   {{420, 280}, {380, 250}, grey}}, "July 2: the flanks hold"},
+                                                   {{420, 280}, {380, 250}, grey}}, "July 2: the flanks hold", "VBG_NIT2.BMP"},
             {"ENDDAY3.AVI", {200, 150, 280, 168}, {{{260, 300}, {300, 220}, grey}, {{300, 310}, {330, 225}, grey},
-                                                   {{320, 200}, {320, 210}, blue}}, "July 3: the grand assault"},
-            {"MAKEBH.AVI", {100, 80, 440, 264}, {{{140, 120}, {480, 300}, blue}, {{480, 120}, {140, 300}, grey}}, "How the battle was made"},
+                                                   {{320, 200}, {320, 210}, blue}}, "July 3: the grand assault", "VBG_NIT3.BMP"},
+            {"MAKEBH.AVI", {100, 80, 440, 264}, {{{140, 120}, {480, 300}, blue}, {{480, 120}, {140, 300}, grey}}, "How the battle was made", "VBG_BHRV.BMP"},
         };
+        if (!pictures.empty())
+            DrawFrame(pictures / "vidbkgnd.bmp");
         int s = 0;
         for (const Scene& scene : scenes) {
             Mono track = Ambience(500 + s, 6.0);
@@ -615,7 +674,8 @@ int main(int argc, char** argv)
             }
             Normalise(track, 0.6);
             fs::create_directories(videos);
-            DrawFilm((videos / scene.file).string(), map, scene, ToClip(track, 0.4));
+            DrawFilm((videos / scene.file).string(), map, scene, ToClip(track, 0.4),
+                     pictures.empty() ? fs::path() : pictures / scene.still);
             ++s;
         }
     } catch (const std::exception& e) {
