@@ -299,3 +299,29 @@ TEST(MapFrame, ShotsEndOnTheBoard)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MapFrame, InvalidatingAPieceRepaintsOnlyAroundIt)
+{
+    ViewFixture f(QSize(640, 424));
+    f.ShowOnly({ID_TROOP_ICONS, ID_TROOP_LINES});
+    CBrigade& b = f.Place(0, {100, 100}, 180);
+    f.Frame();
+    const CMaskedBitmap& picture = PictureOf(b);
+    b.SetPositions({300, 100}, {300, 100});
+    f.view->InvalidatePiece(b);
+    const QImage shown = f.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Its new place is drawn, the line of battle too, as the repainted square reaches twice the
+    // picture's half size with Troop Lines on; the old place keeps what it showed.
+    const QRgb navy = qRgb(0, 0, 128);
+    const QRgb centre = Opaque(picture.Image().pixel(8, 8));
+    EXPECT_EQ(Opaque(shown.pixel(300, 100)), centre);
+    EXPECT_EQ(CountPixels(shown, QRect(299, 86, 3, 3), navy) > 0, true);
+    EXPECT_EQ(Opaque(shown.pixel(100, 100)), centre);
+    EXPECT_EQ(CountPixels(shown, QRect(99, 86, 3, 3), navy) > 0, true);
+    // Beyond the square nothing was composed again.
+    EXPECT_EQ(Opaque(shown.pixel(300, 130)), kPlainMap);
+}
+
+} // namespace

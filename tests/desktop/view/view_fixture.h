@@ -46,6 +46,7 @@ struct ViewFixture
         view->SetDocument(&doc);
         view->SetAppSettings(&app);
         view->resize(client);
+        view->show();
         view->GetScroller().LoadMap(PlainMapFile(dir));
     }
 
