@@ -330,7 +330,7 @@ QImage Ending(int winner)
     p.drawLine(330, 246, 612, 246);
     p.drawLine(442, 104, 442, 246);
     Rule(p, 60, 580, 298, kInk);
-    Rule(p, 60, 580, 434, kInk);
+    Rule(p, 60, 580, 430, kInk);
     return image;
 }
 

@@ -96,7 +96,7 @@ CVictoryDlg::CVictoryDlg(int winner, int basis, const SideStats& union_, const S
     QString epilogue;
     for (int i = 0; i < m_epilogue.lineCount; ++i)
         epilogue += QString::fromStdString(LoadResString(m_epilogue.lines[static_cast<std::size_t>(i)])) + '\n';
-    QLabel* lines = AddText(809, QRect(52, 306, 536, 126), Qt::AlignLeft | Qt::AlignTop, SceneFont(15, false), epilogue);
+    QLabel* lines = AddText(809, QRect(52, 303, 536, 124), Qt::AlignLeft | Qt::AlignTop, SceneFont(15, false), epilogue);
     lines->setWordWrap(false);
 
     for (QLabel* label : findChildren<QLabel*>())
@@ -109,11 +109,11 @@ CVictoryDlg::CVictoryDlg(int winner, int basis, const SideStats& union_, const S
         const char* text;
         int x;
     };
-    for (const Button& b : {Button{1, "&Continue Battle", 138}, Button{IDC_QUIT, "&Quit", 270},
-                            Button{IDC_RESTART, "&Restart", 402}}) {
+    for (const Button& b : {Button{1, "&Continue Battle", 120}, Button{IDC_QUIT, "&Quit", 260},
+                            Button{IDC_RESTART, "&Restart", 400}}) {
         auto* button = new QPushButton(QString::fromUtf8(b.text), this);
         SetControlId(button, b.id);
-        button->setGeometry(b.x, 440, 100, 26);
+        button->setGeometry(b.x, 438, b.id == 1 ? 124 : 100, 26);
         button->setFont(SceneFont(15, true));
         button->setStyleSheet(QStringLiteral(
             "QPushButton { color: rgb(46,30,16); background: rgb(222,204,160); border: 2px outset rgb(150,120,80); }"

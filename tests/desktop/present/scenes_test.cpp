@@ -208,7 +208,7 @@ TEST_F(Scenes, AddressesAndCreditsShowTheirTexts)
             const QString text = QString::fromStdString(line.empty() || line[0] != '|' ? line : line.substr(1));
             EXPECT_LE(metrics.horizontalAdvance(text), scene->textRect.width()) << line;
         }
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < 60 && dialog->IsTimerRunning() && dialog->GetMode() == CScrollTextDlg::kModeScroll; ++i)
             dialog->Tick();
         SaveScreenshot(*dialog, id == 32820 ? "quenby" : id == 32821 ? "tarv" : "credits");
     }
