@@ -4,6 +4,7 @@
 #include "core/host/file_dialog.h"
 #include "core/host/message_box.h"
 #include "core/units/art_brigade.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,21 +39,10 @@ void ExpectEmptyGame(const CBrellhavenDoc& doc)
     EXPECT_EQ(doc.GetBrigades().GetSize(), 0u);
 }
 
-class TempDir
+std::size_t FileCount(const TempDir& dir)
 {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "brv-test-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(m_path); }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-    std::size_t FileCount() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_path), {})); }
-
-private:
-    fs::path m_path;
-};
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.Path()), {}));
+}
 
 Bytes ReadFile(const std::string& path)
 {
@@ -366,7 +356,7 @@ TEST(GameFile, SavingWritesTheGameAndClearsTheModifiedFlag)
     ASSERT_TRUE(doc.OnSaveDocument(dir / "saved.brv"));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(ReadFile(dir / "saved.brv"), doc.StoreGame());
-    EXPECT_EQ(dir.FileCount(), 1u);  // no temporary file left behind
+    EXPECT_EQ(FileCount(dir), 1u);  // no temporary file left behind
     EXPECT_TRUE(box.shown.empty());
 }
 
@@ -403,7 +393,7 @@ TEST(GameFile, AFailedSaveLeavesTheOldFileAsItWas)
 
     EXPECT_EQ(ReadFile(target), old);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(dir.FileCount(), 1u);
+    EXPECT_EQ(FileCount(dir), 1u);
 }
 
 TEST(GameFile, SaveTargetsThatAreNoFile)

@@ -1,6 +1,7 @@
 #include "core/host/settings_store.h"
 #include "core/toolkit/data_paths.h"
 #include "core/toolkit/helpers.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,12 @@ class DataPathsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_base = fs::temp_directory_path() / ("brv_paths_" + std::to_string(::getpid()));
-        fs::remove_all(m_base);
         fs::create_directories(m_base / "VIDEO");
         fs::create_directories(m_base / "bmp");
         Touch(m_base / "VIDEO" / "ENDDAY1.AVI");
         Touch(m_base / "bmp" / "Sepia.BMP");
         Touch(m_base / "bmp" / "SEPIA.bmp");
     }
-    void TearDown() override { fs::remove_all(m_base); }
 
     static void Touch(const fs::path& p) { std::ofstream(p.string()) << "x"; }
 
@@ -40,7 +38,8 @@ protected:
         return path;
     }
 
-    fs::path m_base;
+    TempDir m_temp{"brv-paths"};
+    const fs::path m_base = m_temp.Path();
     host::CMemorySettingsStore m_store;
 };
 

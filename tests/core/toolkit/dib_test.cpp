@@ -13,6 +13,7 @@
 #include "core/host/bitmap_resources.h"
 #include "core/host/message_box.h"
 #include "core/toolkit/helpers.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -454,15 +455,11 @@ protected:
     void SetUp() override
     {
         host::SetMessageBox(&m_box);
-        m_dir = std::filesystem::temp_directory_path() /
-                ("brv_dib_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(m_dir);
     }
     void TearDown() override
     {
         host::SetMessageBox(nullptr);
         g_bShowErrors = false;
-        std::filesystem::remove_all(m_dir);
     }
     std::string Write(const std::string& name, const Bytes& bytes)
     {
@@ -473,7 +470,8 @@ protected:
     }
 
     RecordingBox m_box;
-    std::filesystem::path m_dir;
+    TempDir m_temp{"brv-dib"};
+    const std::filesystem::path m_dir = m_temp.Path();
 };
 
 TEST_F(DibFiles, FirstPictureDefinesThePaletteLaterOnesLeaveIt)

@@ -1,5 +1,6 @@
 #include "core/host/scripted_message_box.h"
 #include "core/toolkit/helpers.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -174,14 +175,12 @@ TEST(Helpers, ModuleFolderIsTheTestProgramsFolder)
 
 TEST(Helpers, FileReadable)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("brv_readable_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream((dir / "present.txt").string()) << "x";
-    EXPECT_TRUE(FileReadable((dir / "present.txt").string()));
-    EXPECT_FALSE(FileReadable((dir / "absent.txt").string()));
-    EXPECT_FALSE(FileReadable(dir.string()));
+    const TempDir dir("brv-readable");
+    std::ofstream(dir / "present.txt") << "x";
+    EXPECT_TRUE(FileReadable(dir / "present.txt"));
+    EXPECT_FALSE(FileReadable(dir / "absent.txt"));
+    EXPECT_FALSE(FileReadable(dir.Path().string()));
     EXPECT_FALSE(FileReadable(""));
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/host/timer.h"
 #include "core/toolkit/jukebox.h"
 #include "core/toolkit/random.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,6 @@ protected:
     void SetUp() override
     {
         ResetRandomGenerators();
-        m_dir = fs::temp_directory_path() / ("brv_jukebox_" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
         fs::create_directories(m_dir / "SOUND");
         m_store.Write("Install", "Sound_Path", (m_dir / "SOUND").string());
         for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav", "march.mid", "odd.ogg"})
@@ -52,7 +51,6 @@ protected:
     void TearDown() override
     {
         host::SetTimers(nullptr);
-        fs::remove_all(m_dir);
     }
 
     std::unique_ptr<CTJukeBox> Make(const std::string& table, std::uint8_t flags, IJukeBoxOwner* owner = nullptr)
@@ -74,7 +72,8 @@ protected:
         }
     }
 
-    fs::path m_dir;
+    TempDir m_temp{"brv-jukebox"};
+    const fs::path m_dir = m_temp.Path();
     host::CMemorySettingsStore m_store;
     host::ScopedSettings m_settings{m_store};
     host::CScriptedMessageBox m_boxes;

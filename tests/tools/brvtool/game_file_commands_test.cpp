@@ -1,6 +1,7 @@
 #include "brvtool/cli.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/test_game_builder.h"
+#include "temp_dir.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,15 +37,11 @@ class GameFileCommands : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "brvtool-test-XXXXXX").string();
-        m_dir = ::mkdtemp(pattern.data());
         CBrellhavenDoc doc;
         BuildTestGame(doc);
         ASSERT_TRUE(doc.SaveGame(Path("game.brv")).ok);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string Path(const std::string& name) const { return m_dir / name; }
     void Damage(const std::string& name, std::size_t keep) const
     {
         fs::copy_file(Path("game.brv"), Path(name));
@@ -52,7 +49,7 @@ protected:
     }
 
 private:
-    fs::path m_dir;
+    TempDir m_dir{"brvtool-test"};
 };
 
 TEST_F(GameFileCommands, CheckAcceptsAGameAndReportsWhatTheGameWouldSay)

@@ -2,6 +2,7 @@
 #include "brvtool/headless_run.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/test_game_builder.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,9 +13,11 @@
 
 namespace {
 
+// A folder of this test program's own: the tests of the program run side by side.
 std::string TempPath(const std::string& name)
 {
-    return (std::filesystem::temp_directory_path() / ("brv_run_test_" + name)).string();
+    static const TempDir dir("brv-run-test");
+    return dir / name;
 }
 
 std::string WriteTestGame()
