@@ -5,6 +5,8 @@
 #include "desktop/app/command_ids.h"
 #include "desktop/app/command_router.h"
 #include "desktop/gfx/gfx_objects.h"
+#include "desktop/present/scene_sound.h"
+#include "desktop/present/media_scene_sound.h"
 #include "desktop/present/night_dlg.h"
 #include "desktop/present/scroll_text_dlg.h"
 #include "desktop/present/title_wnd.h"
@@ -120,6 +122,8 @@ void CPresentations::Attach(CBrellhavenDoc& doc, QWidget& frame, CCommandRouter&
     m_frame = &frame;
     m_commands = &commands;
     host::SetScenes(this);
+    m_sound = std::make_unique<CMediaSceneSound>();
+    SetSceneSound(m_sound.get());
     for (int id : {ID_HIST_BRELLHAVEN_ADDRESS, ID_HIST_TARV_ADDRESS, ID_APP_ABOUT})
         commands.On(static_cast<std::uint16_t>(id), [this, id] { RunScrollText(id); });
     commands.On(ID_HELP_CONTENTS, [this] { ShowHelp(); });
@@ -146,6 +150,9 @@ void CPresentations::Detach()
         return;
     if (&host::Scenes() == this)
         host::SetScenes(nullptr);
+    if (m_sound && &SceneSound() == m_sound.get())
+        SetSceneSound(nullptr);
+    m_sound.reset();
     m_doc = nullptr;
     m_frame = nullptr;
     m_commands = nullptr;

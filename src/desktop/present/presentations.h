@@ -10,6 +10,7 @@
 #include <string>
 
 class CBrellhavenDoc;
+class CMediaSceneSound;
 class CCommandRouter;
 class CScrollTextDlg;
 class CTitleWnd;
@@ -70,4 +71,5 @@ private:
     QWidget* m_frame = nullptr;
     CCommandRouter* m_commands = nullptr;
     QPointer<QWidget> m_help;
+    std::unique_ptr<CMediaSceneSound> m_sound;
 };
