@@ -1,12 +1,15 @@
 #include "av/film.h"
 #include "av/media_engine.h"
 #include "av/pcm.h"
+#include "core/toolkit/sound_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -69,6 +72,48 @@ TEST(GeneratedMedia, TablesNameSoundsThatOpen)
         }
         EXPECT_GT(entries, 3) << table;
     }
+}
+
+// The epilogue has a sound of its own for every line of every outcome, and nothing is refused.
+TEST(GeneratedMedia, EpilogueTableCoversEveryLine)
+{
+    const fs::path bin(BRV_BIN_DIR);
+    if (!fs::exists(bin / "INFO" / "SNDVICT.TXT"))
+        GTEST_SKIP() << "sounds not generated";
+    std::ifstream in(bin / "INFO" / "SNDVICT.TXT");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const SoundTable table = ReadSoundTable(text);
+    EXPECT_TRUE(table.faults.empty());
+    ASSERT_EQ(table.entries.size(), 42u);  // two winners, seven lines, three variants
+    std::set<std::string> names;
+    for (const SoundEntry& e : table.entries) {
+        EXPECT_EQ(e.type, SOUND_PREEMPT) << e.name;
+        names.insert(e.name);
+        av::PcmClip clip;
+        std::string error;
+        ASSERT_TRUE(av::DecodeAudioFile((bin / "SOUND" / e.name).string(), clip, error)) << e.name << ": " << error;
+        EXPECT_GT(clip.DurationMs(), 1000u) << e.name;
+        EXPECT_LT(clip.DurationMs(), 8000u) << e.name;
+    }
+    EXPECT_EQ(names.size(), 42u);
+}
+
+// The night's sound: long enough to hear the call through, never clipped.
+TEST(GeneratedMedia, NightSoundIsAnUnclippedEveningCall)
+{
+    const fs::path path = fs::path(BRV_BIN_DIR) / "SOUND" / "night.wav";
+    if (!fs::exists(path))
+        GTEST_SKIP() << "sounds not generated";
+    av::PcmClip clip;
+    std::string error;
+    ASSERT_TRUE(av::DecodeAudioFile(path.string(), clip, error)) << error;
+    EXPECT_GE(clip.DurationMs(), 8000u);
+    EXPECT_LE(clip.DurationMs(), 15000u);
+    int peak = 0;
+    for (std::int16_t v : clip.samples)
+        peak = std::max(peak, std::abs(int(v)));
+    EXPECT_LT(peak, 32000);
+    EXPECT_GT(peak, 8000);  // audible, not silence
 }
 
 }  // namespace

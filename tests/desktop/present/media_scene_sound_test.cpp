@@ -4,8 +4,10 @@
 #include "core/toolkit/data_paths.h"
 #include "core/toolkit/fake_media_engine.h"
 #include "desktop/test_app.h"
+#include "temp_dir.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,7 +50,9 @@ TEST(MediaSceneSound, TableEntriesPlayAndOnesBeyondTheTableStaySilent)
     TestApp();
     CFakeMediaEngine engine;
     CMediaSceneSound sound;
-    const std::string table = DataFilePath(DATA_TEXT, "SNDVICT.TXT");
+    TempDir folder;
+    const std::string table = (folder.Path() / "SNDVICT.TXT").string();
+    std::ofstream(table) << "drum.wav,0,5\ncharge.wav,0,5\n";
     int done = 0;
     sound.PlayTableEntry(table, 1, [&] { ++done; });
     const MediaDeviceId playing = engine.Playing("charge.wav");
@@ -58,7 +62,7 @@ TEST(MediaSceneSound, TableEntriesPlayAndOnesBeyondTheTableStaySilent)
     EXPECT_EQ(done, 1);
 
     engine.TakeLog();
-    sound.PlayTableEntry(table, 40, [&] { ++done; });
+    sound.PlayTableEntry(table, 2, [&] { ++done; });
     engine.Deliver();
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(Logged(engine.TakeLog(), "play charge.wav"));

@@ -2,6 +2,7 @@
 #include "core/game/settings.h"
 #include "core/sim/battle_mgr.h"
 #include "core/toolkit/random.h"
+#include "core/toolkit/string_table.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/present/night_dlg.h"
 #include "desktop/present/presentations.h"
@@ -146,6 +147,31 @@ TEST_F(Scenes, EpilogueLinesAreReadOutOneAfterAnother)
     EXPECT_EQ(sound.entries.size(), 7u);
     EXPECT_EQ(dialog.GetSoundCursor(), 7);
     EXPECT_NE(sound.tables.front().find("SNDVICT.TXT"), std::string::npos);
+}
+
+// In free play each line is drawn on its own; the sound read out with a line is the table
+// entry of the very line shown, for both winners.
+TEST_F(Scenes, EachEpilogueLinePlaysItsOwnSound)
+{
+    g_app.PlayType = PLAY_FREE;
+    for (int winner : {0, 1})
+        for (int game = 0; game < 4; ++game) {
+            sound.entries.clear();
+            CVictoryDlg dialog(winner, 5, union_, confederate);
+            dialog.show();
+            const QStringList shown = dialog.ControlText(809).split('\n', Qt::SkipEmptyParts);
+            ASSERT_EQ(shown.size(), 7);
+            for (int i = 0; i < 7; ++i) {
+                int variant = -1;
+                for (int v = 0; v < 3; ++v)
+                    if (shown[i] == QString::fromStdString(LoadResString(static_cast<std::uint32_t>(600 + 50 * winner + 5 * i + v))))
+                        variant = v;
+                ASSERT_NE(variant, -1) << shown[i].toStdString();
+                ASSERT_EQ(sound.entries.size(), static_cast<std::size_t>(i + 1));
+                EXPECT_EQ(sound.entries.back(), 21 * winner + 3 * i + variant) << "winner " << winner << " line " << i;
+                sound.Finish();
+            }
+        }
 }
 
 TEST_F(Scenes, NightShowsBothArmiesAndEndsOnlyAtTheBugle)

@@ -286,6 +286,209 @@ Mono Bugle(std::uint32_t seed, const std::vector<std::pair<int, double>>& notes,
     return x;
 }
 
+// A church bell: inharmonic partials that die away at their own rates; far off, the highs go.
+Mono Bell(std::uint32_t seed, double pitch, int strikes, double gap, double distance)
+{
+    Noise rnd(seed);
+    static const double kPartials[][3] = {
+        // ratio to the strike note, level, seconds to fall by 1/e
+        {0.5, 0.55, 2.4}, {1.0, 1.0, 1.6}, {1.19, 0.6, 1.1}, {1.5, 0.45, 0.9},
+        {2.0, 0.5, 0.7}, {2.52, 0.3, 0.45}, {3.0, 0.2, 0.3}};
+    const double ring = 3.0;
+    Mono x = Silence(gap * (strikes - 1) + ring + 0.3);
+    for (int k = 0; k < strikes; ++k) {
+        Mono strike = Silence(ring);
+        const double detune = 1 + rnd.Uniform(-0.002, 0.002);
+        for (std::size_t i = 0; i < strike.size(); ++i) {
+            const double t = i / kRate;
+            double v = 0.25 * rnd() * std::exp(-t / 0.01);  // the clapper
+            for (const auto& p : kPartials)
+                v += p[1] * std::sin(2 * kPi * pitch * p[0] * detune * t) * std::exp(-t / p[2]);
+            strike[i] = v * std::min(1.0, t / 0.002);
+        }
+        MixAt(x, strike, 0.05 + k * gap, rnd.Uniform(0.85, 1.0));
+    }
+    LowPass(x, 5000 - 3500 * distance, 2);
+    Echo(x, 0.5 + 0.5 * distance);
+    FadeOut(x, 0.4);
+    Normalise(x, 0.6);
+    return x;
+}
+
+// A cheering crowd: a bed of many voices as banded noise, swelling in waves, with single
+// hurrahs rising out of it.
+Mono Crowd(std::uint32_t seed, double seconds, double excitement)
+{
+    Noise rnd(seed);
+    Mono bed = Silence(seconds);
+    for (double& v : bed)
+        v = rnd();
+    HighPass(bed, 350);
+    LowPass(bed, 2200, 2);
+    Normalise(bed, 1.0);
+    std::vector<std::pair<double, double>> swells;  // start, length
+    for (double t = 0; t < seconds; t += rnd.Uniform(0.6, 1.4))
+        swells.push_back({t, rnd.Uniform(0.8, 1.8)});
+    for (std::size_t i = 0; i < bed.size(); ++i) {
+        const double t = i / kRate;
+        double level = 0.35;
+        for (const auto& [start, len] : swells)
+            if (t >= start && t < start + len)
+                level += excitement * std::sin(kPi * (t - start) / len);
+        const double edges = std::min({1.0, t / 0.4, (seconds - t) / 0.8});
+        bed[i] *= level * std::max(0.0, edges);
+    }
+    const int voices = static_cast<int>(8 + 10 * excitement);
+    for (int k = 0; k < voices; ++k) {
+        const double len = rnd.Uniform(0.4, 0.9);
+        const double f = rnd.Uniform(170, 330);
+        Mono voice = Silence(len);
+        for (std::size_t i = 0; i < voice.size(); ++i) {
+            const double t = i / kRate;
+            const double glide = f * (1 + 0.25 * t / len);  // "hur-RAH" rises
+            double v = 0;
+            for (int h = 1; h <= 6; ++h)
+                v += std::sin(2 * kPi * glide * h * t) / h * (h == 3 || h == 4 ? 1.6 : 1.0);
+            voice[i] = v * std::sin(kPi * t / len);
+        }
+        LowPass(voice, 2500);
+        MixAt(bed, voice, rnd.Uniform(0.2, std::max(0.3, seconds - 1.2)), rnd.Uniform(0.04, 0.1));
+    }
+    Echo(bed, 0.4);
+    Normalise(bed, 0.6);
+    return bed;
+}
+
+// Far away: the highs lost and the ground's echo added.
+Mono Distant(Mono x, double cutoff)
+{
+    LowPass(x, cutoff, 2);
+    Echo(x, 0.9);
+    Normalise(x, 0.55);
+    return x;
+}
+
+// Two sounds one after the other, the second starting `at` seconds in.
+Mono Then(const Mono& first, const Mono& second, double at, double secondGain = 1.0)
+{
+    Mono x = Silence(std::max(first.size() / kRate, at + second.size() / kRate));
+    MixAt(x, first, 0);
+    MixAt(x, second, at, secondGain);
+    Normalise(x, 0.65);
+    return x;
+}
+
+// A slow air for the fallen: low notes of the bugle over a muffled drum.
+Mono Dirge(std::uint32_t seed, const std::vector<std::pair<int, double>>& notes, double beat)
+{
+    Mono horn = Bugle(seed, notes, beat);
+    LowPass(horn, 1800);
+    Mono drum = Drums(seed + 1, "B.......x.......", 60 / beat, 2);
+    LowPass(drum, 600, 2);
+    Mono x = Silence(std::max(horn.size(), drum.size()) / kRate);
+    MixAt(x, horn, 0);
+    MixAt(x, drum, 0, 0.5);
+    Normalise(x, 0.6);
+    return x;
+}
+
+// What ends each epilogue line: the entries of the epilogue sound table, winner by winner
+// (Union, Confederacy), seven lines of three variants each, in the table's order.
+std::vector<Mono> EpilogueSounds()
+{
+    using Call = std::vector<std::pair<int, double>>;
+    const Call lament = {{5, 2}, {4, 1}, {3, 2}, {4, 1}, {3, 3}};
+    const Call fallen = {{4, 1.5}, {3, 0.5}, {3, 2}, {0, 0.5}, {4, 1}, {5, 1}, {4, 3}};
+    const Call forward = {{3, 0.5}, {3, 0.5}, {4, 0.5}, {5, 1}, {4, 0.5}, {5, 0.5}, {6, 1.5}};
+    const Call rally = {{4, 0.5}, {6, 0.5}, {5, 0.5}, {6, 0.5}, {8, 1.5}};
+    const Call home = {{3, 1}, {4, 1}, {5, 1}, {6, 1}, {5, 1}, {4, 2}};
+    const Call fanfare = {{4, 0.5}, {5, 0.5}, {6, 0.5}, {8, 1}, {6, 0.5}, {8, 2}};
+    const std::string retreat = "B...x...B...x...";
+    const std::string roll = "rrrrrrrrrrrrrrX.";
+    const std::string march = "X.x.x.xXr...B.x.";
+    std::vector<Mono> s;
+    // The Union wins.
+    s.push_back(Distant(Drums(2001, retreat, 84, 2), 1200));                  // retreat to Virginia
+    s.push_back(Distant(Drums(2002, "B.....x.B.....x.", 76, 2), 700));       // into the mountains
+    s.push_back(Distant(Volley(2003, 8, 2.5), 900));                         // battle-shocked
+    s.push_back(Dirge(2004, fallen, 0.55));                                  // blame for the assaults
+    s.push_back(Bell(2005, 196, 3, 1.6, 0.7));                               // the South cannot win
+    s.push_back(Dirge(2006, lament, 0.5));                                   // an offer to resign
+    s.push_back(Bugle(2007, {{4, 1}, {5, 1}, {4, 1}, {3, 2}}, 0.45));          // follows but holds
+    s.push_back(Then(Volley(2008, 60, 1.0), Cannon(2018, 48), 0.8, 0.8));    // attacks and destroys
+    s.push_back(Then(Bugle(2009, forward, 0.3), Drums(2019, march, 112, 2), 2.2));  // into Virginia
+    s.push_back(Dirge(2010, {{4, 2}, {3, 2}, {4, 1}, {3, 3}}, 0.5));          // doubt in the South
+    s.push_back(Bell(2011, 262, 6, 0.7, 0.4));                               // rejoining the Union
+    s.push_back(Distant(Drums(2012, roll, 70, 2), 900));                     // fighting on
+    s.push_back(Bell(2013, 175, 3, 1.8, 0.9));                               // the November address
+    s.push_back(Drums(2014, roll, 96, 2));                                   // plans to crush the South
+    s.push_back(Bugle(2015, {{3, 0.5}, {4, 0.5}, {5, 0.5}, {3, 0.5}, {4, 0.5}, {5, 0.5}, {6, 2}}, 0.35));  // west
+    s.push_back(Crowd(2016, 4.0, 1.0));                                      // rejoicing in the North
+    s.push_back(Then(Drums(2017, march, 116, 3), Bugle(2027, rally, 0.3), 1.5, 0.7));  // recruitments
+    s.push_back(Then(Bugle(2020, home, 0.45), Crowd(2021, 3.0, 0.4), 2.0, 0.6));  // coming home
+    s.push_back(Then(Cannon(2022, 40), Cannon(2023, 52), 1.1));             // the Union invades
+    s.push_back(Dirge(2024, {{5, 1.5}, {4, 0.5}, {3, 2}, {4, 1}, {3, 1}, {3, 3}}, 0.55));  // arms laid down
+    s.push_back(Then(Bell(2025, 220, 8, 0.6, 0.3), Crowd(2026, 3.5, 0.8), 1.0, 0.8));  // the Union is victorious
+    // The Confederacy wins.
+    s.push_back(Distant(Drums(2101, retreat, 92, 2), 1100));                 // back to regroup
+    s.push_back(Distant(Volley(2102, 10, 2.8), 800));                        // battle-shocked
+    s.push_back(Distant(Drums(2103, "B.......x.x.....", 72, 2), 500));       // into the forests
+    s.push_back(Then(Bugle(2104, forward, 0.32), Drums(2114, march, 108, 2), 2.3));  // toward Baltimore
+    s.push_back(Drums(2105, roll, 88, 2));                                   // Baltimore surrounded
+    s.push_back(Then(Drums(2106, roll, 100, 1), Cannon(2116, 44), 1.6));     // Washington surrounded
+    s.push_back(Bugle(2107, {{3, 1}, {4, 1}, {5, 1}, {4, 1}, {3, 2}}, 0.4));   // the Union regroups
+    s.push_back(Dirge(2108, {{4, 1}, {3, 1}, {4, 1}, {5, 2}, {4, 3}}, 0.5)); // a general relieved
+    s.push_back(Distant(Crowd(2109, 3.5, 0.3), 700));                        // an angry army
+    s.push_back(Dirge(2110, lament, 0.55));                                  // doubt in the North
+    s.push_back(Bell(2111, 147, 4, 1.1, 0.6));                               // secession allowed
+    s.push_back(Dirge(2112, fallen, 0.6));                                   // the war may be lost
+    s.push_back(Then(Drums(2113, march, 120, 3), Bugle(2123, rally, 0.3), 1.2, 0.7));  // on to Philadelphia
+    s.push_back(Bell(2115, 233, 3, 1.8, 0.8));                               // envoys for peace
+    s.push_back(Drums(2117, march, 124, 3));                                 // new regiments
+    s.push_back(Crowd(2118, 4.0, 1.0));                                      // rejoicing in the South
+    s.push_back(Then(Bell(2119, 208, 8, 0.55, 0.3), Crowd(2120, 3.5, 0.9), 0.8, 0.8));  // a new holiday
+    s.push_back(Bugle(2121, home, 0.5));                                     // a truce offered
+    s.push_back(Then(Bugle(2122, fanfare, 0.3), Crowd(2124, 3.5, 0.8), 2.0, 0.7));  // a new nation
+    s.push_back(Then(Bell(2125, 185, 6, 0.8, 0.5), Bugle(2126, fanfare, 0.32), 2.5, 0.8));  // recognised abroad
+    s.push_back(Dirge(2127, {{5, 2}, {4, 1}, {5, 1}, {4, 1}, {3, 3}}, 0.6)); // a country split in two
+    return s;
+}
+
+// Evening in camp: crickets in the grass and, far off, a bugle sounding the end of the day.
+Mono Night(std::uint32_t seed, double seconds)
+{
+    Noise rnd(seed);
+    Mono x = Silence(seconds);
+    for (double& v : x)
+        v = rnd() * 0.02;  // the air
+    LowPass(x, 400, 2);
+    for (int c = 0; c < 5; ++c) {
+        const double pitch = rnd.Uniform(3900, 5200);
+        const double period = rnd.Uniform(0.45, 0.9);
+        const int pulses = 2 + c % 3;
+        const double level = rnd.Uniform(0.05, 0.16);
+        Mono chirp = Silence(pulses * 0.045 + 0.02);
+        for (int p = 0; p < pulses; ++p)
+            for (std::size_t i = 0; i < static_cast<std::size_t>(0.018 * kRate); ++i) {
+                const double t = i / kRate;
+                chirp[static_cast<std::size_t>(p * 0.045 * kRate) + i] = std::sin(2 * kPi * pitch * t) * std::sin(kPi * t / 0.018);
+            }
+        for (double t = rnd.Uniform(0, period); t < seconds - 0.3; t += period * rnd.Uniform(0.9, 1.1)) {
+            const double edges = std::min({1.0, t / 1.0, (seconds - t) / 1.5});
+            MixAt(x, chirp, t, level * edges);
+        }
+    }
+    const std::vector<std::pair<int, double>> evening = {{3, 1}, {4, 0.5}, {5, 1.5}, {4, 0.5}, {3, 1}, {0, 0.5},
+                                                         {3, 0.5}, {5, 0.5}, {6, 2}, {5, 1}, {4, 0.5}, {3, 2.5}};
+    Mono bugle = Bugle(seed + 1, evening, 0.55);
+    LowPass(bugle, 1500, 2);
+    Echo(bugle, 1.0);
+    MixAt(x, bugle, 1.5, 0.45);
+    FadeOut(x, 1.0);
+    Normalise(x, 0.7);
+    return x;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Standard MIDI files.
 
@@ -606,6 +809,15 @@ int main(int argc, char** argv)
         Save(sounds / "charge.wav", Bugle(11, kCharge, 0.32));
         Save(sounds / "assembly.wav", Bugle(12, kAssembly, 0.42));
         Save(sounds / "retire.wav", Bugle(13, kRetire, 0.5));
+        Save(sounds / "night.wav", Night(14, 12.0), 0.4);
+        {
+            const std::vector<Mono> epilogue = EpilogueSounds();
+            for (std::size_t i = 0; i < epilogue.size(); ++i) {
+                const std::string number = std::to_string(i);
+                Save(sounds / ("vict" + std::string(2 - std::min<std::size_t>(2, number.size()), '0') + number + ".wav"),
+                     epilogue[i]);
+            }
+        }
 
         // Each historical note's cue: a short call or a drum flourish, varied by number.
         std::set<std::string> cues;
