@@ -43,7 +43,7 @@ std::string CellText(CellRef c)
 class MarchTracker
 {
 public:
-    MarchTracker(const OrderOfBattle& oob, const ScenarioSet& scenarios) : m_oob(oob), m_scenarios(scenarios) {}
+    explicit MarchTracker(const ScenarioSet& scenarios) : m_scenarios(scenarios) {}
 
     void StartDay(int day)
     {
@@ -70,7 +70,6 @@ public:
     }
 
 private:
-    const OrderOfBattle& m_oob;
     const ScenarioSet& m_scenarios;
     int m_day = 0;
     std::map<int, CellRef> m_where;
@@ -95,7 +94,7 @@ std::vector<ScriptOrder> ParseOrders(std::string_view text, const std::string& f
                                      const land::LandRaster& raster, const ScenarioSet& scenarios)
 {
     std::vector<ScriptOrder> orders;
-    MarchTracker tracker(oob, scenarios);
+    MarchTracker tracker(scenarios);
     CBattleTime previous;
     for (const DataLine& line : SplitDataLines(text)) {
         std::vector<std::string> words = SplitWords(line, file);
