@@ -1,11 +1,15 @@
 #include "desktop/info/zone_info_dlg.h"
 
+#include "core/toolkit/data_paths.h"
+#include "core/toolkit/helpers.h"
 #include "core/toolkit/random.h"
 #include "core/toolkit/format.h"
 #include "core/toolkit/string_table.h"
 #include "desktop/app/window_helpers.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -65,6 +69,26 @@ std::string ZoneSceneName(int balance, int kind, int variant)
                      kKindLetters[k + 1], variant - 1);
 }
 
+// Control 803: the scene's current frame, fitted to the control.
+class CZoneInfoDlg::Screen final : public QWidget
+{
+public:
+    Screen(QWidget* parent, const CFilmPlayer& player) : QWidget(parent), m_player(player) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        if (m_player.Picture().isNull())
+            painter.fillRect(rect(), Qt::black);
+        else
+            painter.drawImage(rect(), m_player.Picture());
+    }
+
+private:
+    const CFilmPlayer& m_player;
+};
+
 CZoneInfoDlg::CZoneInfoDlg(QWidget* parent) : CPictureDialog(parent, kSize)
 {
     setWindowTitle(QStringLiteral("Zone Information"));
@@ -81,10 +105,12 @@ CZoneInfoDlg::CZoneInfoDlg(QWidget* parent) : CPictureDialog(parent, kSize)
     italic.setItalic(true);
     AddText(IDC_ZONE_NAME, QRect(0, 38, kSize.width(), 20), Qt::AlignHCenter)->setFont(italic);
 
-    auto* video = new QWidget(this);
-    SetControlId(video, IDC_ZONE_VIDEO);
-    video->setGeometry(100, 66, 160, 100);
-    video->hide();
+    m_screen = new Screen(this, m_player);
+    SetControlId(m_screen, IDC_ZONE_VIDEO);
+    m_screen->setGeometry(100, 66, 160, 100);
+    m_screen->hide();
+    m_player.SetOnFrame([this] { m_screen->update(); });
+    m_player.SetOnEnd([this] { OnSceneEnd(); });
 
     QFont heading = font;
     heading.setBold(true);
@@ -133,4 +159,41 @@ void CZoneInfoDlg::showEvent(QShowEvent* event)
     CPictureDialog::showEvent(event);
     if (m_scene.empty())
         ChooseScene();
+    if (!m_started) {
+        m_started = true;
+        QTimer::singleShot(0, this, [this] { StartScene(); });
+    }
+}
+
+void CZoneInfoDlg::StartScene()
+{
+    const std::string path = DataFilePath(DATA_VIDEO, m_scene);
+    if (!m_player.IsOpen()) {
+        std::string error;
+        if (!m_player.Open(path, error)) {
+            ErrorBox(LoadResString(1000), path.c_str());
+            return;
+        }
+    }
+    if (!m_player.PlayFromStart()) {
+        ErrorBox(LoadResString(1001), path.c_str());
+        QTimer::singleShot(0, this, [this] { OnSceneEnd(); });
+    }
+    m_screen->show();
+    m_screen->update();
+}
+
+QWidget* CZoneInfoDlg::SceneScreen() const
+{
+    return m_screen;
+}
+
+void CZoneInfoDlg::OnSceneEnd()
+{
+    m_screen->hide();
+}
+
+void CZoneInfoDlg::OnOtherClick(const QPoint&)
+{
+    QTimer::singleShot(0, this, [this] { StartScene(); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/board/casualty_record.h"
 #include "desktop/info/picture_dialog.h"
+#include "desktop/present/film_player.h"
 
 #include <string>
 
@@ -20,7 +21,8 @@ int ZoneSceneVariants(int balance, int kind);
 std::string ZoneSceneName(int balance, int kind, int variant);
 
 // The zone information: one zone's casualties on both sides over the zone picture, with a
-// short scene of how the fight goes there.
+// short scene of how the fight goes there, played in control 803 (shown only while it plays;
+// a click anywhere but the close spot plays it again).
 class CZoneInfoDlg : public CPictureDialog
 {
     Q_OBJECT
@@ -32,12 +34,19 @@ public:
 
     // The scene chosen when the window opened (a variant drawn for it).
     const std::string& SceneName() const { return m_scene; }
+    const CFilmPlayer& ScenePlayer() const { return m_player; }
+    QWidget* SceneScreen() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void OnOtherClick(const QPoint&) override;
 
 private:
+    class Screen;
+
     void ChooseScene();
+    void StartScene();
+    void OnSceneEnd();
 
     int m_number = 0;
     std::string m_name;
@@ -45,4 +54,7 @@ private:
     CasualtyRecord m_confederate;
     int m_kind = 0;
     std::string m_scene;
+    CFilmPlayer m_player;
+    Screen* m_screen = nullptr;
+    bool m_started = false;
 };

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "av/film.h"
+#include "desktop/present/film_player.h"
 #include "core/toolkit/palette.h"
 #include "desktop/gfx/masked_bitmap.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QRect>
-#include <QTimer>
 
-#include <memory>
 #include <string>
 
 // The film presentation: a frame picture with a still in its video area, where the film plays
@@ -29,9 +26,9 @@ public:
     void SetPicture(const std::string& name) { m_pictureName = name; }
     void SetVideo(const std::string& name) { m_videoName = name; }
 
-    bool IsVideoOpen() const { return m_videoOpen; }
-    bool IsPlaying() const { return m_playing; }
-    int CurrentFrame() const { return m_frame; }
+    bool IsVideoOpen() const { return m_player.IsOpen(); }
+    bool IsPlaying() const { return m_player.IsPlaying(); }
+    int CurrentFrame() const { return m_player.CurrentFrame(); }
     QRect VideoRect() const { return m_videoRect; }
     QRect CloseRect() const { return m_closeRect; }
 
@@ -42,8 +39,6 @@ protected:
 
 private:
     void StartVideo();
-    bool PlayFromStart();
-    void OnTick();
     void EndPlay();
 
     std::string m_pictureName;
@@ -51,16 +46,8 @@ private:
     CMaskedBitmap m_framePicture;
     CMaskedBitmap m_still;
     CPalette m_palette;
-    av::CFilmReader m_film;
-    std::shared_ptr<av::PcmClip> m_sound;
-    std::uint32_t m_soundHandle = 0;
-    bool m_videoOpen = false;
-    bool m_playing = false;
+    CFilmPlayer m_player;
     bool m_started = false;
-    int m_frame = 0;
-    QImage m_picture;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
     QRect m_videoRect;
     QRect m_closeRect;
 };

@@ -222,6 +222,28 @@ void DrawZones(CDeviceContext& dc, const CGameBoard& board)
     dc.SelectObject(oldPen);
 }
 
+int ZoneLabelAt(CDeviceContext& dc, const CGameBoard& board, Point boardPoint)
+{
+    const CFont oldFont = dc.SelectObject(CFont(10, FW_NORMAL, "MS Sans Serif", FF_SWISS));
+    int found = 0;
+    for (const auto& zone : board.GetZones()) {
+        if (!zone)
+            continue;
+        const QSize size = dc.GetTextExtent(StrFormat("%d", static_cast<int>(zone->GetNumber())));
+        const Point label = zone->GetLabelPoint();
+        // A point of slack round the figures, which are thin to aim at.
+        const int left = label.x - size.width() / 2 - 1;
+        const int top = label.y - size.height() / 2 - 1;
+        if (boardPoint.x >= left && boardPoint.x <= left + size.width() + 2 && boardPoint.y >= top &&
+            boardPoint.y <= top + size.height() + 2) {
+            found = zone->GetNumber();
+            break;
+        }
+    }
+    dc.SelectObject(oldFont);
+    return found;
+}
+
 void DrawCasualties(CDeviceContext& dc, const CWarGameBoard& board, const CMapPictures& pictures)
 {
     if (!BoardComplete(board))

@@ -78,6 +78,8 @@ void DrawDefense(CDeviceContext& dc, const CWarGameBoard& board);
 void DrawMoveCost(CDeviceContext& dc, const CGameBoard& board);
 // Zone outlines and their numbers.
 void DrawZones(CDeviceContext& dc, const CGameBoard& board);
+// The zone whose number, as DrawZones letters it, lies under a board point; 0 for none.
+int ZoneLabelAt(CDeviceContext& dc, const CGameBoard& board, Point boardPoint);
 // The dead of each cell as dots: the mask by destination AND pattern, then the dots by
 // destination OR pattern.
 void DrawCasualties(CDeviceContext& dc, const CWarGameBoard& board, const CMapPictures& pictures);

@@ -11,6 +11,7 @@
 #include "desktop/app/window_helpers.h"
 #include "desktop/view/map_layers.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -350,7 +351,23 @@ void CBattleMapView::OnSelectButtonDown(Point windowPoint, Qt::KeyboardModifiers
 
 void CBattleMapView::OnSelectDoubleClick(Point windowPoint, Qt::KeyboardModifiers)
 {
-    if (m_zoneNoteHit || m_hitIndex == -1 || !m_game || !m_hooks.unitInfo)
+    if (m_zoneNoteHit || !m_game)
+        return;
+    // A zone's number on the map is its button for the zone's information; a piece standing
+    // on it takes the click.
+    if (m_hitIndex == -1 && m_options && m_options->CombatZones) {
+        int zone = 0;
+        {
+            auto dc = GetMappedClientDC();
+            zone = ZoneLabelAt(*dc, m_game->GetBoard(), GetScroller().WindowToBoard(windowPoint));
+        }
+        if (zone >= 1 && zone <= kZoneInfoIds) {
+            CControlNotifyEvent notify(kFirstZoneInfoId + zone - 1, kZoneInfoCode, this);
+            QCoreApplication::sendEvent(this, &notify);
+        }
+        return;
+    }
+    if (m_hitIndex == -1 || !m_hooks.unitInfo)
         return;
     const Point q = GetScroller().WindowToBoard(windowPoint);
     int terrain = 0;

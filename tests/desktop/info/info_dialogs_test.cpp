@@ -1,6 +1,9 @@
 #include "core/board/board_geometry.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/test_game_builder.h"
+#include "core/host/scripted_message_box.h"
+#include "core/toolkit/data_paths.h"
+#include "core/toolkit/helpers.h"
 #include "core/sim/battle_mgr.h"
 #include "core/units/brigade.h"
 #include "core/units/corps.h"
@@ -102,6 +105,37 @@ TEST_F(InfoDialogs, ZoneWindowShowsTheZonesLossesAndClosesOnItsSpot)
     ClickCloseSpot(dialog);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The scene plays in 803, which shows only while it plays; a click replays it.
+TEST_F(InfoDialogs, ZoneWindowPlaysItsSceneAndHidesItAtTheEnd)
+{
+    for (int b = 0; b < 5; ++b)
+        for (int k = 0; k < 5; ++k)
+            for (int v = 1; v <= ZoneSceneVariants(b, k); ++v)
+                EXPECT_TRUE(FileReadable(DataFilePath(DATA_VIDEO, ZoneSceneName(b, k, v)))) << ZoneSceneName(b, k, v);
+
+    host::CScriptedMessageBox box;
+    host::ScopedMessageBox installed{box};
+    CZoneInfoDlg dialog;
+    dialog.SetZone(3, "Mill Run", CasualtyRecord{0, 10, 0, 0, 10}, CasualtyRecord{0, 40, 0, 0, 40}, 0);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.SceneName(), "Z_UVFL.AVI");
+    QWidget* screen = dialog.SceneScreen();
+    ASSERT_EQ(screen, GetControl(&dialog, IDC_ZONE_VIDEO));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.ScenePlayer().IsPlaying(), 2000);
+    EXPECT_TRUE(screen->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.ScenePlayer().CurrentFrame() > 0, 2000);
+    const QImage frame = screen->grab().toImage();
+    EXPECT_NE(frame.pixel(10, 40), frame.pixel(10, 2));  // ground under a sky, not an empty screen
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->isVisible(), 8000);
+    EXPECT_FALSE(dialog.ScenePlayer().IsPlaying());
+
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(30, 30));
+    QTRY_VERIFY_WITH_TIMEOUT(screen->isVisible(), 2000);
+    EXPECT_EQ(dialog.ScenePlayer().CurrentFrame(), 0);
+    EXPECT_TRUE(box.Calls().empty());
 }
 
 TEST_F(InfoDialogs, SummaryWritesBothSidesFiguresWithThousands)

@@ -310,6 +310,31 @@ TEST_F(MapInput, ANoteOnTheMapAnswersAClick)
     EXPECT_EQ(opened, 1);
 }
 
+// Each zone's number on the map opens that zone's information; with Combat Zones off the
+// numbers are not drawn and answer nothing.
+TEST_F(MapInput, ADoubleClickOnAZoneNumberOpensThatZone)
+{
+    std::vector<int> asked;
+    view->GetHooks().zoneInfo = [&](int zone) { asked.push_back(zone); };
+    std::vector<int> expected;
+    g_app.CombatZones = true;
+    for (const auto& zone : doc->GetBoard().GetZones()) {
+        if (!zone)
+            continue;
+        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, Window(zone->GetLabelPoint()));
+        expected.push_back(zone->GetNumber());
+    }
+    ASSERT_GE(expected.size(), 2u);
+    EXPECT_EQ(asked, expected);
+
+    asked.clear();
+    const Point label = doc->GetBoard().GetZones()[0]->GetLabelPoint();
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, Window({label.x + 40, label.y + 40}));
+    g_app.CombatZones = false;
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, Window(label));
+    EXPECT_TRUE(asked.empty());
+}
+
 TEST_F(MapInput, DoubleClickingAWarningSelectsItsBrigade)
 {
     Click(At(0));

@@ -749,6 +749,170 @@ void DrawFilm(const std::string& path, const QImage& map, const Scene& scene, co
         throw std::runtime_error("cannot finish " + path);
 }
 
+// The zone window's scenes: how the fight goes (the balance, 0 the Union winning clearly .. 4 the
+// Confederacy) on a kind of ground (0 fields, 1 hills, 2 hilltop, 3 forest, 4 town), in one or
+// two variants. Names and counts are the zone window's own.
+constexpr char kZoneBalanceLetters[] = "UVUWDRCWCV";
+constexpr char kZoneKindLetters[] = "FLHIHTFOTO";
+constexpr int kZoneVariants[5][5] = {
+    {1, 2, 1, 2, 2}, {1, 2, 1, 2, 1}, {1, 2, 1, 2, 1}, {1, 2, 2, 1, 1}, {1, 2, 2, 2, 2},
+};
+
+std::string ZoneFilmName(int balance, int kind, int variant)
+{
+    std::string name = "Z_";
+    name += kZoneBalanceLetters[balance * 2];
+    name += kZoneBalanceLetters[balance * 2 + 1];
+    name += kZoneKindLetters[kind * 2];
+    name += kZoneKindLetters[kind * 2 + 1];
+    if (variant > 1)
+        name += std::to_string(variant - 1);
+    return name + ".AVI";
+}
+
+void DrawGround(QPainter& g, int kind, Noise& rnd, int w, int h)
+{
+    const double horizon = h * 0.3;
+    QLinearGradient sky(0, 0, 0, horizon);
+    sky.setColorAt(0, QColor(150, 170, 190));
+    sky.setColorAt(1, QColor(215, 210, 190));
+    g.fillRect(QRectF(0, 0, w, horizon + 1), sky);
+    const QColor grounds[] = {QColor(170, 160, 90), QColor(120, 140, 80), QColor(130, 125, 100),
+                              QColor(70, 95, 55), QColor(140, 135, 110)};
+    g.fillRect(QRectF(0, horizon, w, h - horizon), grounds[kind]);
+    g.setPen(Qt::NoPen);
+    switch (kind) {
+    case 0:  // fields: rows of wheat and a rail fence
+        for (double y = horizon + 4; y < h; y += 7) {
+            g.setBrush(QColor(195, 180, 100));
+            g.drawRect(QRectF(0, y, w, 2));
+        }
+        g.setPen(QPen(QColor(100, 70, 40), 1));
+        g.drawLine(QPointF(0, h * 0.62), QPointF(w, h * 0.58));
+        break;
+    case 1:  // hills rolling away
+        for (int i = 0; i < 4; ++i) {
+            g.setBrush(QColor(100 + 10 * i, 125 + 8 * i, 70));
+            g.drawEllipse(QPointF(rnd.Uniform(0, w), horizon + 6 + i * 4), rnd.Uniform(40, 70), 14);
+        }
+        break;
+    case 2:  // a rocky crest
+        g.setBrush(QColor(110, 105, 90));
+        g.drawEllipse(QPointF(w * 0.6, horizon + 10), w * 0.5, 22);
+        g.setBrush(QColor(160, 155, 145));
+        for (int i = 0; i < 14; ++i)
+            g.drawEllipse(QPointF(rnd.Uniform(0, w), rnd.Uniform(horizon, h)), rnd.Uniform(1.5, 4), rnd.Uniform(1, 3));
+        break;
+    case 3:  // woods
+        for (int i = 0; i < 40; ++i) {
+            const QPointF at(rnd.Uniform(0, w), rnd.Uniform(horizon - 4, h));
+            if (at.y() > h * 0.45 && at.y() < h * 0.75)
+                continue;  // the clearing where they fight
+            g.setBrush(QColor(30 + int(rnd.Uniform(0, 30)), 60 + int(rnd.Uniform(0, 30)), 30));
+            g.drawEllipse(at, rnd.Uniform(5, 9), rnd.Uniform(5, 8));
+        }
+        break;
+    default:  // a town: houses and a steeple
+        for (int i = 0; i < 7; ++i) {
+            const double x = 6 + i * 22 + rnd.Uniform(-3, 3);
+            const double y = horizon - 2 + (i % 2) * 4;
+            g.setBrush(QColor(150, 80, 60));
+            g.drawRect(QRectF(x, y, 16, 10));
+            g.setBrush(QColor(80, 60, 50));
+            const QPointF roof[] = {{x - 1, y}, {x + 8, y - 6}, {x + 17, y}};
+            g.drawPolygon(roof, 3);
+        }
+        g.setBrush(QColor(230, 225, 210));
+        g.drawRect(QRectF(w * 0.7, horizon - 20, 6, 26));
+        break;
+    }
+}
+
+// A line of battle: a row of small figures, flag in the middle.
+void DrawLine(QPainter& g, QPointF centre, double length, const QColor& colour, int men)
+{
+    g.setPen(Qt::NoPen);
+    for (int i = 0; i < men; ++i) {
+        const double y = centre.y() - length / 2 + length * i / std::max(1, men - 1);
+        const double x = centre.x() + (i % 2) * 2;
+        g.setBrush(colour);
+        g.drawRect(QRectF(x - 1, y - 2, 3, 5));
+        g.setBrush(QColor(230, 200, 170));
+        g.drawRect(QRectF(x - 0.5, y - 3.5, 2, 1.5));
+    }
+    g.setPen(QPen(QColor(60, 40, 20), 0.8));
+    g.drawLine(centre + QPointF(0, 0), centre + QPointF(0, -12));
+    g.fillRect(QRectF(centre.x(), centre.y() - 12, 7, 5), colour == QColor(40, 60, 150) ? QColor(200, 40, 40) : QColor(170, 30, 30));
+}
+
+void DrawZoneFilm(const fs::path& path, int balance, int kind, int variant, const av::PcmClip& sound)
+{
+    constexpr int kW = 160, kH = 96, kFps = 12;
+    const int frames = static_cast<int>(sound.Frames() * kFps / av::kSampleRate);
+    av::CFilmWriter writer;
+    std::string error;
+    if (!writer.Open(path.string(), kW, kH, kFps, sound, error))
+        throw std::runtime_error(error);
+    const auto seed = static_cast<std::uint32_t>(3000 + balance * 100 + kind * 10 + variant);
+    // Positive: the Union (left) gains ground; the loser gives it.
+    const double push = (2 - balance) * 14.0;
+    const QColor blue(40, 60, 150), grey(125, 125, 130);
+    const double row = kH * (variant == 1 ? 0.62 : 0.7);
+    struct Puff
+    {
+        QPointF at;
+        int born;
+    };
+    std::vector<Puff> smoke;
+    Noise fire(seed + 1);
+    for (int f = 0; f < frames; ++f) {
+        const double p = double(f) / std::max(1, frames - 1);
+        QImage frame(kW, kH, QImage::Format_RGB32);
+        QPainter g(&frame);
+        g.setRenderHint(QPainter::Antialiasing);
+        Noise ground(seed);
+        DrawGround(g, kind, ground, kW, kH);
+        const double unionX = 45 + std::max(0.0, push) * p - (push < 0 ? -push * 0.4 * p : 0);
+        const double confederateX = 115 + std::max(0.0, -push) * -p + (push > 0 ? push * 0.8 * p : 0);
+        DrawLine(g, {unionX, row}, 40, blue, 9);
+        DrawLine(g, {confederateX, row}, 40, grey, 9);
+        for (const double x : {unionX + 4, confederateX - 4})
+            if (fire.Uniform(0, 1) < 0.5)
+                smoke.push_back({QPointF(x, row + fire.Uniform(-20, 20)), f});
+        g.setPen(Qt::NoPen);
+        for (const Puff& s : smoke) {
+            const int age = f - s.born;
+            if (age > 20)
+                continue;
+            g.setBrush(QColor(235, 235, 230, std::max(0, 160 - age * 8)));
+            g.drawEllipse(s.at - QPointF(0, age * 0.3), 2 + age * 0.3, 1.5 + age * 0.25);
+        }
+        g.end();
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(kW) * kH);
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(px.data() + y * kW, frame.constScanLine(y), kW * 4);
+        if (!writer.AddFrame(px.data()))
+            throw std::runtime_error("cannot write a frame of " + path.string());
+    }
+    if (!writer.Finish())
+        throw std::runtime_error("cannot finish " + path.string());
+}
+
+void DrawZoneFilms(const fs::path& videos)
+{
+    fs::create_directories(videos);
+    for (int balance = 0; balance < 5; ++balance) {
+        // One track per balance: a clear win sounds of volleys, an even fight of both.
+        Mono track = Ambience(900 + balance, 3.0);
+        MixAt(track, Volley(950 + balance, 20 + 10 * std::abs(2 - balance), 0.8), 0.6, 0.6);
+        Normalise(track, 0.6);
+        const av::PcmClip clip = ToClip(track, 0.3);
+        for (int kind = 0; kind < 5; ++kind)
+            for (int variant = 1; variant <= kZoneVariants[balance][kind]; ++variant)
+                DrawZoneFilm(videos / ZoneFilmName(balance, kind, variant), balance, kind, variant, clip);
+    }
+}
+
 void Save(const fs::path& path, const Mono& sound, double spread = 0.3)
 {
     fs::create_directories(path.parent_path());
@@ -874,6 +1038,7 @@ int main(int argc, char** argv)
                                                    {{320, 200}, {320, 210}, blue}}, "July 3: the grand assault", "VBG_NIT3.BMP"},
             {"MAKEBH.AVI", {100, 80, 440, 264}, {{{140, 120}, {480, 300}, blue}, {{480, 120}, {140, 300}, grey}}, "How the battle was made", "VBG_BHRV.BMP"},
         };
+        DrawZoneFilms(videos);
         if (!pictures.empty())
             DrawFrame(pictures / "vidbkgnd.bmp");
         int s = 0;
