@@ -128,6 +128,7 @@ TEST_F(InfoDialogs, ZoneWindowPlaysItsSceneAndHidesItAtTheEnd)
     EXPECT_TRUE(screen->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(dialog.ScenePlayer().CurrentFrame() > 0, 2000);
     const QImage frame = screen->grab().toImage();
+    Keep(dialog, "zone-scene");
     EXPECT_NE(frame.pixel(10, 40), frame.pixel(10, 2));  // ground under a sky, not an empty screen
     QTRY_VERIFY_WITH_TIMEOUT(!screen->isVisible(), 8000);
     EXPECT_FALSE(dialog.ScenePlayer().IsPlaying());
