@@ -1,6 +1,7 @@
 #include "desktop/app/window_helpers.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVariant>
@@ -88,4 +89,12 @@ bool NotifyParent(QWidget* control, int code)
         return false;
     CControlNotifyEvent event(ControlId(control), code, control);
     return QCoreApplication::sendEvent(control->parentWidget(), &event);
+}
+
+int CaptionRoom(const QWidget* window, const QString& caption)
+{
+    QFont title = window->font();
+    title.setBold(true);
+    title.setPixelSize(std::max(13, title.pixelSize()));
+    return QFontMetrics(title).horizontalAdvance(caption) * 5 / 4 + 110;
 }

@@ -19,6 +19,11 @@ void SetControlId(QWidget* control, int id);
 int ControlId(const QWidget* control); // -1 without one
 // The first descendant of dialog with that id, or null.
 QWidget* GetControl(const QWidget* dialog, int id);
+
+// The least width a window needs so that a window manager's title bar shows its whole caption
+// beside the bar's buttons (the caption measured in the window's font, with room to spare for
+// a larger title font).
+int CaptionRoom(const QWidget* window, const QString& caption);
 // Shows value in decimal in the control (a label, an edit, a button).
 void SetDlgItemNumber(QWidget* dialog, int id, long value);
 
