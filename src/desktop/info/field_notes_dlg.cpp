@@ -5,6 +5,7 @@
 #include "core/host/map_view.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/gfx/device_context.h"
+#include "desktop/info/note_columns.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -33,6 +34,15 @@ unsigned TextFlags(int layout)
 bool HasNumber(int layout)
 {
     return layout >= NOTE_NUMBERED && layout <= NOTE_ICON_ABOVE;
+}
+
+// A summary under a heading picture sets its figures under the picture's heads.
+std::vector<ColumnLine> ColumnsOf(const CFieldNote& note, const CMaskedBitmap* icon, const CDeviceContext& dc)
+{
+    if (note.GetLayout() != NOTE_ICON_ABOVE || !icon || note.GetText().find('\t') == std::string::npos)
+        return {};
+    return LayOutColumns(note.GetText(), HeadSpans(*icon),
+                         [&dc](const std::string& s) { return dc.GetTextExtent(s).width(); });
 }
 
 RgbColour FromQColor(const QColor& c)
@@ -90,7 +100,9 @@ const CMaskedBitmap* CFieldNotesListBox::Icon(int id) const
     auto it = m_icons.find(id);
     if (it == m_icons.end()) {
         it = m_icons.emplace(id, CMaskedBitmap()).first;
-        it->second.LoadResource(static_cast<std::uint16_t>(id));
+        // Note pictures are keyed on pure green, like every picture drawn with holes.
+        if (it->second.LoadResource(static_cast<std::uint16_t>(id)))
+            it->second.CreateMask(RgbColour{0, 255, 0});
     }
     return it->second.IsLoaded() ? &it->second : nullptr;
 }
@@ -157,7 +169,11 @@ int CFieldNoteDelegate::MeasureHeight(const CFieldNote& note, int clientWidth) c
     if (layout == NOTE_ICON_ABOVE)
         r.top += iconHeight + 2;
     r.bottom = r.top;
-    dc.DrawText(note.GetText(), r, TextFlags(layout) | DT_CALCRECT);
+    const std::vector<ColumnLine> columns = ColumnsOf(note, icon, dc);
+    if (!columns.empty())
+        r.bottom += dc.GetTextMetrics().height * static_cast<int>(columns.size());
+    else
+        dc.DrawText(note.GetText(), r, TextFlags(layout) | DT_CALCRECT);
     r.bottom += 7;
     if (HasNumber(layout))
         r.left -= kNumberWidth;
@@ -208,7 +224,19 @@ void CFieldNoteDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         icon->DrawTransparent(dc, nullptr, r.left, r.top);
         r.top += icon->GetHeight() + 2;
     }
-    dc.DrawText(note->GetText(), r, TextFlags(layout));
+    const std::vector<ColumnLine> columns = ColumnsOf(*note, icon, dc);
+    if (columns.empty()) {
+        dc.DrawText(note->GetText(), r, TextFlags(layout));
+        return;
+    }
+    const int lineHeight = dc.GetTextMetrics().height;
+    int y = r.top;
+    for (const ColumnLine& line : columns) {
+        dc.TextOut(r.left, y, line.label);
+        for (const ColumnField& field : line.fields)
+            dc.TextOut(r.left + field.left, y, field.text);
+        y += lineHeight;
+    }
 }
 
 // --- window --------------------------------------------------------------------
