@@ -112,8 +112,50 @@ void CFieldNotesListBox::OnItemsChanged()
     Rebuild();
 }
 
-// The list holds at most fifty notes, so mirroring it whole on every change is cheap
-// and never leaves an item pointing at a note the list has let go.
+void CFieldNotesListBox::OnFirstItemRemoved()
+{
+    if (!m_notes || count() != static_cast<int>(m_notes->GetItems().size()) + 1) {
+        Rebuild();
+        return;
+    }
+    // The notes below move up by the first one's height: move the view with them, so a
+    // player reading older notes keeps reading the same ones.
+    m_rebuilding = true;
+    const int height = visualItemRect(item(0)).height();
+    QScrollBar* bar = verticalScrollBar();
+    const int value = bar->value();
+    delete takeItem(0);
+    bar->setValue(std::max(0, value - height));
+    ShowCurrent();
+    m_rebuilding = false;
+}
+
+void CFieldNotesListBox::OnItemAppended()
+{
+    if (!m_notes || count() + 1 != static_cast<int>(m_notes->GetItems().size())) {
+        Rebuild();
+        return;
+    }
+    m_rebuilding = true;
+    new QListWidgetItem(this);
+    ShowCurrent();
+    if (currentItem())
+        scrollToItem(currentItem());
+    m_rebuilding = false;
+}
+
+void CFieldNotesListBox::ShowCurrent()
+{
+    const int current = m_notes ? m_notes->GetCurrentItem() : -1;
+    if (current == currentRow())
+        return;
+    if (current < 0)
+        setCurrentItem(nullptr);
+    else
+        setCurrentRow(current);
+}
+
+// After a change of filter the note the player was at stays in view.
 void CFieldNotesListBox::Rebuild()
 {
     m_rebuilding = true;
@@ -122,11 +164,10 @@ void CFieldNotesListBox::Rebuild()
         const auto& items = m_notes->GetItems();
         for (std::size_t i = 0; i < items.size(); ++i)
             new QListWidgetItem(this);
-        const int current = m_notes->GetCurrentItem();
-        if (current >= 0 && current < count()) {
-            setCurrentRow(current);
-            scrollToItem(item(current));
-        }
+        ShowCurrent();
+        const int view = m_notes->GetViewItem();
+        if (view >= 0 && view < count())
+            scrollToItem(item(view), view == count() - 1 ? EnsureVisible : PositionAtCenter);
     }
     m_rebuilding = false;
 }

@@ -95,6 +95,106 @@ TEST_F(FieldNotesWindow, FilterChosenInTheComboRebuildsTheListInPostingOrder)
     EXPECT_EQ(Shown(), 8);
 }
 
+// The note at the top of the list's view.
+const CFieldNote* TopNote(CFieldNotesListBox& list)
+{
+    return list.NoteAt(list.indexAt(QPoint(4, 2)).row());
+}
+
+bool InView(CFieldNotesListBox& list, const CFieldNote* note)
+{
+    for (int row = 0; row < list.count(); ++row)
+        if (list.NoteAt(row) == note)
+            return list.viewport()->rect().contains(list.visualItemRect(list.item(row)));
+    return false;
+}
+
+TEST_F(FieldNotesWindow, NotesTheFilterHidesLeaveTheListAsItIs)
+{
+    for (int i = 1; i <= 40; ++i)
+        notes.AddNote(Note(i % 2 ? NOTE_WARNING : NOTE_INFORMATION, i, "note " + std::to_string(i)));
+    dialog->show();
+    CFieldNotesListBox& list = dialog->List();
+    QComboBox& filter = dialog->Filter();
+    filter.setFocus();
+    QTest::keyClick(&filter, Qt::Key_Down);
+    QTest::keyClick(&filter, Qt::Key_Down);  // Warnings: the odd notes 1..39
+    ASSERT_EQ(notes.GetFilter(), NOTE_WARNING);
+    QApplication::processEvents();
+    // The player reads older warnings: the list scrolled up, one of them clicked.
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() / 3);
+    QApplication::processEvents();
+    const QRect row = list.visualItemRect(list.item(list.indexAt(QPoint(4, 40)).row()));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row.center());
+    const CFieldNote* chosen = list.NoteAt(list.currentRow());
+    ASSERT_NE(chosen, nullptr);
+    const CFieldNote* top = TopNote(list);
+    const int scrolled = list.verticalScrollBar()->value();
+    QListWidgetItem* firstItem = list.item(0);
+
+    for (int i = 41; i <= 50; ++i)
+        notes.AddNote(Note(NOTE_INFORMATION, i, "note " + std::to_string(i)));
+    QApplication::processEvents();
+    EXPECT_EQ(list.item(0), firstItem) << "the list was rebuilt";
+    EXPECT_EQ(list.verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(list.NoteAt(list.currentRow()), chosen);
+
+    // The oldest note, a warning, goes: the first item with it, and the view stays on the same notes.
+    notes.AddNote(Note(NOTE_INFORMATION, 51, "note 51"));
+    QApplication::processEvents();
+    EXPECT_EQ(TextOf(0), "note 3");
+    EXPECT_EQ(TopNote(list), top);
+    EXPECT_EQ(list.NoteAt(list.currentRow()), chosen);
+
+    // A warning is shown, current, and scrolled to.
+    notes.AddNote(Note(NOTE_WARNING, 52, "note 52"));
+    QApplication::processEvents();
+    EXPECT_EQ(TextOf(list.currentRow()), "note 52");
+    EXPECT_TRUE(InView(list, list.NoteAt(list.currentRow())));
+}
+
+TEST_F(FieldNotesWindow, SwitchingTheFilterKeepsTheCurrentNoteInView)
+{
+    for (int i = 1; i <= 45; ++i)
+        notes.AddNote(Note(1 + i % 3, i, "note " + std::to_string(i)));  // 3, 6, ... are information
+    dialog->show();
+    CFieldNotesListBox& list = dialog->List();
+    QApplication::processEvents();
+    // An old note chosen in All.
+    list.scrollToItem(list.item(8), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(8)).center());
+    const CFieldNote* chosen = list.NoteAt(list.currentRow());
+    ASSERT_EQ(chosen->GetText(), "note 9");  // information
+
+    QComboBox& filter = dialog->Filter();
+    filter.setFocus();
+    QTest::keyClick(&filter, Qt::Key_Down);  // Information: note 9 stays current and in view
+    QApplication::processEvents();
+    EXPECT_EQ(list.NoteAt(list.currentRow()), chosen);
+    EXPECT_TRUE(InView(list, chosen));
+
+    QTest::keyClick(&filter, Qt::Key_Down);  // Warnings hide it: the warning before it is in view
+    QApplication::processEvents();
+    EXPECT_EQ(list.currentRow(), -1);
+    const CFieldNote* before = nullptr;
+    for (int row = 0; row < list.count(); ++row)
+        if (list.NoteAt(row)->GetNumber() < 9)
+            before = list.NoteAt(row);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->GetText(), "note 7");
+    EXPECT_TRUE(InView(list, before));
+
+    QTest::keyClick(&filter, Qt::Key_Up);
+    QTest::keyClick(&filter, Qt::Key_Up);  // back to All: on note 9 again
+    QApplication::processEvents();
+    ASSERT_EQ(notes.GetFilter(), NOTE_ALL);
+    EXPECT_EQ(list.NoteAt(list.currentRow()), chosen);
+    EXPECT_TRUE(InView(list, chosen));
+    EXPECT_GT(list.verticalScrollBar()->value(), 0);
+    EXPECT_LT(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
+}
+
 TEST_F(FieldNotesWindow, LayoutsMeasureByNumberAndIcon)
 {
     auto* delegate = static_cast<CFieldNoteDelegate*>(dialog->List().itemDelegate());
