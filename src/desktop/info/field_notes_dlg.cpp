@@ -8,6 +8,7 @@
 #include "desktop/info/note_columns.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -315,6 +316,34 @@ void CFieldNotesDlg::MoveToPlace(const QRect& place)
 {
     move(place.topLeft());
     resize(place.size());
+}
+
+// The arrow and paging keys pan the map from anywhere in the main frame; in this window
+// they belong to the filter and the list.
+bool CFieldNotesDlg::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (plain) {
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::event(event);
 }
 
 void CFieldNotesDlg::resizeEvent(QResizeEvent* event)

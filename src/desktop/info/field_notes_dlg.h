@@ -92,6 +92,7 @@ public:
     void MoveToPlace(const QRect& place);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
