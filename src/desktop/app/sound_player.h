@@ -2,7 +2,7 @@
 
 #include "av/media_engine.h"
 #include "core/host/battle_sounds.h"
-#include "core/toolkit/jukebox.h"
+#include "core/media/jukebox.h"
 
 #include <QObject>
 #include <QTimer>

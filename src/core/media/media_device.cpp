@@ -1,4 +1,4 @@
-#include "core/toolkit/media_device.h"
+#include "core/media/media_device.h"
 
 #include "core/toolkit/format.h"
 #include "core/toolkit/helpers.h"
