@@ -1,5 +1,6 @@
 #include "core/media/media_device.h"
 
+#include "core/media/video_device.h"
 #include "core/toolkit/format.h"
 #include "core/toolkit/helpers.h"
 
@@ -38,7 +39,11 @@ IMediaEngine* SetMediaEngine(IMediaEngine* engine)
     return previous;
 }
 
-IMediaNotifyTarget::~IMediaNotifyTarget() { MediaEngine().Forget(this); }
+IMediaNotifyTarget::~IMediaNotifyTarget()
+{
+    MediaEngine().Forget(this);
+    VideoEngine().Forget(this);
+}
 
 bool MediaErrorText(std::uint32_t code, std::string& text)
 {
