@@ -124,18 +124,18 @@ TEST_F(InfoDialogs, ZoneWindowPlaysItsSceneAndHidesItAtTheEnd)
     EXPECT_EQ(dialog.SceneName(), "Z_UVFL.AVI");
     QWidget* screen = dialog.SceneScreen();
     ASSERT_EQ(screen, GetControl(&dialog, IDC_ZONE_VIDEO));
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.ScenePlayer().IsPlaying(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.IsScenePlaying(), 2000);
     EXPECT_TRUE(screen->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.ScenePlayer().CurrentFrame() > 0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.SceneFrame() > 0, 2000);
     const QImage frame = screen->grab().toImage();
     Keep(dialog, "zone-scene");
     EXPECT_NE(frame.pixel(10, 40), frame.pixel(10, 2));  // ground under a sky, not an empty screen
     QTRY_VERIFY_WITH_TIMEOUT(!screen->isVisible(), 8000);
-    EXPECT_FALSE(dialog.ScenePlayer().IsPlaying());
+    EXPECT_FALSE(dialog.IsScenePlaying());
 
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(30, 30));
     QTRY_VERIFY_WITH_TIMEOUT(screen->isVisible(), 2000);
-    EXPECT_EQ(dialog.ScenePlayer().CurrentFrame(), 0);
+    EXPECT_EQ(dialog.SceneFrame(), 0);
     EXPECT_TRUE(box.Calls().empty());
 }
 
