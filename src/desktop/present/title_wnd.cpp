@@ -5,7 +5,7 @@
 #include <QPainter>
 
 CTitleWnd::CTitleWnd(const std::string& picturePath)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_picture.LoadFile(picturePath);
