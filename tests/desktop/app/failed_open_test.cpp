@@ -95,7 +95,8 @@ TEST_F(FailedOpen, LeavesNothingPointingIntoTheEmptiedGame)
         Run(ID_FILE_NEW);
         ASSERT_EQ(doc->GetBrigades().GetSize(), 118u);
         Run(ID_SELECT_DIVISION);
-        Click(At(0));
+        const QPoint brigadeZero = At(0);
+        Click(brigadeZero);
         ASSERT_EQ(view->GetSelection().GetCount(), 33);
         ASSERT_FALSE(app->GetTroopStats()->Figures().title.empty());
 
@@ -116,7 +117,7 @@ TEST_F(FailedOpen, LeavesNothingPointingIntoTheEmptiedGame)
         Run(ID_CMD_START);
         Tick(12);
         Run(ID_CMD_STOP);
-        Click(At(0));
+        Click(brigadeZero);
         Click(QPoint(300, 300));
         Run(ID_CMD_STEP);
         Tick();
