@@ -3,6 +3,7 @@
 #include "desktop/app/brellhaven_app.h"
 #include "desktop/app/qt_message_box.h"
 #include "desktop/app/qt_settings_store.h"
+#include "desktop/app/quit_signals.h"
 #include "desktop/gfx/bitmap_resources.h"
 
 #include <QApplication>
@@ -17,9 +18,11 @@ int main(int argc, char** argv)
     InstallBitmapResources();
 
     CBrellhavenApp app;
+    // Installed before the media engine starts, so nothing else takes the signals first.
+    CQuitSignals quitSignals([&app](int) { app.EndWithoutQuestion(); });
     if (!app.InitInstance())
         return 1;
-    const int result = qtApp.exec();
+    const int result = app.IsEnding() ? 0 : qtApp.exec();
     app.ExitInstance();
     return result;
 }

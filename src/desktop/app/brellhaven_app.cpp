@@ -174,10 +174,19 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     m_view->SetHooks(std::move(hooks));
 
     m_frame->SetTimerSink([this](std::uint16_t id) { m_doc->GetClock().OnTimer(id); });
-    m_frame->SetCloseHandlers([this] { RecordToolWindows(); }, [this] { return m_doc->SaveModified(); });
+    m_frame->SetCloseHandlers([this] { RecordToolWindows(); }, [this] {
+        if (!m_ending && !m_doc->SaveModified())
+            return false;
+        // The help and the title have no parent; left open they would keep the game running.
+        m_presentations->CloseWindows();
+        return true;
+    });
 
     if (!options.firstGame.empty())
         OpenDocumentFile(FindGameFile(options.firstGame));
+    // Ended while the first game's message was up: nothing more is shown.
+    if (m_ending)
+        return true;
 
     m_frame->RemovePopup(kDesignerPopup);
 
@@ -335,6 +344,19 @@ void CBrellhavenApp::OnFileSaveAs()
 void CBrellhavenApp::OnAppExit()
 {
     m_frame->close();
+}
+
+void CBrellhavenApp::EndWithoutQuestion()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    if (m_frame)
+        m_frame->close();
+    else if (m_presentations)
+        m_presentations->CloseWindows();
+    // A modal dialog (a message, a scene, the save question itself) runs a loop of its own.
+    QCoreApplication::exit(0);
 }
 
 // --- play mode and options -----------------------------------------------------

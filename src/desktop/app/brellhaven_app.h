@@ -48,6 +48,13 @@ public:
     // Writes the settings back.
     void ExitInstance();
 
+    // Ends the game as Exit does but without the save question (SIGINT, SIGTERM): the tool
+    // windows' places are recorded, every window closes and every event loop, a modal
+    // dialog's too, is told to end; the settings are written by ExitInstance as always.
+    void EndWithoutQuestion();
+    // True once EndWithoutQuestion has run: the main loop must not start any more.
+    bool IsEnding() const { return m_ending; }
+
     CMainFrame* GetMainFrame() const { return m_frame.get(); }
     CBrellhavenDoc* GetDocument() const { return m_doc.get(); }
     CFieldNotesDlg* GetFieldNotes() const { return m_fieldNotes; }
@@ -109,6 +116,7 @@ private:
     CFieldNotesDlg* m_fieldNotes = nullptr;  // owned by the frame
     CBattleMapView* m_view = nullptr;        // owned by the frame
     bool m_servicesInstalled = false;
+    bool m_ending = false;
     std::vector<std::string> m_recent;
 };
 

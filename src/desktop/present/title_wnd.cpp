@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+<<<<<<< HEAD
 #include <cctype>
 
 namespace {
@@ -21,6 +22,10 @@ bool IsFilm(const std::string& path)
 
 CTitleWnd::CTitleWnd(const std::string& path)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+=======
+CTitleWnd::CTitleWnd(const std::string& picturePath)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+>>>>>>> lifecycle
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (IsFilm(path))

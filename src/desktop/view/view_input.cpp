@@ -174,6 +174,8 @@ void CBattleMapView::RefreshTroopStats()
 
 void CBattleMapView::ClearSelection()
 {
+    // A drag moves the selection; with nothing selected it has nothing to give its path to.
+    StopTracking();
     SelectPiece(nullptr, true);
 }
 

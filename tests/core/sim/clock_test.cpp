@@ -14,6 +14,7 @@ protected:
         doc.GetClock().SetSpeed(SPEED_NORMAL);
         doc.GetClock().Reset();
         host.shown.clear();
+        host.calls.clear();
     }
 
     void Ticks(int n)

@@ -8,6 +8,7 @@
 #include "desktop/app/time_bar.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/info/field_notes_dlg.h"
+#include "desktop/present/presentations.h"
 #include "desktop/present/video_dialog.h"
 
 #include <QAction>
@@ -440,6 +441,24 @@ TEST_F(Exit, RecordsTheFieldNotesPlaceAndVisibilityEvenWhenTheCloseIsCancelled)
     EXPECT_EQ(store.Read("Display", "ShowFieldNotes"), "OFF");
     EXPECT_EQ(store.Read("Display", "FNLeft"), "50");
     EXPECT_EQ(store.Read("Recent File List", "File1"), Path("july1.brv"));
+}
+
+TEST_F(Exit, ClosesTheHelpWithTheFrameButNotWhenCancelled)
+{
+    frame->show();
+    Run(ID_HELP_CONTENTS);
+    QWidget* help = app->GetPresentations()->GetHelpWindow();
+    ASSERT_TRUE(help && help->isVisible());
+    Run(ID_CMD_START);
+    box.Answer(host::MsgAnswer::Cancel);
+    Run(ID_APP_EXIT);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(help->isVisible());
+
+    box.Answer(host::MsgAnswer::No);
+    Run(ID_APP_EXIT);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(help->isVisible());
 }
 
 }  // namespace
