@@ -11,6 +11,7 @@
 #include "core/host/settings_store.h"
 #include "core/host/timer.h"
 #include "core/sim/time_mgr.h"
+#include "core/toolkit/calendar.h"
 #include "core/toolkit/data_paths.h"
 #include "core/toolkit/helpers.h"
 #include "core/toolkit/string_table.h"
@@ -20,6 +21,7 @@
 #include "desktop/app/main_frame.h"
 #include "desktop/app/play_dialog.h"
 #include "desktop/app/qt_file_dialog.h"
+#include "desktop/app/set_time_dialog.h"
 #include "desktop/info/battle_summary_dlg.h"
 #include "desktop/controls/custom_controls.h"
 #include "desktop/info/field_notes_dlg.h"
@@ -36,6 +38,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -171,6 +174,12 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     hooks.unitInfo = [this](int brigade, int terrain, int level) { ShowUnitInfo(brigade, terrain, level); };
     hooks.zoneInfo = [this](int zone) { ShowZoneInfo(zone); };
     hooks.mapResized = [frame = m_frame.get()] { frame->ApplySizeLimit(); };
+    hooks.statusText = [frame = m_frame.get()](const QString& text) {
+        if (text.isEmpty())
+            frame->statusBar()->clearMessage();
+        else
+            frame->statusBar()->showMessage(text);
+    };
     m_view->SetHooks(std::move(hooks));
 
     m_frame->SetTimerSink([this](std::uint16_t id) { m_doc->GetClock().OnTimer(id); });
@@ -179,7 +188,9 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     if (!options.firstGame.empty())
         OpenDocumentFile(FindGameFile(options.firstGame));
 
-    m_frame->RemovePopup(kDesignerPopup);
+    // The designer's menu stays only for those who build scenarios.
+    if (!options.designer)
+        m_frame->RemovePopup(kDesignerPopup);
 
     m_sound = std::make_unique<CSoundPlayer>();
     m_sound->CreateJukeBox(DataFilePath(DATA_TEXT, "SNDLIST1.TXT"));
@@ -479,6 +490,7 @@ void CBrellhavenApp::RegisterDocumentCommands()
         m_doc->OnStop();
         OpenDocumentFile(FindGameFile(LoadResString(IDS_FIRST_GAME)));
     });
+    commands.On(ID_DES_SET_TIME, [this] { OnSetDateTime(); });
     // The designer's resets never did anything.
     for (std::uint16_t id : {ID_DES_RESET_JULY1, ID_DES_RESET_JULY2, ID_DES_RESET_JULY3})
         commands.On(id, [] {});
@@ -533,6 +545,12 @@ void CBrellhavenApp::RegisterViewCommands()
         view->Invalidate();
         view->RefreshTroopStats();
     });
+    // The designer's pointer readouts: one at a time; choosing the one that is on turns it off.
+    for (std::uint16_t id : {ID_DES_FRAME_COORDS, ID_DES_VIEW_COORDS, ID_DES_SCREEN_COORDS}) {
+        commands.On(
+            id, [view, id] { view->SetPointerReadout(view->GetPointerReadout() == id ? 0 : id); },
+            [view, id](CCmdUI& ui) { ui.SetCheck(view->GetPointerReadout() == id); });
+    }
     commands.On(ID_CMD_ENGAGE, [view, frame] { OrderEngagement(view->GetSelection(), frame); });
     commands.On(ID_CMD_DISENGAGE, [view, frame] { OrderDisengagement(view->GetSelection(), frame); });
 }
@@ -589,6 +607,14 @@ void CBrellhavenApp::ShowZoneInfo(int zone)
         dialog.exec();
     }
     m_doc->ResumePlay();
+}
+
+void CBrellhavenApp::OnSetDateTime()
+{
+    const CBattleTime now(m_doc->GetClock().GetTime());
+    CSetTimeDlg dialog(ShortDateText(now), TimeText(now), m_frame.get());
+    if (dialog.exec() == QDialog::Accepted)
+        m_doc->SetDateTime(dialog.DateText(), dialog.TimeText());
 }
 
 void CBrellhavenApp::ShowBattleSummary()

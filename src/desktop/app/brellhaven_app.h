@@ -27,6 +27,8 @@ struct StartOptions
     bool showMaximized = true;
     // Shows the windows at all (tests drive hidden ones too).
     bool showWindows = true;
+    // Keeps the designer's menu for building and checking scenarios.
+    bool designer = false;
 };
 
 // The application: owns the document, the main frame and the tool windows, runs the
@@ -78,6 +80,8 @@ public:
     void ShowUnitInfo(int brigade, int terrain, int level);
     void ShowZoneInfo(int zone);
     void ShowBattleSummary();
+    // The designer's Set Date/Time dialog.
+    void OnSetDateTime();
 
     // Shell services.
     bool IsVisible(host::ToolWindow window) const override;
