@@ -277,9 +277,15 @@ void CBattleMapView::mouseMoveEvent(QMouseEvent* event)
     CBrellhavenView::mouseMoveEvent(event);
 }
 
+void CBattleMapView::OnZoomChanged()
+{
+    if (m_hooks.mapResized)
+        m_hooks.mapResized();
+}
+
 void CBattleMapView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || IsDraggingMap()) {
         CBrellhavenView::mouseReleaseEvent(event);
         return;
     }
