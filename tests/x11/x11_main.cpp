@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 class XServerEnvironment : public ::testing::Environment
@@ -24,6 +26,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Tests never reach for the machine's speakers.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new XServerEnvironment);
     return RUN_ALL_TESTS();

@@ -22,8 +22,9 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     }
     if (!parser.positionalArguments().isEmpty()) {
         line.ok = false;
-        line.message = QStringLiteral("Unknown argument '%1'.\n\n").arg(parser.positionalArguments().first()) +
-                       parser.helpText();
+        line.message =
+            QStringLiteral("Unknown argument '%1'.\n\n").arg(parser.positionalArguments().first()) +
+            parser.helpText();
         return line;
     }
     if (parser.isSet(help)) {

@@ -323,12 +323,15 @@ TEST(SavedLayout, EveryClassOfTheFileWritesAndReadsItsFieldsInOrder)
              return row;
          },
          // Schema 0; the second cell names its class by index 3 (row class 1, row 2).
-         Cat({NewClass("CObArray", 0), {0x02, 0x00}, NewClass("CWarCell"), kCellFields, {0x03, 0x80}, kCellFields})},
+         Cat({NewClass("CObArray", 0), {0x02, 0x00}, NewClass("CWarCell"), kCellFields, {0x03, 0x80},
+              kCellFields})},
         {"army", [] { return MakeArmy(); }, Cat({NewClass("CArmy"), kArmyFields})},
         {"corps", [] { return MakeCorps(); }, Cat({NewClass("CCorps"), kCorpsFields})},
         {"division", [] { return MakeDivision(); }, Cat({NewClass("CDivision"), kDivisionFields})},
-        {"infantry", [] { return MakeBrigade<CInfBrigade>(); }, Cat({NewClass("CInfBrigade"), kBrigadeFields})},
-        {"cavalry", [] { return MakeBrigade<CCavBrigade>(); }, Cat({NewClass("CCavBrigade"), kBrigadeFields})},
+        {"infantry", [] { return MakeBrigade<CInfBrigade>(); },
+         Cat({NewClass("CInfBrigade"), kBrigadeFields})},
+        {"cavalry", [] { return MakeBrigade<CCavBrigade>(); },
+         Cat({NewClass("CCavBrigade"), kBrigadeFields})},
         {"artillery",
          [] {
              auto battery = MakeBrigade<CArtBrigade>();
@@ -482,12 +485,14 @@ TEST(SavedLayout, TheGameFileIsTheDocumentsMembersInOrder)
     const Bytes expected = Cat({
         kClockFields,
         kBattleMgrFields,
-        {0x01, 0x00}, NewClass("CObArray", 0), {0x01, 0x00}, NewClass("CWarCell"), kCellFields,  // board rows
-        {0x01, 0x00}, NewClass("CWarZone"), kZoneFields,                                         // board zones
+        // The board: its rows, then its zones.
+        {0x01, 0x00}, NewClass("CObArray", 0), {0x01, 0x00}, NewClass("CWarCell"), kCellFields,
+        {0x01, 0x00}, NewClass("CWarZone"), kZoneFields,
         {0x01, 0x00}, NewClass("CArmy"), kArmyFields,
         {0x01, 0x00}, NewClass("CCorps"), kCorpsFields,
         {0x01, 0x00}, NewClass("CDivision"), kDivisionFields,
-        {0x02, 0x00}, NewClass("CInfBrigade"), kBrigadeFields, NewClass("CArtBrigade"), kBrigadeFields, {0x02},
+        {0x02, 0x00}, NewClass("CInfBrigade"), kBrigadeFields,
+        NewClass("CArtBrigade"), kBrigadeFields, {0x02},
     });
     EXPECT_EQ(Hex(doc.StoreGame()), Hex(expected));
 }

@@ -163,7 +163,8 @@ TEST_F(Clock, TheDesignerSetsTheDateAndTime)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.date) + " / " + c.time);
         SetUp();
-        clock().SetArchivedState(1, kBattleStart.GetTime() + 600, 3, kBattleStart.GetTime() + 1800, CLOCK_STOPPED);
+        const std::int32_t start = kBattleStart.GetTime();
+        clock().SetArchivedState(1, start + 600, 3, start + 1800, CLOCK_STOPPED);
         EXPECT_EQ(doc.SetDateTime(c.date, c.time), c.expected != nullptr);
         if (c.expected) {
             EXPECT_EQ(Now(), c.expected);

@@ -131,7 +131,8 @@ TEST_F(Script, SettingTheClockSkipsTheOrdersItPassesOver)
 {
     // The document's own script (the game's, when its data is there) and two more orders.
     Place(0, 10, 10);
-    std::istringstream in(Line(1, "9:00 AM", 'B', 0, {}, 90) + "\n" + Line(1, "2:00 PM", 'B', 0, {}, 180) + "\n");
+    std::istringstream in(Line(1, "9:00 AM", 'B', 0, {}, 90) + "\n" + Line(1, "2:00 PM", 'B', 0, {}, 180) +
+                          "\n");
     doc.GetScript().Read(in);
     const CHistoricalScript& s = doc.GetScript();
     auto expectNextIsDueNoEarlierThan = [&](std::int32_t t) {

@@ -61,8 +61,8 @@ protected:
     void MovePointer(QPoint at)
     {
         CBattleMapView* view = app->GetView();
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view, &move);
     }
 };
@@ -151,7 +151,8 @@ TEST_F(Designer, PointerReadoutsShowThePointerInTheStatusBar)
     ASSERT_TRUE(Run(ID_DES_FRAME_COORDS));
     MovePointer(at);
     const QPoint client = view->mapTo(frame, at) - QPoint(0, frame->menuBar()->height());
-    EXPECT_EQ(frame->PromptPaneText(), QString("Main window client %1, %2").arg(client.x()).arg(client.y()) + onBoard);
+    EXPECT_EQ(frame->PromptPaneText(),
+              QString("Main window client %1, %2").arg(client.x()).arg(client.y()) + onBoard);
 
     // Chosen again, it goes off and the status bar is the prompt line again.
     ASSERT_TRUE(Run(ID_DES_FRAME_COORDS));
