@@ -301,10 +301,15 @@ bool CBrellhavenApp::OpenDocumentFile(const std::string& path)
 
 void CBrellhavenApp::OnNewGame()
 {
+    OpenScenario(LoadResString(IDS_FIRST_GAME));
+}
+
+void CBrellhavenApp::OpenScenario(const std::string& name)
+{
     m_doc->OnStop();
     const std::string previous = m_doc->GetPathName();
     m_doc->SetPathName(kNoFile);
-    if (!OpenDocumentFile(FindGameFile(LoadResString(IDS_FIRST_GAME)))) {
+    if (!OpenDocumentFile(FindGameFile(name))) {
         // Cancelled at the save question: the game in hand keeps its own name.
         if (m_doc->GetPathName() == kNoFile)
             m_doc->SetPathName(previous);
@@ -491,9 +496,12 @@ void CBrellhavenApp::RegisterDocumentCommands()
         OpenDocumentFile(FindGameFile(LoadResString(IDS_FIRST_GAME)));
     });
     commands.On(ID_DES_SET_TIME, [this] { OnSetDateTime(); });
-    // The designer's resets never did anything.
-    for (std::uint16_t id : {ID_DES_RESET_JULY1, ID_DES_RESET_JULY2, ID_DES_RESET_JULY3})
-        commands.On(id, [] {});
+    // The designer's resets start the morning of their day again from its scenario, as File
+    // New does the first.
+    constexpr std::pair<std::uint16_t, const char*> kResets[] = {
+        {ID_DES_RESET_JULY1, "july1.brv"}, {ID_DES_RESET_JULY2, "july2.brv"}, {ID_DES_RESET_JULY3, "july3.brv"}};
+    for (const auto& [id, scenario] : kResets)
+        commands.On(id, [this, scenario = scenario] { OpenScenario(scenario); });
 }
 
 void CBrellhavenApp::RegisterViewCommands()

@@ -68,6 +68,9 @@ public:
 
     // The application's commands.
     void OnNewGame();
+    // Reads a scenario again even when it is the game in hand (File New and the designer's
+    // resets); play goes on when it does not open.
+    void OpenScenario(const std::string& name);
     void OnFileOpen();
     void OnFileSave();
     void OnFileSaveAs();

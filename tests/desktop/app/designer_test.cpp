@@ -125,6 +125,31 @@ TEST_F(Designer, SetDateTimeStartsFromTheClockAndMovesIt)
     EXPECT_EQ(frame->DatePaneText(), "    July 2");
 }
 
+TEST_F(Designer, ResetsOpenTheMorningOfTheirDay)
+{
+    const std::int32_t july2 = CBattleTime::FromFields(2000, 7, 2, 8, 0)->GetTime();
+    {
+        CBrellhavenDoc builder;
+        BuildTestGame(builder);
+        builder.GetClock().SetArchivedState(1, july2, 0, july2, CLOCK_STOPPED);
+        ASSERT_TRUE(builder.SaveGame(Path("july2.brv")).ok);
+    }
+    ASSERT_TRUE(Run(ID_DES_RESET_JULY2));
+    EXPECT_EQ(doc->GetPathName(), Path("july2.brv"));
+    EXPECT_EQ(doc->GetClock().GetTime(), july2);
+    EXPECT_EQ(frame->DatePaneText(), "    July 2");
+
+    // The same day again is read again, from the file.
+    doc->GetClock().SetTime(july2 + 3600);
+    ASSERT_TRUE(Run(ID_DES_RESET_JULY2));
+    EXPECT_EQ(doc->GetClock().GetTime(), july2);
+
+    ASSERT_TRUE(Run(ID_DES_RESET_JULY1));
+    EXPECT_EQ(doc->GetPathName(), Path("july1.brv"));
+    EXPECT_EQ(doc->GetClock().GetTime(), kBattleStart.GetTime());
+    EXPECT_TRUE(box.Calls().empty());
+}
+
 TEST_F(Designer, PointerReadoutsShowThePointerInTheStatusBar)
 {
     CBattleMapView* view = app->GetView();
