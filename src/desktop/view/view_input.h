@@ -75,6 +75,10 @@ public:
     // The readout's line for a pointer at that point of the view.
     QString PointerReadoutText(QPoint viewPoint) const;
 
+    // The tool tip for a window point: a note's button, a piece or a zone's number; empty over
+    // anything else.
+    std::string TipAt(Point windowPoint);
+
     // While dragging: what is drawn over the map, in board points.
     bool IsTracking() const { return m_track != Track::None; }
     std::vector<BoardLine> TrackedLines() const;
