@@ -8,12 +8,14 @@
 #include "desktop/app/time_bar.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/info/field_notes_dlg.h"
+#include "desktop/present/video_dialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTimer>
@@ -386,6 +388,47 @@ TEST_F(Options, PlayDialogsSetTheSideAndEscapeMeansBoth)
         EXPECT_EQ(g_app.PlayType, c.playType);
         EXPECT_EQ(g_app.Side, c.side);
     }
+}
+
+using Films = GameFixture;
+
+// Each item of History > Films shows its film over its still while the battle stands still.
+TEST_F(Films, EachItemOfTheFilmsMenuShowsItsFilmWithThePlayStopped)
+{
+    frame->show();
+    QMenu* history = frame->Popup(8);
+    ASSERT_NE(history, nullptr);
+    QMenu* films = history->actions().back()->menu();
+    ASSERT_NE(films, nullptr);
+    const std::pair<const char*, const char*> expected[] = {
+        {"VBG_TERT.BMP", "TERRAIN.AVI"},  {"VBG_ARTL.BMP", "ART.AVI"},      {"VBG_RIFL.BMP", "RIFLES.AVI"},
+        {"VBG_NIT1.BMP", "ENDDAY1.AVI"},  {"VBG_NIT2.BMP", "ENDDAY2.AVI"}, {"VBG_NIT3.BMP", "ENDDAY3.AVI"},
+        {"VBG_BHRV.BMP", "MAKEBH.AVI"},
+    };
+    ASSERT_EQ(films->actions().size(), 7);
+    Run(ID_CMD_START);
+    ASSERT_TRUE(doc->GetClock().IsRunning());
+    for (int i = 0; i < 7; ++i) {
+        std::string picture, video;
+        bool clockRan = true;
+        WhenModalShown([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<CVideoDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            picture = dialog->GetPicture();
+            video = dialog->GetVideo();
+            clockRan = doc->GetClock().IsRunning();
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, dialog->CloseRect().center());
+        });
+        QAction* item = films->actions()[i];
+        frame->Commands().UpdateAll();
+        ASSERT_TRUE(item->isEnabled()) << i;
+        item->trigger();
+        EXPECT_EQ(picture, expected[i].first);
+        EXPECT_EQ(video, expected[i].second);
+        EXPECT_FALSE(clockRan) << video;
+        EXPECT_TRUE(doc->GetClock().IsRunning()) << video;  // and on again afterwards
+    }
+    Run(ID_CMD_STOP);
 }
 
 using Exit = GameFixture;
