@@ -27,6 +27,8 @@ struct StartOptions
     bool showMaximized = true;
     // Shows the windows at all (tests drive hidden ones too).
     bool showWindows = true;
+    // Keeps the designer's menu for building and checking scenarios.
+    bool designer = false;
 };
 
 // The application: owns the document, the main frame and the tool windows, runs the
@@ -73,6 +75,9 @@ public:
 
     // The application's commands.
     void OnNewGame();
+    // Reads a scenario again even when it is the game in hand (File New and the designer's
+    // resets); play goes on when it does not open.
+    void OpenScenario(const std::string& name);
     void OnFileOpen();
     void OnFileSave();
     void OnFileSaveAs();
@@ -85,6 +90,8 @@ public:
     void ShowUnitInfo(int brigade, int terrain, int level);
     void ShowZoneInfo(int zone);
     void ShowBattleSummary();
+    // The designer's Set Date/Time dialog.
+    void OnSetDateTime();
 
     // Shell services.
     bool IsVisible(host::ToolWindow window) const override;

@@ -137,6 +137,21 @@ TEST_F(Clock, KeysStartStopAndStep)
     EXPECT_FALSE(doc->GetClock().IsRunning());
 }
 
+TEST_F(Clock, BothEnterKeysStepOnce)
+{
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QWidget* target = frame->centralWidget();
+    int steps = 0;
+    QObject::connect(&frame->Commands(), &CCommandRouter::CommandExecuted, &frame->Commands(),
+                     [&](std::uint16_t id) { steps += id == ID_CMD_STEP; });
+    QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(doc->GetClock().GetRunState(), CLOCK_STEP);
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_EQ(steps, 2);
+}
+
 TEST_F(Clock, TicksAreDroppedWhileTheFrameSaysSo)
 {
     Run(ID_CMD_START);
