@@ -5,7 +5,6 @@
 
 #include <QPainter>
 
-<<<<<<< HEAD
 #include <cctype>
 
 namespace {
@@ -20,12 +19,9 @@ bool IsFilm(const std::string& path)
 
 }  // namespace
 
+// Never kept on top of other windows: a message raised during start-up must show above it.
 CTitleWnd::CTitleWnd(const std::string& path)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-=======
-CTitleWnd::CTitleWnd(const std::string& picturePath)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
->>>>>>> lifecycle
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (IsFilm(path))
