@@ -264,13 +264,13 @@ void CAtomicFile::Commit(std::span<const std::uint8_t> bytes)
                 Fail(errno);
         }
     }
-    int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0)
-        Fail(errno);
     if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
         Fail(errno);
     m_tempPath.clear();
+    int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        ThrowFileError(m_given, errno);
     // Make the rename itself durable; the file is whole either way.
     const std::string folder = FolderOf(m_target);
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
