@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <random>
 #include <set>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,30 +68,40 @@ TEST(AtomicFile, SavesKilledAtRandomLeaveOneWholeVersion)
         const std::string target = dir / "game.brv";
         WriteFileSafely(target, versions[0]);
         const bool unnamed = CAtomicFile(target, temporary).HasUnnamedTemporary();
-        // Kills fall within the first three saves or so, however fast this disk is.
         const auto start = std::chrono::steady_clock::now();
         for (int n = 0; n < 5; ++n)
             CAtomicFile(target, temporary).Commit(versions[0]);
         const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(
                                  std::chrono::steady_clock::now() - start) / 5;
-        std::uniform_int_distribution<long> delay(0, 3 * perSave.count() + 200);
+        // The child counts its finished saves where the parent sees them.
+        void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(shared, MAP_FAILED);
+        auto* finished = new (shared) std::atomic<int>(0);
 
         std::mt19937 random(7);
         constexpr int kKills = 200;
         std::set<std::string> leftovers;
         int seen[2] = {0, 0};
         for (int kill = 0; kill < kKills; ++kill) {
+            finished->store(0);
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
                 try {
-                    for (std::size_t n = 0;; ++n)
-                        CAtomicFile(target, temporary).Commit(versions[n % 2]);
+                    for (std::size_t n = 0;; ++n) {
+                        CAtomicFile(target, temporary).Commit(versions[(n + kill) % 2]);
+                        finished->fetch_add(1);
+                    }
                 } catch (...) {
                 }
                 ::_exit(1);
             }
-            ::usleep(static_cast<useconds_t>(delay(random)));
+            // After none, one or two whole saves, somewhere in the next one or two.
+            const int saves = std::uniform_int_distribution<int>(0, 2)(random);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (finished->load() < saves && std::chrono::steady_clock::now() < deadline)
+                ::usleep(20);
+            ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<long>(0, 3 * perSave.count() / 2)(random)));
             ::kill(child, SIGKILL);
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -115,6 +128,7 @@ TEST(AtomicFile, SavesKilledAtRandomLeaveOneWholeVersion)
         } else {
             EXPECT_GT(leftovers.size(), kKills / 4u);
         }
+        ::munmap(shared, sizeof(std::atomic<int>));
         WriteFileSafely(target, versions[1]);
         EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"game.brv"});
         EXPECT_EQ(ReadFile(target), versions[1]);
