@@ -2,7 +2,7 @@
 
 #include "av/midi_stream.h"
 #include "av/pcm.h"
-#include "core/toolkit/media_device.h"
+#include "core/media/media_device.h"
 
 #include <functional>
 #include <map>
