@@ -26,8 +26,8 @@ bool ProbeAudioFile(const std::string& path);
 // Keeps FFmpeg from printing about damaged input.
 void QuietDecoders();
 
-// The longest a MIDI song plays (the game's marches last about a minute); anything after is
-// cut. A MIDI file is at most kMaxMidiFileBytes long.
+// The longest a MIDI song plays (the game's marches last under twenty seconds); anything after
+// is cut. A MIDI file is at most kMaxMidiFileBytes long.
 inline constexpr std::uint32_t kMaxMidiMs = 5 * 60 * 1000;
 inline constexpr std::size_t kMaxMidiFileBytes = 1 << 20;
 

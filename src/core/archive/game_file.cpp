@@ -175,7 +175,7 @@ CAtomicFile::CAtomicFile(const std::string& path, Temporary temporary) : m_given
     bool exists = false;
     m_target = ResolveTarget(path, st, exists);
 
-    // The new file gets the old one's permissions, or the usual ones for a new file.
+    // The new file gets the old one's owner and permissions, or the usual ones for a new file.
     mode_t mode;
     if (exists) {
         mode = st.st_mode & 07777;
@@ -200,6 +200,12 @@ CAtomicFile::CAtomicFile(const std::string& path, Temporary temporary) : m_given
             m_tempPath.clear();
             ThrowFileError(path, error);
         }
+    }
+    // A file saved over by another user (the superuser) stays its owner's where that is
+    // allowed; elsewhere it becomes ours, with the old file's permissions.
+    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+        const int kept = ::fchown(m_fd, st.st_uid, st.st_gid);
+        (void)kept;
     }
     ::fchmod(m_fd, mode);
 }

@@ -168,7 +168,7 @@ TEST(AtomicFile, TheNextSaveClearsOnlyStaleTemporaryFilesOfOurOwn)
     EXPECT_EQ(NamesIn(dir.Path()), expected);
 }
 
-TEST(AtomicFile, ANewFileTakesTheUsualPermissionsAndAnOldOneKeepsItsOwn)
+TEST(AtomicFile, ANewFileTakesTheUsualPermissionsAndAnOldOneKeepsItsOwnAndItsOwner)
 {
     TempDir dir;
     const mode_t mask = ::umask(022);
@@ -185,6 +185,16 @@ TEST(AtomicFile, ANewFileTakesTheUsualPermissionsAndAnOldOneKeepsItsOwn)
     }
     ::umask(mask);
     EXPECT_EQ(ReadFile(dir / "new.brv"), (Bytes{'t', 'w', 'o'}));
+
+    // The superuser saving over another user's file leaves it that user's.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((dir / "new.brv").c_str(), 4321, 4322), 0);
+        WriteFileSafely(dir / "new.brv", std::string_view("three"));
+        ASSERT_EQ(::stat((dir / "new.brv").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
 }
 
 TEST(AtomicFile, AnAbandonedSaveLeavesNothingAndTheOldFileAsItWas)
