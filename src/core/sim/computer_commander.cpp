@@ -130,20 +130,21 @@ DestinationChoice CComputerCommander::ChooseDestination(const CBrigade& brigade,
     const CommanderCell own = CellOf(brigade);
     const std::uint8_t order = brigade.GetEngagementOrder();
 
-    const int stay = (50 - a) * p.WeightAgg + DefenseOf(board, own) * p.WeightDef + 43200 * p.WeightDist;
-    const int ground =
-        g.found ? (50 - a) * p.WeightAgg + DefenseOf(board, g.cell) * p.WeightDef + (21600 - g.distance) * p.WeightDist
-                : 0;
-    int attack = 0;
+    const std::int64_t aggression = Weight(p.WeightAgg), defense = Weight(p.WeightDef), distance = Weight(p.WeightDist),
+                       engage = Weight(p.WeightEngag);
+    const std::int64_t stay = (50 - a) * aggression + DefenseOf(board, own) * defense + 43200 * distance;
+    const std::int64_t ground =
+        g.found ? (50 - a) * aggression + DefenseOf(board, g.cell) * defense + (21600 - g.distance) * distance : 0;
+    std::int64_t attack = 0;
     if (Seeks(order) && e.found) {
-        attack = ((a - 50) * p.WeightAgg + (21600 - e.distance) * p.WeightDist) * p.WeightEngag;
+        attack = ((a - 50) * aggression + (21600 - e.distance) * distance) * engage;
         if (order == ENGAGE_LONG_RANGE) {
             attack *= 2;
         }
     }
-    const int s = RandomRange(90, 110) * stay / 100;
-    const int gs = RandomRange(90, 110) * ground / 100;
-    const int k = Seeks(order) ? RandomRange(50, 120) * attack / 100 : 0;
+    const std::int64_t s = RandomRange(90, 110) * stay / 100;
+    const std::int64_t gs = RandomRange(90, 110) * ground / 100;
+    const std::int64_t k = Seeks(order) ? RandomRange(50, 120) * attack / 100 : 0;
 
     choice.found = true;
     choice.enemyFound = e.found;

@@ -2,6 +2,8 @@
 
 #include "core/sim/computer_commander.h"
 
+#include <limits>
+
 namespace {
 
 class Commander : public BattleFixture
@@ -115,6 +117,38 @@ TEST_F(Commander, AnAggressiveBrigadeMarchesOnTheEnemy)
         commander.CommandSide(0, doc.GetBrigades(), Board());
         EXPECT_EQ(b.GetFirstWaypoint(), CentreOf(20, 25));
         EXPECT_EQ(b.GetAim(), 180);
+    }
+}
+
+// Weights at the ends of what a setting holds decide as the largest weights the rules take:
+// the scores never wrap round into the opposite choice.
+TEST_F(Commander, WeightsAtTheEndsDecideAsTheLargestDo)
+{
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const struct
+    {
+        std::int32_t weight, engage;
+        bool attacks;
+    } cases[] = {
+        {kMax, kMax, true},
+        {kWeightLimit, kWeightLimit, true},
+        // Without the wish to engage it stays where it is.
+        {kMax, 0, false},
+        {kWeightLimit, 0, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        g_params.WeightAgg = g_params.WeightDef = g_params.WeightDist = c.weight;
+        g_params.WeightEngag = c.engage;
+        CInfBrigade& b = PlaceAt(0, 20, 20);
+        b.SetAggressiveness(100);
+        b.SetEngagementOrder(ENGAGE_LONG_RANGE);
+        PlaceAt(66, 20, 25);
+        commander.CommandSide(0, doc.GetBrigades(), Board());
+        EXPECT_EQ(b.HasPath(), c.attacks) << c.weight << " " << c.engage;
+        if (c.attacks) {
+            EXPECT_EQ(b.GetFirstWaypoint(), CentreOf(20, 25)) << c.weight;
+        }
     }
 }
 
