@@ -135,6 +135,34 @@ struct Worker
 
 }  // namespace
 
+std::string ReadSeedRange(const std::string& text, BatchOptions& options)
+{
+    const auto dash = text.find('-');
+    try {
+        std::size_t used = 0;
+        const unsigned long first = std::stoul(text.substr(0, dash), &used);
+        if (used != (dash == std::string::npos ? text.size() : dash) || first > 0xFFFFFFFFul) {
+            return "not a range of seeds";
+        }
+        unsigned long last = first;
+        if (dash != std::string::npos) {
+            const std::string tail = text.substr(dash + 1);
+            last = std::stoul(tail, &used);
+            if (used != tail.size() || last > 0xFFFFFFFFul || tail.empty() || tail[0] == '-' || tail[0] == '+') {
+                return "not a range of seeds";
+            }
+        }
+        if (last < first) {
+            return "the range runs downwards";
+        }
+        options.firstSeed = static_cast<std::uint32_t>(first);
+        options.lastSeed = static_cast<std::uint32_t>(last);
+    } catch (const std::exception&) {
+        return "not a range of seeds";
+    }
+    return {};
+}
+
 Json SummariseBattles(const std::vector<Json>& outcomes)
 {
     std::map<std::string, int> winners{{"0", 0}, {"1", 0}, {"2", 0}, {"none", 0}};

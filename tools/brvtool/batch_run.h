@@ -19,6 +19,10 @@ struct BatchOptions
     int jobs = 0;  // worker processes; 0 for one per core
 };
 
+// Reads "N" or "FIRST-LAST" into the options' seeds; what is wrong with the text, or
+// empty.
+std::string ReadSeedRange(const std::string& text, BatchOptions& options);
+
 // Plays every seed of the range, spread over worker processes (the game keeps its
 // battle in process-wide state, so each worker is a process of its own), and writes
 // each battle's outcome line as `brvtool run --seed N` writes it, in seed order,

@@ -32,35 +32,6 @@ void AddPlayOptions(CLI::App& command, RunOptions& options)
                        "The historical notes (default: the data folder's history.txt)");
 }
 
-// "12" or "1-50".
-std::string ReadSeeds(const std::string& text, BatchOptions& options)
-{
-    const auto dash = text.find('-');
-    try {
-        std::size_t used = 0;
-        const unsigned long first = std::stoul(text.substr(0, dash), &used);
-        if (used != (dash == std::string::npos ? text.size() : dash) || first > 0xFFFFFFFFul) {
-            return "not a range of seeds";
-        }
-        unsigned long last = first;
-        if (dash != std::string::npos) {
-            const std::string tail = text.substr(dash + 1);
-            last = std::stoul(tail, &used);
-            if (used != tail.size() || last > 0xFFFFFFFFul || tail.empty() || tail[0] == '-' || tail[0] == '+') {
-                return "not a range of seeds";
-            }
-        }
-        if (last < first) {
-            return "the range runs downwards";
-        }
-        options.firstSeed = static_cast<std::uint32_t>(first);
-        options.lastSeed = static_cast<std::uint32_t>(last);
-    } catch (const std::exception&) {
-        return "not a range of seeds";
-    }
-    return {};
-}
-
 }  // namespace
 
 void AddRunCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands)
@@ -88,7 +59,7 @@ void AddRunCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vec
     many->add_option("--seeds", *seeds, "The seeds, as N or FIRST-LAST")->capture_default_str();
     many->add_option("--jobs", batch->jobs, "Worker processes (default: one per core)")->check(CLI::Range(1, 1024));
     commands.push_back({many, [batch, seeds, &out, &err] {
-                            const std::string fault = ReadSeeds(*seeds, *batch);
+                            const std::string fault = ReadSeedRange(*seeds, *batch);
                             if (!fault.empty()) {
                                 err << "brvtool batch: --seeds " << *seeds << ": " << fault << '\n';
                                 return 2;
