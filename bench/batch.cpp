@@ -25,8 +25,9 @@ void BM_Batch(benchmark::State& state)
         state.SkipWithError("july1.brv is not built");
         return;
     }
-    // Four battles a worker, so every worker has the same share.
-    const int battles = 4 * jobs;
+    // Eight battles a worker: every worker has the same share, and the last battles
+    // to finish weigh little.
+    const int battles = 8 * jobs;
     std::uint32_t first = 1;
     for (auto _ : state) {
         options.firstSeed = first;
