@@ -185,6 +185,9 @@ const Accelerator kAccelerators[] = {
     {QKeyCombination(Qt::CTRL, Qt::Key_T), ID_CMD_ENTRENCH},
     {QKeyCombination(Qt::CTRL, Qt::Key_V), ID_EDIT_PASTE},
     {QKeyCombination(Qt::KeypadModifier, Qt::Key_Plus), ID_ZOOM_IN},
+    // The main keyboard's plus, and the key it shares with "=", zoom in as well.
+    {QKeyCombination(Qt::Key_Plus), ID_ZOOM_IN},
+    {QKeyCombination(Qt::Key_Equal), ID_ZOOM_IN},
     {QKeyCombination(Qt::ALT, Qt::Key_Backspace), ID_EDIT_UNDO},
     {QKeyCombination(Qt::SHIFT, Qt::Key_Delete), ID_EDIT_CUT},
     {QKeyCombination(Qt::Key_Down), ID_PAN_DOWN},

@@ -10,8 +10,11 @@
 #include "core/units/unit_codes.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/view/map_layers.h"
+#include "desktop/view/map_tips.h"
 
 #include <QCoreApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -201,6 +204,15 @@ bool CBattleMapView::event(QEvent* event)
             return true;
         }
     }
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const std::string tip = TipAt({help->pos().x(), help->pos().y()});
+        if (tip.empty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+        return true;
+    }
     return CBrellhavenView::event(event);
 }
 
@@ -230,9 +242,15 @@ void CBattleMapView::mouseMoveEvent(QMouseEvent* event)
     CBrellhavenView::mouseMoveEvent(event);
 }
 
+void CBattleMapView::OnZoomChanged()
+{
+    if (m_hooks.mapResized)
+        m_hooks.mapResized();
+}
+
 void CBattleMapView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || IsDraggingMap()) {
         CBrellhavenView::mouseReleaseEvent(event);
         return;
     }
@@ -347,6 +365,48 @@ void CBattleMapView::OnSelectButtonDown(Point windowPoint, Qt::KeyboardModifiers
         m_selection.RemoveAll();
     }
     BeginBandTrack(q);
+}
+
+std::string CBattleMapView::TipAt(Point windowPoint)
+{
+    if (!m_game || IsTracking())
+        return {};
+    const Point q = GetScroller().WindowToBoard(windowPoint);
+    // In the order a click finds them: the notes' buttons, the pieces, the zones' numbers.
+    auto noteTip = [&](int count, auto noteAt) -> std::string {
+        auto dc = GetMappedClientDC();
+        for (int i = 0; i < count; ++i) {
+            const CMapNote* note = noteAt(i);
+            if (note && note->IsActive() && NoteIconRect(*dc, *note, GetPictures()).Contains(windowPoint.x, windowPoint.y))
+                return NoteTip(*note);
+        }
+        return {};
+    };
+    if (m_options && m_options->PlayType == PLAY_HISTORICAL) {
+        CHistoryList& history = m_game->GetHistory();
+        const std::string tip = noteTip(static_cast<int>(history.GetCount()),
+                                        [&](int i) { return &history.GetNote(static_cast<std::size_t>(i)); });
+        if (!tip.empty())
+            return tip;
+    }
+    if (m_options && m_options->CombatZones) {
+        CZoneNoteList& zones = m_game->GetZoneNotes();
+        const std::string tip = noteTip(static_cast<int>(zones.GetCount()), [&](int i) { return zones.GetNote(i + 1); });
+        if (!tip.empty())
+            return tip;
+    }
+    const Point size = HitBoxSize(GetScroller().GetZoom());
+    int index = -1;
+    if (HitTestPiece(m_game->GetBrigades(), q, size.x, size.y, index) && index >= 0 &&
+        static_cast<std::size_t>(index) < m_game->GetBrigades().GetSize())
+        return BrigadeTip(*m_game, *m_game->GetBrigades()[static_cast<std::size_t>(index)]);
+    if (m_options && m_options->CombatZones) {
+        auto dc = GetMappedClientDC();
+        const int zone = ZoneLabelAt(*dc, m_game->GetBoard(), q);
+        if (zone >= 1)
+            return ZoneTip(*m_game, zone);
+    }
+    return {};
 }
 
 void CBattleMapView::OnSelectDoubleClick(Point windowPoint, Qt::KeyboardModifiers)

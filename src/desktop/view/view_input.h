@@ -65,6 +65,10 @@ public:
     void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     Hooks& GetHooks() { return m_hooks; }
 
+    // The tool tip for a window point: a note's button, a piece or a zone's number; empty over
+    // anything else.
+    std::string TipAt(Point windowPoint);
+
     // While dragging: what is drawn over the map, in board points.
     bool IsTracking() const { return m_track != Track::None; }
     std::vector<BoardLine> TrackedLines() const;
@@ -76,6 +80,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void OnZoomChanged() override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

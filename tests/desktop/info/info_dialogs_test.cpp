@@ -173,6 +173,29 @@ TEST_F(InfoDialogs, SummaryWritesBothSidesFiguresWithThousands)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// Every bar of the unit window has its figure beside it: men and losses as counts with
+// thousands separators, the others out of their greatest.
+TEST_F(InfoDialogs, UnitWindowShowsEachFigureBesideItsBar)
+{
+    const int b = 3;
+    Brigade(b).SetStrength(1239);
+    Brigade(b).SetFatigue(3);
+    Brigade(b).SetAmmunition(597);
+    CUnitInfoDlg dialog(doc, b, TERRAIN_TREES, 3);
+    dialog.show();
+    Keep(dialog, "unit");
+    const char* expected[kUnitGauges] = {"1,239", "3", "3", "3", "53 / 100", "63 / 100", "3 / 100", "597 / 600", "0 / 100"};
+    for (int k = 0; k < kUnitGauges; ++k) {
+        auto* label = dynamic_cast<QLabel*>(GetControl(&dialog, IDC_UNIT_FIRST_FIGURE + k));
+        ASSERT_NE(label, nullptr) << k;
+        EXPECT_EQ(label->text().toStdString(), expected[k]) << k;
+        // Beside its bar, not over it.
+        const QWidget* gauge = GetControl(&dialog, IDC_UNIT_FIRST_GAUGE + k);
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_GT(label->geometry().left(), gauge->geometry().right());
+    }
+}
+
 TEST_F(InfoDialogs, UnitContentByLevel)
 {
     const int b = 3;
