@@ -283,12 +283,20 @@ TEST_P(BattleOutcomes, Hold)
                 figures += (figures.empty() ? "" : "; ") + ("seed " + b["seed"].dump() + ": " + v.figure);
             }
         }
-        const std::string measured = battles.size() == 1 ? figures
-                                                         : "holds in " + std::to_string(holding) + " of " +
-                                                               std::to_string(battles.size()) + " (" + figures + ")";
+        std::string measured = figures;
+        if (battles.size() > 1) {
+            measured = "holds in " + std::to_string(holding) + " of " + std::to_string(battles.size());
+            if (!figures.empty()) {
+                measured += " (" + figures + ")";
+            }
+        }
         if (Enough(holding, battles.size())) {
             if (e.tuning) {
-                std::cout << "now met, no longer tuning: " << e.outcome.statement << ": " << measured << '\n';
+                std::cout << "now met, no longer tuning: " << c.scenario << " " << ModeName(c.mode) << ": "
+                          << e.outcome.statement << ": " << measured << '\n';
+            } else if (battles.size() > 1) {
+                std::cout << "holds: " << c.scenario << " " << ModeName(c.mode) << ": " << e.outcome.statement << ": "
+                          << measured << '\n';
             }
         } else if (e.tuning) {
             shortfalls += std::string(shortfalls.empty() ? "" : "\n") + "tuning: " + e.outcome.statement + ": " + measured;
@@ -335,6 +343,9 @@ TEST(BattleOutcomesAcrossScenarios, ConfederatesTakeTheObjectiveInOneScenario)
         taken += any ? 1 : 0;
     }
     EXPECT_TRUE(Enough(taken, battles)) << "taken in " << taken << " of " << battles << " (" << figures << ")";
+    if (battles > 1) {
+        std::cout << "taken in " << taken << " of " << battles << " battles\n";
+    }
 }
 
 }  // namespace
