@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,15 @@ std::string TimeStamp(std::int32_t t)
 {
     const CBattleTime time(t);
     return ShortDateText(time) + " " + TimeText(time);
+}
+
+// The processor time of the workers that have ended so far.
+double WorkersCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 std::string LastLine(const std::string& text)
@@ -249,6 +259,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     auto* next = new (shared) std::atomic<std::uint64_t>(0);
 
     const auto started = std::chrono::steady_clock::now();
+    const double cpuBefore = WorkersCpuSeconds();
     // What is buffered now would otherwise be written again by every worker.
     out.flush();
     err.flush();
@@ -349,6 +360,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     }
     munmap(shared, sizeof(std::atomic<std::uint64_t>));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpuSeconds = WorkersCpuSeconds() - cpuBefore;
 
     if (failure.empty() && std::any_of(lines.begin(), lines.end(), [](const auto& l) { return !l; })) {
         failure = "some battles were not played";
@@ -368,6 +380,8 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     summary["jobs"] = jobs;
     summary["seconds"] = std::round(seconds * 1000.0) / 1000.0;
     summary["battlesPerSecond"] = std::round(static_cast<double>(count) / std::max(seconds, 1e-6) * 100.0) / 100.0;
+    // What the battles cost the processors, whatever else the machine was doing.
+    summary["cpuSeconds"] = std::round(cpuSeconds * 1000.0) / 1000.0;
     out << Json{{"summary", std::move(summary)}}.dump() << '\n';
     return 0;
 }
