@@ -34,7 +34,7 @@ void AddDataCommands(CLI::App& app, std::ostream& out, std::ostream& err, std::v
 // "check FILE" (would the game load it) and "dump FILE" (its whole content as JSON).
 void AddCheckCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
 void AddDumpCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
-// "run": plays a game file's battle headless.
+// "run": plays a game file's battle headless; "batch": the same over a range of seeds.
 void AddRunCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
 
 }  // namespace brvtool

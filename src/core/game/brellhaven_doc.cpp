@@ -67,6 +67,7 @@ void CBrellhavenDoc::DeleteContents()
     m_corps.RemoveAll();
     m_divisions.RemoveAll();
     m_brigades.RemoveAll();
+    m_commander.Forget();
     m_zoneNotes.DeleteAll();
     // Notes point at the brigades that have just gone; none may outlive them, even
     // when the load that follows fails.

@@ -183,14 +183,55 @@ std::uint16_t CComputerCommander::AimTowards(CommanderCell from, CommanderCell t
     return static_cast<std::uint16_t>(heading - heading % 15);
 }
 
-void CComputerCommander::CommandSide(int side, CBrigadeList& brigades, const CWarGameBoard& board) const
+void CComputerCommander::Forget()
 {
+    m_watch.clear();
+    m_calls[0] = m_calls[1] = 0;
+}
+
+void CComputerCommander::Watch(std::size_t index, const CBrigade& brigade, unsigned call)
+{
+    if (m_watch.size() <= index) {
+        m_watch.resize(index + 1);
+    }
+    m_watch[index] = MarchWatch{brigade.GetPoint(0), 0, call};
+}
+
+bool CComputerCommander::MarchHasStalled(std::size_t index, const CBrigade& brigade, unsigned call)
+{
+    if (m_watch.size() <= index) {
+        m_watch.resize(index + 1);
+    }
+    MarchWatch& w = m_watch[index];
+    const Point now = brigade.GetPoint(0);
+    // A brigade not seen in the side's previous call (its side was the player's,
+    // or the game is new) starts a fresh watch.
+    if (w.seenAt + 1 != call || w.position != now) {
+        w = MarchWatch{now, 0, call};
+        return false;
+    }
+    w.seenAt = call;
+    return ++w.stillSteps >= kStalledMarchSteps;
+}
+
+void CComputerCommander::CommandSide(int side, CBrigadeList& brigades, const CWarGameBoard& board)
+{
+    const unsigned call = ++m_calls[side == SIDE_UNION ? 0 : 1];
     const std::size_t end = std::min(EndOf(side), brigades.GetSize());
     for (std::size_t i = FirstOf(side); i < end; ++i) {
         CBrigade& b = *brigades.GetAt(i);
-        if (!b.IsOnBoard() || b.HasPath() || b.GetFiring()) {
+        if (!b.IsOnBoard() || b.GetFiring()) {
+            Watch(i, b, call);
             continue;
         }
+        if (b.HasPath()) {
+            if (!MarchHasStalled(i, b, call)) {
+                continue;
+            }
+            // The march leads nowhere: the brigade is idle where it stands.
+            b.Stop();
+        }
+        Watch(i, b, call);
         const DestinationChoice choice = ChooseDestination(b, brigades, board);
         if (!choice.found) {
             b.BeginEntrenching();
