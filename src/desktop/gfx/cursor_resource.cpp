@@ -9,7 +9,11 @@ QCursor LoadCursorResource(int id)
     QFile file(QString(":/cur/%1.cur").arg(id));
     if (!file.open(QIODevice::ReadOnly))
         return QCursor(Qt::ArrowCursor);
-    const QByteArray bytes = file.readAll();
+    return CursorFromFile(file.readAll());
+}
+
+QCursor CursorFromFile(const QByteArray& bytes)
+{
     // Directory header (6 bytes), then the first entry: its hot spot at bytes 4..7 of the entry.
     if (bytes.size() < 22)
         return QCursor(Qt::ArrowCursor);

@@ -1,6 +1,7 @@
 #include "desktop/present/scroll_text_dlg.h"
 
 #include "core/toolkit/helpers.h"
+#include "core/toolkit/text_lines.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/present/scene_sound.h"
 
@@ -101,28 +102,8 @@ void CScrollTextDlg::PlaySound()
 
 bool CScrollTextDlg::ReadLine(std::string& line)
 {
-    // Up to kMaxLineLength - 1 characters; the line break after a full piece belongs to it,
-    // so a line of exactly that length is not followed by an empty one.
-    line.clear();
-    bool any = false;
-    for (;;) {
-        const int c = m_text.get();
-        if (c == std::char_traits<char>::eof())
-            return any;
-        any = true;
-        if (c == '\n')
-            return true;
-        if (c == '\r')
-            continue;
-        line.push_back(static_cast<char>(c));
-        if (line.size() == static_cast<std::size_t>(kMaxLineLength - 1)) {
-            while (m_text.peek() == '\r')
-                m_text.get();
-            if (m_text.peek() == '\n')
-                m_text.get();
-            return true;
-        }
-    }
+    // Up to kMaxLineLength - 1 characters a line.
+    return ReadTextLine(m_text, line, static_cast<std::size_t>(kMaxLineLength - 1));
 }
 
 void CScrollTextDlg::ReadLines()
