@@ -4,6 +4,7 @@
 
 #include "core/game/settings.h"
 #include "core/host/settings_store.h"
+#include "core/sim/time_mgr.h"
 #include "core/toolkit/data_paths.h"
 
 #include <cstddef>
@@ -44,9 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadSettings(store, app, params);
     if (app.PlayType > PLAY_FREE || app.Side < SIDE_UNION || app.Side > SIDE_BOTH)
         std::abort();
-    const std::int32_t speed = LoadSpeedSetting(store);
-    if (speed < 0 || speed > 5)
-        std::abort();
+    // The clock takes its speed from the installed store, and keeps to the speeds it knows.
+    host::CMemorySettingsStore clockStore = store;
+    std::int32_t speed = 0;
+    {
+        const host::ScopedSettings installed(clockStore);
+        const CTimeMgr clock;
+        speed = clock.GetSpeed();
+        if (speed < 0 || speed > 5)
+            std::abort();
+    }
 
     host::CMemorySettingsStore saved;
     SaveSettings(saved, app, params);
@@ -54,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AppSettings appAgain;
     BattleParams paramsAgain;
     LoadSettings(saved, appAgain, paramsAgain);
-    if (!(appAgain == app) || !(paramsAgain == params) || LoadSpeedSetting(saved) != speed)
+    if (!(appAgain == app) || !(paramsAgain == params) || LoadSpeedSetting(saved) != speed ||
+        LoadSpeedSetting(clockStore) != speed)
         std::abort();
 
     CDataPaths paths;
