@@ -9,7 +9,9 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <fstream>
 #include <memory>
 
@@ -46,10 +48,32 @@ struct PacketFreer
 // Decoded sound beyond this is refused rather than allocated (ten minutes).
 constexpr std::size_t kMaxFrames = static_cast<std::size_t>(kSampleRate) * 600;
 
+// The game's sounds are wave files and the tracks of its films; other containers and codecs are
+// refused before any decoder sees them, so a damaged or foreign file meets only these readers.
+constexpr const char* kSoundContainers = "wav,avi";
+constexpr AVCodecID kSoundCodecs[] = {
+    AV_CODEC_ID_PCM_U8,    AV_CODEC_ID_PCM_S16LE, AV_CODEC_ID_PCM_S24LE, AV_CODEC_ID_PCM_S32LE,
+    AV_CODEC_ID_PCM_F32LE, AV_CODEC_ID_PCM_ALAW,  AV_CODEC_ID_PCM_MULAW, AV_CODEC_ID_ADPCM_MS,
+    AV_CODEC_ID_ADPCM_IMA_WAV,
+};
+// Rates outside this range are no real recording: a rate of millions makes the resampler build
+// enormous filters, a rate of a few frames a second turns a small file into hours of sound.
+constexpr int kMinSampleRate = 1000;
+constexpr int kMaxSampleRate = 192000;
+
+bool KnownSoundCodec(AVCodecID id)
+{
+    return std::find(std::begin(kSoundCodecs), std::end(kSoundCodecs), id) != std::end(kSoundCodecs);
+}
+
 std::unique_ptr<AVFormatContext, FormatCloser> OpenInput(const std::string& path)
 {
     AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", kSoundContainers, 0);
+    const int opened = avformat_open_input(&raw, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
         return nullptr;
     std::unique_ptr<AVFormatContext, FormatCloser> format(raw);
     if (avformat_find_stream_info(format.get(), nullptr) < 0)
@@ -62,7 +86,10 @@ std::unique_ptr<AVFormatContext, FormatCloser> OpenInput(const std::string& path
 bool ProbeAudioFile(const std::string& path)
 {
     auto format = OpenInput(path);
-    return format && av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+    if (!format)
+        return false;
+    const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    return stream >= 0 && KnownSoundCodec(format->streams[stream]->codecpar->codec_id);
 }
 
 bool DecodeAudioFile(const std::string& path, PcmClip& clip, std::string& error)
@@ -79,13 +106,22 @@ bool DecodeAudioFile(const std::string& path, PcmClip& clip, std::string& error)
         error = "no sound in " + path;
         return false;
     }
+    const AVCodecParameters* par = format->streams[stream]->codecpar;
+    if (!KnownSoundCodec(par->codec_id)) {
+        error = "the sound of " + path + " is in a form the game does not play";
+        return false;
+    }
+    if (par->sample_rate < kMinSampleRate || par->sample_rate > kMaxSampleRate) {
+        error = "the sound of " + path + " has no sensible rate";
+        return false;
+    }
     std::unique_ptr<AVCodecContext, CodecFreer> ctx(avcodec_alloc_context3(codec));
     if (!ctx || avcodec_parameters_to_context(ctx.get(), format->streams[stream]->codecpar) < 0 ||
         avcodec_open2(ctx.get(), codec, nullptr) < 0) {
         error = "cannot decode the sound of " + path;
         return false;
     }
-    if (ctx->ch_layout.nb_channels <= 0 || ctx->sample_rate <= 0) {
+    if (ctx->ch_layout.nb_channels <= 0 || ctx->sample_rate < kMinSampleRate || ctx->sample_rate > kMaxSampleRate) {
         error = "no sound format in " + path;
         return false;
     }

@@ -90,8 +90,12 @@ bool CFilmReader::Open(const std::string& path, std::string& error)
     Close();
     QuietDecoders();
     auto impl = std::make_unique<Impl>();
-    if (avformat_open_input(&impl->format, path.c_str(), nullptr, nullptr) < 0 ||
-        avformat_find_stream_info(impl->format, nullptr) < 0) {
+    // The game's films are motion-JPEG AVIs; other containers and codecs never reach a decoder.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", "avi", 0);
+    const int opened = avformat_open_input(&impl->format, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0 || avformat_find_stream_info(impl->format, nullptr) < 0) {
         error = "cannot read " + path;
         return false;
     }
@@ -99,6 +103,10 @@ bool CFilmReader::Open(const std::string& path, std::string& error)
     impl->stream = av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (impl->stream < 0 || !codec) {
         error = "no pictures in " + path;
+        return false;
+    }
+    if (codec->id != AV_CODEC_ID_MJPEG) {
+        error = "the pictures of " + path + " are in a form the game does not play";
         return false;
     }
     AVStream* st = impl->format->streams[impl->stream];
@@ -144,6 +152,11 @@ bool CFilmReader::ReadFrame(int n, std::vector<std::uint32_t>& pixels)
         ++m->next;
         if (m->next <= n)
             av_frame_unref(m->frame);
+    }
+    // A picture may change its size inside the film; one beyond the limit is refused as well.
+    if (m->frame->width <= 0 || m->frame->height <= 0 || m->frame->width > kMaxSide || m->frame->height > kMaxSide) {
+        av_frame_unref(m->frame);
+        return false;
     }
     m->sws = sws_getCachedContext(m->sws, m->frame->width, m->frame->height,
                                   static_cast<AVPixelFormat>(m->frame->format), m->width, m->height,

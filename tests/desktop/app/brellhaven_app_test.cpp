@@ -27,19 +27,20 @@ namespace {
 
 const std::string kSavePrompt = "The current game has not been saved.  Do you wish to save it to a file?";
 
-// Runs act on the next modal dialog that opens.
+// Runs act on the next modal dialog that opens; until one is up, each attempt hands act on to
+// the next.
+void WhenModalAttempt(std::function<void(QWidget*)> act)
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        act(modal);
+        return;
+    }
+    QTimer::singleShot(5, [act = std::move(act)]() mutable { WhenModalAttempt(std::move(act)); });
+}
+
 void WhenModalShown(std::function<void(QWidget*)> act)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            QTimer::singleShot(5, *poll);
-            return;
-        }
-        act(modal);
-    };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, [act = std::move(act)]() mutable { WhenModalAttempt(std::move(act)); });
 }
 
 using StartUp = GameFixture;

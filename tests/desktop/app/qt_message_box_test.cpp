@@ -20,20 +20,22 @@ struct Seen
     Qt::TextFormat format = Qt::AutoText;
 };
 
-// Presses button on the next message box that opens and records what it showed.
+void PressAttempt(QMessageBox::StandardButton button, Seen& seen)
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+        QTimer::singleShot(5, [button, &seen] { PressAttempt(button, seen); });
+        return;
+    }
+    seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->textFormat()};
+    box->button(button)->click();
+}
+
+// Presses button on the next message box that opens and records what it showed; until one is
+// up, each attempt schedules the next.
 void PressWhenShown(QMessageBox::StandardButton button, Seen& seen)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [button, &seen, poll]() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(5, *poll);
-            return;
-        }
-        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->textFormat()};
-        box->button(button)->click();
-    };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, [button, &seen] { PressAttempt(button, seen); });
 }
 
 TEST(QtMessageBox, ShowsTheGamesTitleAndReturnsTheButtonPressed)

@@ -50,18 +50,20 @@ public:
     int stops = 0;
 };
 
-// Acts on the modal dialog that the next call opens, once it is up.
+// Acts on the modal dialog that the next call opens, once it is up. Each attempt that finds no
+// dialog hands act on to the next one (a function that held itself would never be freed).
+inline void WhenModalAttempt(std::function<void(QDialog&)> act)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        act(*dialog);
+        return;
+    }
+    QTimer::singleShot(5, [act = std::move(act)]() mutable { WhenModalAttempt(std::move(act)); });
+}
+
 inline void WhenModal(std::function<void(QDialog&)> act)
 {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [act, attempt] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            act(*dialog);
-            return;
-        }
-        QTimer::singleShot(5, *attempt);
-    };
-    QTimer::singleShot(0, *attempt);
+    QTimer::singleShot(0, [act = std::move(act)]() mutable { WhenModalAttempt(std::move(act)); });
 }
 
 // With BRV_SCREENSHOTS naming a folder, the widget is saved there as a picture.
