@@ -66,6 +66,11 @@ bool KnownSoundCodec(AVCodecID id)
     return std::find(std::begin(kSoundCodecs), std::end(kSoundCodecs), id) != std::end(kSoundCodecs);
 }
 
+bool SensibleRate(int rate)
+{
+    return rate >= kMinSampleRate && rate <= kMaxSampleRate;
+}
+
 std::unique_ptr<AVFormatContext, FormatCloser> OpenInput(const std::string& path)
 {
     AVFormatContext* raw = nullptr;
@@ -89,7 +94,10 @@ bool ProbeAudioFile(const std::string& path)
     if (!format)
         return false;
     const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    return stream >= 0 && KnownSoundCodec(format->streams[stream]->codecpar->codec_id);
+    if (stream < 0)
+        return false;
+    const AVCodecParameters* par = format->streams[stream]->codecpar;
+    return KnownSoundCodec(par->codec_id) && SensibleRate(par->sample_rate);
 }
 
 bool DecodeAudioFile(const std::string& path, PcmClip& clip, std::string& error)
@@ -111,7 +119,7 @@ bool DecodeAudioFile(const std::string& path, PcmClip& clip, std::string& error)
         error = "the sound of " + path + " is in a form the game does not play";
         return false;
     }
-    if (par->sample_rate < kMinSampleRate || par->sample_rate > kMaxSampleRate) {
+    if (!SensibleRate(par->sample_rate)) {
         error = "the sound of " + path + " has no sensible rate";
         return false;
     }
@@ -121,7 +129,7 @@ bool DecodeAudioFile(const std::string& path, PcmClip& clip, std::string& error)
         error = "cannot decode the sound of " + path;
         return false;
     }
-    if (ctx->ch_layout.nb_channels <= 0 || ctx->sample_rate < kMinSampleRate || ctx->sample_rate > kMaxSampleRate) {
+    if (ctx->ch_layout.nb_channels <= 0 || !SensibleRate(ctx->sample_rate)) {
         error = "no sound format in " + path;
         return false;
     }

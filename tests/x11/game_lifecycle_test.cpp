@@ -18,6 +18,15 @@ namespace {
 
 const std::string kFrameTitle = "1863: Brellhaven";
 
+// How soon a signalled game is gone. A game built with AddressSanitizer checks its whole heap for
+// leaks on the way out, which takes a second or two more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kPromptExitMs = 4000;
+#else
+constexpr int kPromptExitMs = 1000;
+#endif
+constexpr int kExitWaitMs = kPromptExitMs + 2000;
+
 // The main window of the game, once start-up has shown it (0 when it never does).
 unsigned long FrameOf(const CGameProcess& game, int timeoutMs = 15'000)
 {
@@ -93,8 +102,8 @@ TEST_F(Signals, EndTheGameAsExitDoesWithoutAQuestion)
         ASSERT_TRUE(game.Signal(c.signal));
         int status = 0;
         int took = 0;
-        ASSERT_TRUE(game.WaitForExit(3000, status, took)) << "still running";
-        EXPECT_LT(took, 1000);
+        ASSERT_TRUE(game.WaitForExit(kExitWaitMs, status, took)) << "still running";
+        EXPECT_LT(took, kPromptExitMs);
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 0);
         ExpectSettingsWritten(game);
@@ -118,7 +127,7 @@ TEST_F(Exit, WithTheHelpOpenEndsTheGameAndSavesTheSettings)
     ASSERT_TRUE(Keys(game, frame, {"alt+f", "x"}));
     int status = 0;
     int took = 0;
-    ASSERT_TRUE(game.WaitForExit(3000, status, took)) << "the game goes on after Exit";
+    ASSERT_TRUE(game.WaitForExit(kExitWaitMs, status, took)) << "the game goes on after Exit";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     ExpectSettingsWritten(game);
