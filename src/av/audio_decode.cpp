@@ -1,4 +1,5 @@
 #include "av/pcm.h"
+#include "av/riff_layout.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -73,6 +74,8 @@ bool SensibleRate(int rate)
 
 std::unique_ptr<AVFormatContext, FormatCloser> OpenInput(const std::string& path)
 {
+    if (!RiffLayoutFault(path, {"WAVE", "AVI "}).empty())
+        return nullptr;
     AVFormatContext* raw = nullptr;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "format_whitelist", kSoundContainers, 0);

@@ -1,4 +1,5 @@
 #include "av/film.h"
+#include "av/riff_layout.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -91,6 +92,10 @@ bool CFilmReader::Open(const std::string& path, std::string& error)
     QuietDecoders();
     auto impl = std::make_unique<Impl>();
     // The game's films are motion-JPEG AVIs; other containers and codecs never reach a decoder.
+    if (const std::string fault = RiffLayoutFault(path, {"AVI "}); !fault.empty()) {
+        error = "cannot read " + path + ": " + fault;
+        return false;
+    }
     AVDictionary* options = nullptr;
     av_dict_set(&options, "format_whitelist", "avi", 0);
     const int opened = avformat_open_input(&impl->format, path.c_str(), nullptr, &options);

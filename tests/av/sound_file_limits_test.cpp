@@ -1,6 +1,6 @@
 // Sound files the decoder refuses before any decoding: rates no recording has (a rate of millions
-// made the resampler work for many seconds on a 300-byte file) and containers or codecs the game
-// never plays.
+// made the resampler work for many seconds on a 300-byte file), chunks that claim more than the
+// file holds, and containers or codecs the game never plays.
 
 #include "av/pcm.h"
 #include "temp_dir.h"
@@ -52,6 +52,14 @@ Bytes SunAudio()
     return b;
 }
 
+// A 45-byte wave file whose "fmt " chunk claims 1.7 GB: the demuxer allocated all of it (found
+// by the fuzzer).
+Bytes HugeFormatChunk()
+{
+    const char text[] = "RIFFPY(\0WAVEfmt \020file\001\0\021+Y\0\0\0\021+\0\0data*Rta*R/*";
+    return Bytes(text, text + sizeof text - 1);
+}
+
 }  // namespace
 
 TEST(SoundFileLimits, RefusesFilesOutsideWhatTheGamePlaysAndDecodesTheRest)
@@ -68,6 +76,12 @@ TEST(SoundFileLimits, RefusesFilesOutsideWhatTheGamePlaysAndDecodesTheRest)
         {"16-bit at 400 kHz", Wave(1, 2, 400000, 16, 512), false},
         {"IEEE doubles", Wave(3, 1, 22050, 64, 512), false},
         {"Sun audio container", SunAudio(), false},
+        {"format chunk past the end of the file (found by the fuzzer)", HugeFormatChunk(), false},
+        {"cut short in its data", [] {
+             Bytes b = Wave(1, 1, 11025, 8, 300);
+             b.erase(b.end() - 100, b.end());
+             return b;
+         }(), true},
         {"a-law at 22050 Hz", Wave(6, 2, 22050, 8, 256), true},
         {"8-bit mono at 11025 Hz", Wave(1, 1, 11025, 8, 300), true},
         {"16-bit stereo at 192 kHz", Wave(1, 2, 192000, 16, 800), true},
