@@ -142,7 +142,8 @@ private:
     CHistoricalScript m_script;
     CHistoryList m_history;
     CZoneNoteList m_zoneNotes;
-    std::int32_t m_wasRunning = 0;
+    // The clock's run state when play was suspended: a pending Step stays a Step.
+    std::int32_t m_wasState = CLOCK_STOPPED;
     std::int32_t m_tsWasVisible = 0;
     std::int32_t m_fnWasVisible = 0;
 

@@ -464,7 +464,7 @@ void CBrellhavenApp::RegisterDocumentCommands()
     for (const auto& [id, speed] : kSpeeds) {
         commands.On(
             id, [doc, speed] { doc->OnSpeed(speed); },
-            [doc, speed](CCmdUI& ui) { ui.SetCheck(doc->GetClock().GetSpeed() == speed); });
+            [doc, speed](CCmdUI& ui) { ui.SetCheck(doc->GetClock().GetChosenSpeed() == speed); });
     }
     commands.On(
         ID_VIEW_FIELD_NOTES,
