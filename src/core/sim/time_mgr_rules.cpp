@@ -219,6 +219,9 @@ void CTimeMgr::NightCheck()
         }
         const auto morning = CBattleTime::FromFields(now.GetYear(), now.GetMonth(), now.GetDay() + 1, 6);
         SetTime(morning ? morning->GetTime() : m_time);
+        // The morning shows at once: a Step into the night stops here, and the
+        // evening's time would otherwise stand in the status bar until 6:30.
+        ShowTime();
         if (doc) {
             doc->ResumePlay();
         }

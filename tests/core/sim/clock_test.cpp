@@ -192,6 +192,9 @@ TEST_F(Clock, AStepEndsStoppedWhateverSceneItRunsInto)
         EXPECT_EQ(box.Calls().size(), c.questions);
         EXPECT_EQ(host.nights, c.nights);
         EXPECT_EQ(Now(), c.after);
+        if (!c.nights.empty()) {
+            EXPECT_EQ(host.shown.back(), "July 2 6:00 AM");  // the display shows the morning
+        }
         // Stopped for good: later ticks change nothing.
         Ticks(12);
         EXPECT_EQ(Now(), c.after);
