@@ -5,7 +5,7 @@
 #include "assetgen/decoded_picture.h"
 
 #include "core/board/land.h"
-#include "core/toolkit/dib.h"
+#include "core/media/dib.h"
 
 #include <gtest/gtest.h>
 

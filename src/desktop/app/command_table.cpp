@@ -22,9 +22,9 @@ constexpr CommandInfo kCommands[] = {
     {ID_PLAY_FREE_UNION, "    &Union", O::App},
     {ID_PLAY_FREE_CONFEDERATE, "    &Confederate", O::App},
     {ID_PLAY_FREE_BOTH, "    &Both Sides", O::App},
-    {ID_SPEED_SLOW, "&Slow\t18 min/sec", O::Document},
-    {ID_SPEED_FAST, "&Fast\t72 min/sec", O::Document},
-    {ID_SPEED_TURBO, "&Turbo\t220 min/sec", O::Document},
+    {ID_SPEED_SLOW, "&Slow (about 18 battle seconds a second)", O::Document},
+    {ID_SPEED_FAST, "&Fast (about 1 battle minute a second)", O::Document},
+    {ID_SPEED_TURBO, "&Turbo (about 3½ battle minutes a second)", O::Document},
     {ID_SELECT_BRIGADE, "Select by &Brigade", O::View},
     {ID_SELECT_DIVISION, "Select by &Division", O::View},
     {ID_SELECT_CORPS, "Select by &Corps", O::View},
@@ -48,13 +48,13 @@ constexpr CommandInfo kCommands[] = {
     {ID_HIST_TARV_ADDRESS, "&Tarv's Address", O::App},
     {ID_HIST_INTRODUCTION, nullptr, O::App},
     {ID_HIST_SITUATION, nullptr, O::App},
-    {ID_FILM_TERRAIN, nullptr, O::App},
-    {ID_FILM_END_DAY3, nullptr, O::App},
-    {ID_FILM_ARTILLERY, nullptr, O::App},
-    {ID_FILM_RIFLES, nullptr, O::App},
-    {ID_FILM_END_DAY1, nullptr, O::App},
-    {ID_FILM_END_DAY2, nullptr, O::App},
-    {ID_FILM_MAKING, nullptr, O::App},
+    {ID_FILM_TERRAIN, "The &Battle Area", O::App},
+    {ID_FILM_END_DAY3, "End of Day &3", O::App},
+    {ID_FILM_ARTILLERY, "&Artillery", O::App},
+    {ID_FILM_RIFLES, "&Rifles", O::App},
+    {ID_FILM_END_DAY1, "End of Day &1", O::App},
+    {ID_FILM_END_DAY2, "End of Day &2", O::App},
+    {ID_FILM_MAKING, "The &Making of the Movie", O::App},
     {ID_CMD_START, "&Start", O::Document},
     {ID_CMD_STOP, "&Stop", O::Document},
     {ID_CMD_STEP, "S&tep", O::Document},
@@ -72,8 +72,8 @@ constexpr CommandInfo kCommands[] = {
     {ID_VIEW_TERRAIN, "View &Terrain", O::View},
     {ID_VIEW_DEFENSE, "View &Defense", O::View},
     {ID_VIEW_MOVE_COST, "View &Move Cost", O::View},
-    {ID_SPEED_GRADUAL, "&Gradual\t10 min/sec", O::Document},
-    {ID_SPEED_NORMAL, "&Normal\t36 min/sec", O::Document},
+    {ID_SPEED_GRADUAL, "&Gradual (about 9 battle seconds a second)", O::Document},
+    {ID_SPEED_NORMAL, "&Normal (about 36 battle seconds a second)", O::Document},
     {ID_ZOOM_OUT, "Zoom &Out", O::View},
     {ID_ZOOM_IN, "Zoom &In", O::View},
     {ID_PAN_LEFT, "Pan &Left", O::View},
@@ -128,7 +128,12 @@ constexpr std::uint16_t kViewMenu[] = {
     ID_SHOW_CASUALTIES,     ID_COMBAT_ACTION, ID_COMBAT_ZONES};
 constexpr std::uint16_t kOptionsMenu[] = {ID_OPT_AUTO_ENTRENCH, ID_OPT_FIXED_ARTILLERY, ID_SEPARATOR,
                                           ID_OPT_BATTLE_SOUNDS, ID_SEPARATOR,           ID_OPT_DESCRIBE_HISTORY};
-constexpr std::uint16_t kHistoryMenu[] = {ID_HIST_BRELLHAVEN_ADDRESS, ID_HIST_TARV_ADDRESS, ID_HIST_BATTLE_SUMMARY};
+constexpr std::uint16_t kHistoryMenu[] = {ID_HIST_BRELLHAVEN_ADDRESS, ID_HIST_TARV_ADDRESS, ID_HIST_BATTLE_SUMMARY,
+                                          ID_SEPARATOR};
+// The seven films, so that a player can watch them whenever he likes.
+constexpr std::uint16_t kFilmsMenu[] = {ID_FILM_TERRAIN,  ID_FILM_ARTILLERY, ID_FILM_RIFLES, ID_FILM_END_DAY1,
+                                        ID_FILM_END_DAY2, ID_FILM_END_DAY3,  ID_FILM_MAKING};
+constexpr MenuPopup kFilmsPopup{"&Films", kFilmsMenu};
 constexpr std::uint16_t kHelpMenu[] = {ID_HELP_CONTENTS, ID_APP_ABOUT};
 constexpr std::uint16_t kDesignerMenu[] = {
     ID_DES_SET_TIME,
@@ -156,7 +161,7 @@ constexpr std::uint16_t kDesignerMenu[] = {
 constexpr MenuPopup kMenuBar[] = {
     {"&File", kFileMenu},       {"&Play", kPlayMenu},     {"&Command", kCommandMenu},
     {"&Speed", kSpeedMenu},     {"Se&lect", kSelectMenu}, {"&Map", kMapMenu},
-    {"&View", kViewMenu},       {"&Options", kOptionsMenu}, {"&History", kHistoryMenu},
+    {"&View", kViewMenu},       {"&Options", kOptionsMenu}, {"&History", kHistoryMenu, &kFilmsPopup},
     {"&Help", kHelpMenu},       {"Designer", kDesignerMenu},
 };
 
@@ -186,6 +191,9 @@ const Accelerator kAccelerators[] = {
     {QKeyCombination(Qt::CTRL, Qt::Key_T), ID_CMD_ENTRENCH},
     {QKeyCombination(Qt::CTRL, Qt::Key_V), ID_EDIT_PASTE},
     {QKeyCombination(Qt::KeypadModifier, Qt::Key_Plus), ID_ZOOM_IN},
+    // The main keyboard's plus, and the key it shares with "=", zoom in as well.
+    {QKeyCombination(Qt::Key_Plus), ID_ZOOM_IN},
+    {QKeyCombination(Qt::Key_Equal), ID_ZOOM_IN},
     {QKeyCombination(Qt::ALT, Qt::Key_Backspace), ID_EDIT_UNDO},
     {QKeyCombination(Qt::SHIFT, Qt::Key_Delete), ID_EDIT_CUT},
     {QKeyCombination(Qt::Key_Down), ID_PAN_DOWN},
@@ -281,9 +289,14 @@ std::string MenuItemText(const CommandInfo& command)
     if (!command.menuText)
         return {};
     std::string text = command.menuText;
+    // The main keyboard's key where there is one: the keypad's is the same key to a player.
+    const Accelerator* shown = nullptr;
     for (const Accelerator& accelerator : kAccelerators) {
-        if (accelerator.id == command.id)
-            return text + "\t" + KeyLabel(accelerator.key);
+        if (accelerator.id != command.id)
+            continue;
+        const bool keypad = (accelerator.key.keyboardModifiers() & Qt::KeypadModifier) != 0;
+        if (!shown || (!keypad && (shown->key.keyboardModifiers() & Qt::KeypadModifier)))
+            shown = &accelerator;
     }
-    return text;
+    return shown ? text + "\t" + KeyLabel(shown->key) : text;
 }

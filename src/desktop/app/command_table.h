@@ -34,11 +34,13 @@ struct CommandPrompt
 };
 CommandPrompt PromptOf(std::uint16_t id);
 
-// The menu bar, popup by popup; 0 in the items is a separator.
+// The menu bar, popup by popup; 0 in the items is a separator. A popup may end with a
+// submenu of its own.
 struct MenuPopup
 {
     const char* title;
     std::span<const std::uint16_t> items;
+    const MenuPopup* submenu = nullptr;
 };
 std::span<const MenuPopup> MenuBar();
 // Position of the designer's popup, which the application takes out at start-up.
@@ -57,6 +59,6 @@ std::span<const Accelerator> Accelerators();
 // A key as the menus show it beside a command: "Ctrl+S", "[Return]", "Num +", "-".
 std::string KeyLabel(QKeyCombination key);
 // A command's menu item: its text, then after a tab the first of the accelerators
-// that run it, so the menu names the key that really runs the command. Empty for a
-// command without a menu item.
+// that run it (of the main keyboard, where the keypad has the same key), so the menu
+// names a key that really runs the command. Empty for a command without a menu item.
 std::string MenuItemText(const CommandInfo& command);

@@ -38,6 +38,8 @@ public:
     const CMaskedBitmap* Icon(int id) const;
     const CFont& NoteFont() const { return m_font; }
 
+    void OnFirstItemRemoved() override;
+    void OnItemAppended() override;
     void OnItemsChanged() override;
 
 protected:
@@ -45,7 +47,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Mirrors the shown items afresh, with the current note, or the one nearest it, in view.
     void Rebuild();
+    // Our current row as the list's (none when the filter hides the current note).
+    void ShowCurrent();
 
     CFieldNotesList* m_notes = nullptr;
     SelectUnit m_selectUnit;
@@ -85,8 +90,11 @@ public:
     // The window's place on the screen: its outer top-left corner and its own size.
     QRect PlaceRect() const;
     void MoveToPlace(const QRect& place);
+    // The smallest the window becomes: the filter and a few notes.
+    static QSize MinimumPlaceSize() { return QSize(162, 120); }
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -230,6 +230,33 @@ void CMapScroller::ZoomOut(Point windowPoint)
     CreateBuffers();
 }
 
+bool CMapScroller::ZoomAbout(Point windowPoint, int steps)
+{
+    if (!HasBuffers())
+        return false;
+    const int zoom = std::clamp(m_zoom + steps, 1, m_maxZoom);
+    if (zoom == m_zoom)
+        return false;
+    const Point board = WindowToBoard(windowPoint);
+    m_zoom = zoom;
+    m_origin = {board.x - windowPoint.x / zoom, board.y - windowPoint.y / zoom};
+    const bool lower = ClampOrigin();
+    if (lower)
+        m_window->RelayoutFrame();
+    m_window->InvalidateMap(lower);
+    CreateBuffers();
+    return true;
+}
+
+void CMapScroller::MoveOriginTo(Point boardPoint)
+{
+    const Point old = m_origin;
+    m_origin = boardPoint;
+    ClampOrigin();
+    if (m_origin != old)
+        m_window->InvalidateMap(false);
+}
+
 void CMapScroller::CenterOn(Point boardPoint)
 {
     const QSize visible = VisibleExtent();

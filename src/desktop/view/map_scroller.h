@@ -117,6 +117,11 @@ public:
     void Pan(int direction, int percent);
     void ZoomIn(Point windowPoint);
     void ZoomOut(Point windowPoint);
+    // Zooms steps in (above 0) or out (below 0) about a window point, as a wheel does: the board
+    // point under it stays under it as far as the map's edges allow. False when the zoom stays.
+    bool ZoomAbout(Point windowPoint, int steps);
+    // Puts the origin at a board point (a drag of the map), kept inside the map.
+    void MoveOriginTo(Point boardPoint);
     void CenterOn(Point boardPoint);
     // Keeps the origin inside the map; true when the map is lower than the window.
     bool ClampOrigin();

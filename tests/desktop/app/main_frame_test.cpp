@@ -1,3 +1,5 @@
+#include "core/sim/clock_speed.h"
+#include "core/sim/time_mgr.h"
 #include "core/toolkit/string_table.h"
 #include "desktop/app/command_ids.h"
 #include "desktop/app/command_router.h"
@@ -7,7 +9,7 @@
 #include "desktop/test_app.h"
 
 #include <QAction>
-#include <QRegularExpression>
+#include <cstdlib>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -38,11 +40,9 @@ TEST(MainFrame, MenuBarFollowsTheCommandTable)
     EXPECT_EQ(ItemsOf(frame.Popup(2)), QStringList({"&Start\tCtrl+G", "&Stop\tCtrl+S", "S&tep\t[Return]",
                                                     "&Aim\tCtrl+A", "&Engage\tCtrl+E", "&Disengage\tCtrl+D",
                                                     "En&trench\tCtrl+T"}));
-    EXPECT_EQ(ItemsOf(frame.Popup(3)), QStringList({"&Gradual\t10 min/sec", "&Slow\t18 min/sec", "&Normal\t36 min/sec",
-                                                    "&Fast\t72 min/sec", "&Turbo\t220 min/sec"}));
-    // Zooming in is the keypad's plus.
+    // Either plus zooms in; the menu names the main keyboard's.
     EXPECT_EQ(ItemsOf(frame.Popup(5)),
-              QStringList({"&Antique", "&Terrain", "", "Zoom &In\tNum +", "Zoom &Out\t-", "Pan &Left\t[Left Arrow]",
+              QStringList({"&Antique", "&Terrain", "", "Zoom &In\t+", "Zoom &Out\t-", "Pan &Left\t[Left Arrow]",
                            "Pan &Up\t[Up Arrow]", "Pan &Right\t[Right Arrow]", "Pan &Down\t[Down Arrow]"}));
     EXPECT_EQ(ItemsOf(frame.Popup(6)),
               QStringList({"&Tool Bar", "T&ime Bar", "&Status Bar", "-", "&Troop Statistics", "&Field Notes", "-",
@@ -52,6 +52,29 @@ TEST(MainFrame, MenuBarFollowsTheCommandTable)
                                                     "&Describe History"}));
     frame.RemovePopup(kDesignerPopup);
     EXPECT_EQ(frame.menuBar()->actions().size(), 10);
+}
+
+// The films have a submenu of their own under History, each with its prompt.
+TEST(MainFrame, HistoryHoldsTheFilmsSubmenu)
+{
+    TestApp();
+    CMainFrame frame;
+    QMenu* history = frame.Popup(8);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(ItemsOf(history), QStringList({"&Brellhaven Address", "&Tarv's Address", "&Battle Summary...", "-",
+                                             "&Films"}));
+    QMenu* films = history->actions().back()->menu();
+    ASSERT_NE(films, nullptr);
+    EXPECT_EQ(ItemsOf(films), QStringList({"The &Battle Area", "&Artillery", "&Rifles", "End of Day &1",
+                                           "End of Day &2", "End of Day &3", "The &Making of the Movie"}));
+    const std::uint16_t ids[] = {ID_FILM_TERRAIN,  ID_FILM_ARTILLERY, ID_FILM_RIFLES, ID_FILM_END_DAY1,
+                                 ID_FILM_END_DAY2, ID_FILM_END_DAY3,  ID_FILM_MAKING};
+    for (int i = 0; i < 7; ++i) {
+        QAction* item = films->actions()[i];
+        EXPECT_EQ(item, frame.Commands().Action(ids[i]));
+        EXPECT_EQ(item->statusTip().toStdString(), PromptOf(ids[i]).prompt);
+        EXPECT_EQ(item->statusTip().left(8), "A film: ");
+    }
 }
 
 TEST(MainFrame, ToolBarHasItsTwentyEightEntriesWithPicturesAndTips)
@@ -134,7 +157,7 @@ TEST(MainFrame, TheKeyBesideAMenuItemRunsItsCommand)
                                             [id](const Accelerator& a) { return a.id == id; });
             const QString label = item->text().section('\t', 1);
             SCOPED_TRACE(item->text().toStdString());
-            EXPECT_EQ(!label.isEmpty(), hasKey || QRegularExpression("^\\d+ min/sec$").match(label).hasMatch());
+            EXPECT_EQ(!label.isEmpty(), hasKey);
             if (!hasKey)
                 continue;
             const QKeyCombination key = KeyFromLabel(label);
@@ -317,3 +340,31 @@ TEST(MainFrame, CaptionIsTheGameTitle)
 }
 
 }  // namespace
+
+// The Speed menu says what each speed does: battle time for a second of real time, as the
+// clock's timer and its battle seconds per tick make it.
+TEST(SpeedMenu, EachLabelStatesTheBattleTimeASecondOfRealTimeCovers)
+{
+    struct Case {
+        std::uint16_t command;
+        std::int32_t speed;
+    };
+    for (const Case c : {Case{ID_SPEED_TURBO, SPEED_TURBO}, Case{ID_SPEED_FAST, SPEED_FAST},
+                         Case{ID_SPEED_NORMAL, SPEED_NORMAL}, Case{ID_SPEED_SLOW, SPEED_SLOW},
+                         Case{ID_SPEED_GRADUAL, SPEED_GRADUAL}}) {
+        const std::string label = FindCommand(c.command)->menuText;
+        SCOPED_TRACE(label);
+        const double perSecond = SecondsPerTickFor(c.speed) * 1000.0 / TimerIntervalFor(c.speed);
+        const bool minutes = label.find("battle minute") != std::string::npos;
+        ASSERT_TRUE(minutes || label.find("battle seconds") != std::string::npos);
+        const auto digits = label.find_first_of("0123456789");
+        ASSERT_NE(digits, std::string::npos);
+        double stated = std::atof(label.c_str() + digits);
+        if (label.find("\xc2\xbd") != std::string::npos)
+            stated += 0.5;
+        const double actual = minutes ? perSecond / 60 : perSecond;
+        // "About": within a fifth of the truth.
+        EXPECT_NEAR(stated, actual, actual * 0.2);
+        EXPECT_EQ(label.find("min/sec"), std::string::npos);
+    }
+}
