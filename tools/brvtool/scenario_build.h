@@ -30,8 +30,9 @@ struct BattleData
 // The scenario files, in the order of BattleData::scenarios.
 inline const char* const kScenarioFiles[] = {"july1.brv", "july2.brv", "july3.brv"};
 
-// Reads the data folder: land/brellhaven.txt, oob/*.txt, scenarios/july1.txt to july3.txt,
-// script/orders.txt, history/notes.txt and every file in texts/. Throws DataError naming the file and line.
+// Reads the data folder: land/brellhaven.txt, oob/*.txt, scenarios/july1.txt to july3.txt with
+// scenarios/marches.txt, script/orders.txt, history/notes.txt and every file in texts/. Throws
+// DataError naming the file and line.
 BattleData ReadBattleData(const std::string& dataDir);
 
 // Fills the document with one scenario: clock stopped at the scenario's time, the board's
@@ -41,8 +42,8 @@ void BuildScenario(const BattleData& data, const ScenarioData& scenario, CBrellh
 // The string table's portrait file names: 12800 + corps, 12900 + division, 13000 + brigade.
 std::string PortraitTable(const OrderOfBattle& oob);
 
-// Writes july1.brv, july2.brv and july3.brv into `outDir` and script.txt, history.txt and the
-// texts into its INFO folder, reading each scenario back to be sure the game loads it. Throws
+// Writes july1.brv, july2.brv and july3.brv into `outDir` and script.txt, history.txt, roads.txt
+// and the texts into its INFO folder, reading each scenario back to be sure the game loads it. Throws
 // DataError (line 0) when a file cannot be written or read back.
 void WriteBattleFiles(const BattleData& data, const std::string& outDir);
 

@@ -37,8 +37,8 @@ public:
     void Serialize(CArchive& ar) { SerializeElements(ar); }
 
     void SetLinksAll(CFieldNotesList* notes, host::IMapWindow* view);
-    // Puts on board every brigade whose arrival time has come.
-    void ActivateArrivals(std::int32_t now);
+    // Puts on board every brigade whose arrival time has come; returns them in index order.
+    std::vector<CBrigade*> ActivateArrivals(std::int32_t now);
     void ResupplyAll();
     // One simulation step of every brigade: move, entrench, fire, take stock,
     // disengage.

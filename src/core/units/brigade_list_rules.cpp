@@ -18,14 +18,17 @@ void CBrigadeList::SetLinksAll(CFieldNotesList* notes, host::IMapWindow* view)
     }
 }
 
-void CBrigadeList::ActivateArrivals(std::int32_t now)
+std::vector<CBrigade*> CBrigadeList::ActivateArrivals(std::int32_t now)
 {
+    std::vector<CBrigade*> arrived;
     for (const auto& b : *this) {
         if (!b->IsOnBoard() && b->IsPending() && b->GetArrivalTime() <= now) {
             b->SetOnBoard(1);
             BattleEvents().OnArrival(*b);
+            arrived.push_back(b.get());
         }
     }
+    return arrived;
 }
 
 void CBrigadeList::ResupplyAll()
