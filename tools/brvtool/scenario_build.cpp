@@ -1,7 +1,5 @@
 #include "brvtool/scenario_build.h"
 
-#include "brvtool/arrivals.h"
-
 #include "core/game/brellhaven_doc.h"
 #include "core/game/game_validation.h"
 #include "core/units/art_brigade.h"
@@ -149,11 +147,11 @@ BattleData ReadBattleData(const std::string& dataDir)
     battle.land = land::LoadLand((data / "land" / "brellhaven.txt").string());
     battle.raster = land::Rasterise(battle.land);
     battle.oob = ReadOrderOfBattle((data / "oob").string());
-    const auto marches = ParseMarches(Read(data / "scenarios" / "marches.txt"), "marches.txt", battle.oob, battle.raster);
+    battle.marches = ParseMarches(Read(data / "scenarios" / "marches.txt"), "marches.txt", battle.oob, battle.raster);
     for (const char* name : {"july1.txt", "july2.txt", "july3.txt"}) {
         battle.scenarios.push_back(
             ParseScenario(Read(data / "scenarios" / name), name, battle.oob, battle.land, battle.raster));
-        PlaceArrivals(battle.scenarios.back(), marches, battle.oob, battle.land, battle.raster);
+        PlaceArrivals(battle.scenarios.back(), battle.marches, battle.oob, battle.land, battle.raster);
     }
     for (int day = 0; day < 3; ++day)
         if (battle.scenarios[static_cast<std::size_t>(day)].time.GetDay() != day + 1)

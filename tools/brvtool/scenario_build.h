@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brvtool/arrivals.h"
 #include "brvtool/history_notes.h"
 #include "brvtool/order_of_battle.h"
 #include "brvtool/scenario_data.h"
@@ -20,6 +21,7 @@ struct BattleData
     land::LandRaster raster;
     OrderOfBattle oob;
     std::vector<ScenarioData> scenarios;   // july1, july2, july3
+    std::vector<std::optional<DivisionMarch>> marches;   // by division
     std::vector<ScriptOrder> orders;
     std::vector<HistoryNote> notes;
     // The texts the game shows as they are (the addresses, the credits, the help): file name

@@ -157,7 +157,7 @@ void CTimeMgr::RunPhase(int phase)
     const AppSettings& options = g_app;
     switch (phase) {
     case 0:
-        PostArrivalNotes(doc->GetBrigades().ActivateArrivals(m_time), options, doc->IsComputerCommandingBoth(),
+        PostArrivalNotes(doc->GetBrigades().ActivateArrivals(m_time, doc->GetBoard()), options, doc->IsComputerCommandingBoth(),
                          doc->GetDivisions(), doc->GetBoard(), doc->GetRoads(), doc->GetFieldNotes());
         if (options.PlayType == PLAY_HISTORICAL) {
             doc->GetScript().Apply(m_time, options.Side, doc->GetBrigades(), doc->GetDivisions(), doc->GetCorpsList());
