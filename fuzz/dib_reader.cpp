@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/toolkit/dib.h"
+#include "core/media/dib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,6 @@
 // The sound table reader on any text: entries within their ranges, never a crash.
 
-#include "core/toolkit/sound_table.h"
+#include "core/media/sound_table.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -13,8 +13,8 @@ PACKAGES=(
   libfluidsynth-dev timgm6mb-soundfont
   # tests, benchmarks, tools
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
-  # running the game without a display
-  xvfb xauth
+  # running the game without a display, and tests through a real X server
+  xvfb xauth xdotool openbox libxcb1-dev
 )
 
 missing=()

@@ -31,6 +31,9 @@ CMediaEngine::CMediaEngine(Output output, Clock clock) : m_clock(clock ? std::mo
     QuietDecoders();
     if (output != Output::Device)
         return;
+    // SDL would otherwise take SIGINT and SIGTERM for an event queue the game never reads,
+    // so neither Ctrl+C nor a logout would end it; the game handles them itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     SDL_AudioSpec want{};

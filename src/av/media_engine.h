@@ -1,7 +1,7 @@
 #pragma once
 
 #include "av/pcm.h"
-#include "core/toolkit/media_device.h"
+#include "core/media/media_device.h"
 
 #include <functional>
 #include <map>

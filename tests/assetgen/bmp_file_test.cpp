@@ -2,7 +2,7 @@
 #include "assetgen/colours.h"
 #include "assetgen/decoded_picture.h"
 
-#include "core/toolkit/dib.h"
+#include "core/media/dib.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "assetgen/decoded_picture.h"
 
 #include "core/board/land.h"
-#include "core/toolkit/dib.h"
+#include "core/media/dib.h"
 
 #include <gtest/gtest.h>
 
@@ -67,26 +67,32 @@ private:
     static inline land::LandRaster* s_raster = nullptr;
 };
 
+// On the small map and on the large one, three pixels to the point.
 TEST_F(Maps, EachCellCentreShowsTheCellsGround)
 {
-    int hills = 0, woods = 0, town = 0;
-    for (int row = 0; row < land::kRows; ++row)
-        for (int column = 0; column < land::kColumns; ++column) {
-            SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
-            const land::CellLand& cell = Cells().At(row, column);
-            const std::size_t centre = G().Index(column * 8 + 4, row * 8 + 4);
-            EXPECT_EQ(G().level[centre], cell.level);
-            if (!(cell.terrain & land::kRiver)) {  // water clears woods and town from its cells
-                EXPECT_EQ(G().woods[centre] != 0, (cell.terrain & land::kTrees) != 0);
-                EXPECT_EQ(G().town[centre] != 0, cell.town);
+    const assetgen::Ground large = assetgen::SurveyGround(BattlefieldLand(), assetgen::kLargeMapScale);
+    for (const assetgen::Ground* g : {&G(), &large}) {
+        SCOPED_TRACE(testing::Message() << "scale " << g->scale);
+        ASSERT_EQ(g->width, 640 * g->scale);
+        int hills = 0, woods = 0, town = 0;
+        for (int row = 0; row < land::kRows; ++row)
+            for (int column = 0; column < land::kColumns; ++column) {
+                SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+                const land::CellLand& cell = Cells().At(row, column);
+                const std::size_t centre = g->Index((column * 8 + 4) * g->scale, (row * 8 + 4) * g->scale);
+                EXPECT_EQ(g->level[centre], cell.level);
+                if (!(cell.terrain & land::kRiver)) {  // water clears woods and town from its cells
+                    EXPECT_EQ(g->woods[centre] != 0, (cell.terrain & land::kTrees) != 0);
+                    EXPECT_EQ(g->town[centre] != 0, cell.town);
+                }
+                hills += cell.level > 0;
+                woods += (cell.terrain & land::kTrees) != 0;
+                town += cell.town;
             }
-            hills += cell.level > 0;
-            woods += (cell.terrain & land::kTrees) != 0;
-            town += cell.town;
-        }
-    EXPECT_GT(hills, 100);
-    EXPECT_GT(woods, 50);
-    EXPECT_GT(town, 10);
+        EXPECT_GT(hills, 100);
+        EXPECT_GT(woods, 50);
+        EXPECT_GT(town, 10);
+    }
 }
 
 TEST_F(Maps, WatersAndRoadsRunThroughTheirCellsOnly)
@@ -123,12 +129,15 @@ TEST_F(Maps, WatersAndRoadsRunThroughTheirCellsOnly)
         }
 }
 
-// The files in the data folder are the pictures drawn now, as 8-bit pictures for a palette.
+// The files in the data folder are the large pictures drawn now, three pixels to the board
+// point, as 8-bit pictures for a palette.
 TEST_F(Maps, DataFolderHoldsBothMapsAsDrawn)
 {
     App();
-    const assetgen::MapPicture drawn[2] = {assetgen::DrawTerrainMap(BattlefieldLand(), G()),
-                                           assetgen::DrawSepiaMap(BattlefieldLand(), G())};
+    const assetgen::Ground large = assetgen::SurveyGround(BattlefieldLand(), assetgen::kLargeMapScale);
+    const assetgen::MapPicture drawn[2] = {assetgen::DrawTerrainMap(BattlefieldLand(), large),
+                                           assetgen::DrawSepiaMap(BattlefieldLand(), large)};
+    const int W = 640 * assetgen::kLargeMapScale, H = 424 * assetgen::kLargeMapScale;
     const char* names[2] = {"terrain.bmp", "sepia.bmp"};
     for (int m = 0; m < 2; ++m) {
         SCOPED_TRACE(names[m]);
@@ -142,8 +151,8 @@ TEST_F(Maps, DataFolderHoldsBothMapsAsDrawn)
         EXPECT_EQ(layout->colorCount, 256);
         RgbImage decoded;
         ASSERT_TRUE(DIBToBitmap(decoded, *dib));
-        ASSERT_EQ(decoded.width, 640);
-        ASSERT_EQ(decoded.height, 424);
+        ASSERT_EQ(decoded.width, W);
+        ASSERT_EQ(decoded.height, H);
         const QImage image = ToImage(decoded);
         // The identity palette keeps every colour of the file: the static colours sit where the
         // display keeps its own.
@@ -158,18 +167,18 @@ TEST_F(Maps, DataFolderHoldsBothMapsAsDrawn)
             EXPECT_EQ(e.red, table[4 * i + 2]) << i;
         }
         double error = 0;
-        for (int y = 0; y < 424; ++y)
-            for (int x = 0; x < 640; ++x) {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
                 const QRgb a = image.pixel(x, y), b = drawn[m].image.pixel(x, y);
                 error += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
             }
-        EXPECT_LT(error / (640 * 424 * 3), 3.0);
+        EXPECT_LT(error / (W * H * 3.0), 3.0);
     }
     // Water on the coloured map is blue where no name covers it.
     int blue = 0, checked = 0;
-    for (std::size_t i = 0; i < G().water.size(); ++i)
-        if (G().water[i] && !drawn[0].lettering[i]) {
-            const QRgb p = drawn[0].image.pixel(static_cast<int>(i % 640), static_cast<int>(i / 640));
+    for (std::size_t i = 0; i < large.water.size(); ++i)
+        if (large.water[i] && !drawn[0].lettering[i]) {
+            const QRgb p = drawn[0].image.pixel(static_cast<int>(i % W), static_cast<int>(i / W));
             blue += qBlue(p) > qRed(p) + 40;
             ++checked;
         }

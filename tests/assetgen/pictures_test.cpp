@@ -2,7 +2,7 @@
 // and the layouts the drawing code counts on.
 
 #include "assetgen/decoded_picture.h"
-#include "core/toolkit/dib.h"
+#include "core/media/dib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "av/film.h"
 #include "av/media_engine.h"
 #include "av/pcm.h"
-#include "core/toolkit/sound_table.h"
+#include "core/media/sound_table.h"
 
 #include <gtest/gtest.h>
 

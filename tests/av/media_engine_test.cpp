@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -276,6 +277,25 @@ TEST_F(AvTest, DeviceOutputMixesAndReportsTheEnd)
     EXPECT_EQ(listener.heard[0].code, MCI_NOTIFY_SUCCESSFUL);
     EXPECT_GE(took.count(), 150);
     EXPECT_FALSE(engine.IsClipPlaying(handle));
+}
+
+// The audio library must not take the signals that end the game: with its handlers in place
+// SIGINT and SIGTERM only queue an event that nobody reads.
+TEST_F(AvTest, DeviceOutputLeavesSigintAndSigtermAlone)
+{
+    struct sigaction before[2], after[2];
+    const int signals[2] = {SIGINT, SIGTERM};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(sigaction(signals[i], nullptr, &before[i]), 0);
+    {
+        av::CMediaEngine engine(av::CMediaEngine::Output::Device);
+        if (!engine.HasDevice())
+            GTEST_SKIP() << "no audio driver";
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(sigaction(signals[i], nullptr, &after[i]), 0);
+            EXPECT_EQ(after[i].sa_handler, before[i].sa_handler) << "signal " << signals[i];
+        }
+    }
 }
 
 }  // namespace

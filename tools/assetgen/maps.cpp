@@ -15,7 +15,7 @@ namespace {
 
 using land::Point;
 
-constexpr int W = Ground::kWidth, H = Ground::kHeight;
+constexpr int kBoardW = Ground::kWidth, kBoardH = Ground::kHeight;
 
 struct OnLine {
     double distance = 1e9;
@@ -170,7 +170,7 @@ Style SepiaStyle()
 
 class Canvas {
 public:
-    explicit Canvas(QImage& image) : m_image(image) {}
+    explicit Canvas(QImage& image) : m_image(image), W(image.width()), H(image.height()) {}
     QRgb Get(int x, int y) const { return reinterpret_cast<const QRgb*>(m_image.constScanLine(y))[x]; }
     void Set(int x, int y, QRgb c)
     {
@@ -185,25 +185,30 @@ public:
 
 private:
     QImage& m_image;
+    const int W, H;
 };
 
 void PaintGround(QImage& image, const Ground& g, const Style& s)
 {
     Canvas c(image);
+    const int W = g.width, H = g.height, k = g.scale;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const std::size_t i = g.Index(x, y);
             auto e = [&](int xx, int yy) {
                 return g.elevation[g.Index(std::clamp(xx, 0, W - 1), std::clamp(yy, 0, H - 1))];
             };
-            const double gx = (e(x + 1, y) - e(x - 1, y)) / 2, gy = (e(x, y + 1) - e(x, y - 1)) / 2;
+            // The slope per board point, whatever the pixels per point.
+            const double gx = (e(x + k, y) - e(x - k, y)) / 2, gy = (e(x, y + k) - e(x, y - k)) / 2;
             // Slopes rising to the south-east face the light.
             const double lit = (gx + gy) / std::sqrt(2.0);
             QRgb colour = s.level[g.level[i]];
             colour = Scale(colour, 1.0 + std::clamp(lit * s.relief * 0.12, -0.22, 0.16));
             if (s.engraved) {
-                const double stain = SmoothNoise(x / 37.0, y / 29.0, 3) * 0.6 + SmoothNoise(x / 11.0, y / 9.0, 4) * 0.4;
-                const double edge = std::min({x, y, W - 1 - x, H - 1 - y}) / 40.0;
+                const double bx = static_cast<double>(x) / k, by = static_cast<double>(y) / k;
+                const double stain =
+                    SmoothNoise(bx / 37.0, by / 29.0, 3) * 0.6 + SmoothNoise(bx / 11.0, by / 9.0, 4) * 0.4;
+                const double edge = std::min({bx, by, kBoardW - 1 - bx, kBoardH - 1 - by}) / 40.0;
                 colour = Scale(colour, 0.95 + stain * 0.07 - (edge < 1 ? (1 - edge) * 0.06 : 0) +
                                            (Random01(x, y, 5) - 0.5) * 0.03);
             }
@@ -215,6 +220,9 @@ void PaintGround(QImage& image, const Ground& g, const Style& s)
         }
 
     // Contours where the level changes, and fainter form lines every ten feet between them.
+    // A large map draws its contours two pixels wide and its form lines one, finer than the
+    // small map's point but heavier than a hairline.
+    const int contourReach = k > 1 ? 2 : 1;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const std::size_t i = g.Index(x, y);
@@ -222,13 +230,15 @@ void PaintGround(QImage& image, const Ground& g, const Style& s)
                 continue;
             bool contour = false, form = false;
             for (auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
-                if (x + dx >= W || y + dy >= H)
-                    continue;
-                const std::size_t j = g.Index(x + dx, y + dy);
-                if (g.level[j] != g.level[i])
-                    contour = true;
-                if (std::floor(g.elevation[j] / 10.0) != std::floor(g.elevation[i] / 10.0))
-                    form = true;
+                for (int step = 1; step <= contourReach; ++step) {
+                    if (x + dx * step >= W || y + dy * step >= H)
+                        continue;
+                    const std::size_t j = g.Index(x + dx * step, y + dy * step);
+                    if (g.level[j] != g.level[i])
+                        contour = true;
+                    if (step == 1 && std::floor(g.elevation[j] / 10.0) != std::floor(g.elevation[i] / 10.0))
+                        form = true;
+                }
             }
             if (contour)
                 c.Blend(x, y, s.contour, 0.9);
@@ -241,43 +251,82 @@ void PaintGround(QImage& image, const Ground& g, const Style& s)
 void PaintHachures(QImage& image, const Ground& g, const Style& s)
 {
     Canvas c(image);
-    for (int gy = 0; gy < H; gy += 3)
-        for (int gx = (gy / 3) % 2; gx < W; gx += 3) {
-            const int x = gx + static_cast<int>(Random01(gx, gy, 21) * 2), y = gy + static_cast<int>(Random01(gx, gy, 22) * 2);
-            if (x < 1 || y < 1 || x >= W - 1 || y >= H - 1)
+    const int k = g.scale;
+    // The strokes stand on a grid of board points, so both maps carry the same strokes; the
+    // large one draws them with a finer pen.
+    for (int gy = 0; gy < kBoardH; gy += 3)
+        for (int gx = (gy / 3) % 2; gx < kBoardW; gx += 3) {
+            const int bx = gx + static_cast<int>(Random01(gx, gy, 21) * 2), by = gy + static_cast<int>(Random01(gx, gy, 22) * 2);
+            if (bx < 1 || by < 1 || bx >= kBoardW - 1 || by >= kBoardH - 1)
                 continue;
+            const int x = bx * k, y = by * k;
             const std::size_t i = g.Index(x, y);
             if (g.town[i] || g.water[i] || g.road[i] || g.woods[i])
                 continue;
-            const double ex = (g.elevation[g.Index(x + 1, y)] - g.elevation[g.Index(x - 1, y)]) / 2;
-            const double ey = (g.elevation[g.Index(x, y + 1)] - g.elevation[g.Index(x, y - 1)]) / 2;
+            const double ex = (g.elevation[g.Index(x + k, y)] - g.elevation[g.Index(x - k, y)]) / 2;
+            const double ey = (g.elevation[g.Index(x, y + k)] - g.elevation[g.Index(x, y - k)]) / 2;
             const double slope = std::hypot(ex, ey);
             if (slope < 0.3)
                 continue;
-            const double len = std::min(4.0, 1.0 + slope * 1.6);
-            const double strength = std::min(0.6, 0.2 + slope * 0.2);
+            const double len = std::min(4.0, 1.0 + slope * 1.6) * k;
+            const double strength = std::min(0.6, 0.2 + slope * 0.2) * (k > 1 ? 1.25 : 1.0);
+            const double ox = k > 1 ? (k - 1) / 2.0 : 0;
             for (double t = 0; t <= len; t += 0.5)
-                c.Blend(static_cast<int>(std::lround(x - ex / slope * t)), static_cast<int>(std::lround(y - ey / slope * t)),
-                        s.contour, strength);
+                c.Blend(static_cast<int>(std::lround(x + ox - ex / slope * t)),
+                        static_cast<int>(std::lround(y + ox - ey / slope * t)), s.contour, strength);
         }
+}
+
+// A tree of the large map, drawn in board points by a painter that scales them to pixels: the
+// same crown, light and shadow as the small map's few pixels, with round edges.
+void DrawTree(QPainter& p, double x, double y, const Style& s)
+{
+    p.setPen(Qt::NoPen);
+    if (s.engraved) {
+        QColor shadow(s.trunkShadow);
+        shadow.setAlphaF(0.6);
+        p.setBrush(shadow);
+        p.drawEllipse(QPointF(x + 1.9, y + 1.9), 0.9, 0.9);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(s.crown), 0.55));
+        p.drawEllipse(QPointF(x + 0.5, y + 0.5), 1.15, 1.15);
+        p.setPen(QPen(QColor(s.crown), 0.7, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(x - 0.65, y - 0.65, 2.3, 2.3), -60 * 16, 150 * 16);
+    } else {
+        p.setBrush(QColor(s.trunkShadow));
+        p.drawEllipse(QPointF(x + 1.9, y + 1.9), 0.95, 0.95);
+        p.setBrush(QColor(s.crown));
+        p.drawEllipse(QPointF(x + 0.6, y + 0.6), 1.55, 1.55);
+        p.setBrush(QColor(s.crownLight));
+        p.drawEllipse(QPointF(x + 0.1, y - 0.1), 0.75, 0.7);
+    }
 }
 
 void PaintTrees(QImage& image, const land::Land& land, const Ground& g, const Style& s)
 {
     Canvas c(image);
-    for (int gy = 0; gy < H; gy += 5)
-        for (int gx = ((gy / 5) % 2) * 2; gx < W; gx += 5) {
+    const int k = g.scale;
+    QPainter painter;
+    if (k > 1) {
+        painter.begin(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(k, k);
+    }
+    for (int gy = 0; gy < kBoardH; gy += 5)
+        for (int gx = ((gy / 5) % 2) * 2; gx < kBoardW; gx += 5) {
             const int x = gx + static_cast<int>(Random01(gx, gy, 31) * 3) - 1;
             const int y = gy + static_cast<int>(Random01(gx, gy, 32) * 3) - 1;
-            bool inside = x >= 2 && y >= 2 && x < W - 2 && y < H - 2;
+            bool inside = x >= 2 && y >= 2 && x < kBoardW - 2 && y < kBoardH - 2;
             for (int dy = -2; inside && dy <= 2; dy += 2)
                 for (int dx = -2; inside && dx <= 2; dx += 2) {
-                    const std::size_t j = g.Index(x + dx, y + dy);
+                    const std::size_t j = g.Index((x + dx) * k, (y + dy) * k);
                     inside = g.woods[j] && !g.water[j] && !g.road[j];
                 }
             if (!inside)
                 continue;
-            if (s.engraved) {
+            if (k > 1) {
+                DrawTree(painter, x, y, s);
+            } else if (s.engraved) {
                 // A small ring of ink, heavier on its shadowed south-east side.
                 for (auto [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}})
                     c.Blend(x + dx, y + dy, s.crown, dx + dy > 0 ? 1.0 : 0.75);
@@ -300,29 +349,40 @@ void PaintTrees(QImage& image, const land::Land& land, const Ground& g, const St
 void PaintTown(QImage& image, const Ground& g, const Style& s)
 {
     Canvas c(image);
-    for (int by = 0; by < H - 3; by += 4)
-        for (int bx = (by / 4) % 2 * 2; bx < W - 4; bx += 5) {
+    const int k = g.scale;
+    for (int by = 0; by < kBoardH - 3; by += 4)
+        for (int bx = (by / 4) % 2 * 2; bx < kBoardW - 4; bx += 5) {
             bool fits = true;
             for (int y = by - 1; fits && y <= by + 2; ++y)
                 for (int x = bx - 1; fits && x <= bx + 3; ++x) {
-                    const std::size_t j = g.Index(std::clamp(x, 0, W - 1), std::clamp(y, 0, H - 1));
+                    const std::size_t j = g.Index(std::clamp(x, 0, kBoardW - 1) * k, std::clamp(y, 0, kBoardH - 1) * k);
                     fits = g.town[j] && !g.road[j] && !g.water[j];
                 }
             if (!fits || Random01(bx, by, 41) < 0.2)
                 continue;
-            for (int y = by; y < by + 2; ++y)
-                for (int x = bx; x < bx + 3; ++x)
-                    c.Set(x, y, s.engraved && (x + y) % 2 ? Mix(s.building, s.townFill, 0.5) : s.building);
+            // On the large map a house has a lighter roof ridge and a dark eave, a pixel each.
+            for (int y = by * k; y < (by + 2) * k; ++y)
+                for (int x = bx * k; x < (bx + 3) * k; ++x) {
+                    QRgb colour = s.engraved && (x + y) % 2 ? Mix(s.building, s.townFill, 0.5) : s.building;
+                    if (k > 1 && y == (by + 2) * k - 1)
+                        colour = Scale(colour, 0.7);
+                    else if (k > 1 && y == by * k + k - 1 && !s.engraved)
+                        colour = Mix(colour, s.townFill, 0.35);
+                    c.Set(x, y, colour);
+                }
         }
 }
 
 // A band of `width` points along a line, with a darker rim; coverage fades over half a pixel
 // outside the band so the edge is smooth but the band itself keeps its width.
+// On a map of k pixels to the point, a pixel judges the band at its board point (x / k, y / k)
+// and the fade is half a pixel wide.
 template <typename Colour>
-void PaintBand(QImage& image, const std::vector<Point>& line, double width, Colour colourAt)
+void PaintBand(QImage& image, int k, const std::vector<Point>& line, double width, Colour colourAt)
 {
     Canvas c(image);
-    int x0 = W, y0 = H, x1 = 0, y1 = 0;
+    const int W = image.width(), H = image.height();
+    int x0 = kBoardW, y0 = kBoardH, x1 = 0, y1 = 0;
     for (const Point& p : line) {
         x0 = std::min(x0, p.x);
         y0 = std::min(y0, p.y);
@@ -330,10 +390,11 @@ void PaintBand(QImage& image, const std::vector<Point>& line, double width, Colo
         y1 = std::max(y1, p.y);
     }
     const int m = static_cast<int>(width) + 2;
-    for (int y = std::max(0, y0 - m); y <= std::min(H - 1, y1 + m); ++y)
-        for (int x = std::max(0, x0 - m); x <= std::min(W - 1, x1 + m); ++x) {
-            const OnLine on = NearestOn(x, y, line);
-            const double cover = Clamp01(width / 2 + 0.5 - on.distance);
+    for (int y = std::max(0, (y0 - m) * k); y <= std::min(H - 1, (y1 + m) * k); ++y)
+        for (int x = std::max(0, (x0 - m) * k); x <= std::min(W - 1, (x1 + m) * k); ++x) {
+            const double bx = static_cast<double>(x) / k, by = static_cast<double>(y) / k;
+            const OnLine on = NearestOn(bx, by, line);
+            const double cover = Clamp01((width / 2 + 0.5 / k - on.distance) * k);
             if (cover <= 0)
                 continue;
             const auto [colour, strength] = colourAt(on, x, y);
@@ -341,32 +402,35 @@ void PaintBand(QImage& image, const std::vector<Point>& line, double width, Colo
         }
 }
 
-void PaintWaters(QImage& image, const land::Land& land, const Style& s)
+// The rim of a water or road: a point wide on the small map, two thirds of one on the large.
+double RimWidth(int k) { return k > 1 ? 2.0 / 3.0 : 1.0; }
+
+void PaintWaters(QImage& image, int k, const land::Land& land, const Style& s)
 {
     for (const land::Water& water : land.waters) {
         const double half = water.width / 2.0;
-        PaintBand(image, water.points, water.width, [&](const OnLine& on, int, int) {
-            return std::pair{on.distance > half - 1 ? s.waterEdge : s.water, 1.0};
+        PaintBand(image, k, water.points, water.width, [&](const OnLine& on, int, int) {
+            return std::pair{on.distance > half - RimWidth(k) ? s.waterEdge : s.water, 1.0};
         });
     }
 }
 
-void PaintRoad(QImage& image, const land::Road& road, const Style& s)
+void PaintRoad(QImage& image, int k, const land::Road& road, const Style& s)
 {
     const double half = road.width / 2.0;
     switch (road.kind) {
     case land::RoadKind::Pike:
-        PaintBand(image, road.points, road.width, [&](const OnLine& on, int, int) {
-            return std::pair{on.distance > half - 1 ? s.pikeEdge : s.pikeFill, 1.0};
+        PaintBand(image, k, road.points, road.width, [&](const OnLine& on, int, int) {
+            return std::pair{on.distance > half - RimWidth(k) ? s.pikeEdge : s.pikeFill, 1.0};
         });
         break;
     case land::RoadKind::Road:
-        PaintBand(image, road.points, road.width, [&](const OnLine& on, int, int) {
-            return std::pair{on.distance > half - 1 ? s.roadEdge : s.roadFill, 1.0};
+        PaintBand(image, k, road.points, road.width, [&](const OnLine& on, int, int) {
+            return std::pair{on.distance > half - RimWidth(k) ? s.roadEdge : s.roadFill, 1.0};
         });
         break;
     case land::RoadKind::Lane:
-        PaintBand(image, road.points, road.width - 1, [&](const OnLine& on, int, int) {
+        PaintBand(image, k, road.points, road.width - (k > 1 ? 1.3 : 1), [&](const OnLine& on, int, int) {
             const bool dash = std::fmod(on.along, 7.0) < 4.5;
             return std::pair{s.lane, dash ? 1.0 : 0.25};
         });
@@ -374,19 +438,24 @@ void PaintRoad(QImage& image, const land::Road& road, const Style& s)
     }
 }
 
-void PaintRoads(QImage& image, const land::Land& land, const Style& s)
+void PaintRoads(QImage& image, int k, const land::Land& land, const Style& s)
 {
     // Lanes first, pikes last, so the greater road runs over the lesser where they meet.
     for (land::RoadKind kind : {land::RoadKind::Lane, land::RoadKind::Road, land::RoadKind::Pike})
         for (const land::Road& road : land.roads)
             if (road.kind == kind)
-                PaintRoad(image, road, s);
+                PaintRoad(image, k, road, s);
 }
 
 // Bridges carry their road over the water between two parapets; fords are a dotted way across.
-void PaintCrossings(QImage& image, const land::Land& land, const Style& s)
+void PaintCrossings(QImage& image, int k, const land::Land& land, const Style& s)
 {
     Canvas c(image);
+    // A board point (x, y) to the pixel that judges it, stepping a pixel's worth at a time.
+    auto set = [&](double x, double y, QRgb colour) {
+        c.Set(static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)), colour);
+    };
+    const double step = 0.25 / k;
     for (const land::Crossing& crossing : land.crossings) {
         const land::Water* water = nullptr;
         for (const land::Water& w : land.waters)
@@ -405,21 +474,27 @@ void PaintCrossings(QImage& image, const land::Land& land, const Style& s)
                 width = road->width;
             }
             const double span = (water ? water->width : 3) / 2.0 + 2.5;
-            for (double t = -span; t <= span; t += 0.25)
-                for (double w = -width / 2; w <= width / 2; w += 0.25)
-                    c.Set(static_cast<int>(std::lround(crossing.at.x + ax * t - ay * w)),
-                          static_cast<int>(std::lround(crossing.at.y + ay * t + ax * w)),
-                          std::fabs(w) > width / 2 - 1 ? s.roadEdge : s.roadFill);
+            for (double t = -span; t <= span; t += step)
+                for (double w = -width / 2; w <= width / 2; w += step)
+                    set(crossing.at.x + ax * t - ay * w, crossing.at.y + ay * t + ax * w,
+                        std::fabs(w) > width / 2 - RimWidth(k) ? s.roadEdge : s.roadFill);
+            // The parapets: a pixel's line on the small map, two on the large one.
+            const double thick = k > 1 ? 1.0 / k : 0;
             for (double side : {-1.0, 1.0})
-                for (double t = -span - 1; t <= span + 1; t += 0.25)
-                    c.Set(static_cast<int>(std::lround(crossing.at.x + ax * t - ay * side * (width / 2 + 1))),
-                          static_cast<int>(std::lround(crossing.at.y + ay * t + ax * side * (width / 2 + 1))), s.ink);
+                for (double d = 0; d <= thick + 1e-9; d += 1.0 / k)
+                    for (double t = -span - 1; t <= span + 1; t += step)
+                        set(crossing.at.x + ax * t - ay * side * (width / 2 + 1 + d),
+                            crossing.at.y + ay * t + ax * side * (width / 2 + 1 + d), s.ink);
         } else {
             const double span = (water ? water->width : 3) / 2.0 + 2;
+            // The ford's stones: a pixel each on the small map, a dot of a point on the large one.
             for (double w : {-1.5, 1.5})
                 for (double t = -span; t <= span; t += 2)
-                    c.Set(static_cast<int>(std::lround(crossing.at.x + ax * t - ay * w)),
-                          static_cast<int>(std::lround(crossing.at.y + ay * t + ax * w)), s.ink);
+                    for (int dy = 0; dy < k; ++dy)
+                        for (int dx = 0; dx < k; ++dx)
+                            if (k == 1 || (dx + dy) != 2 * (k - 1))
+                                set(crossing.at.x + ax * t - ay * w + dx / static_cast<double>(k),
+                                    crossing.at.y + ay * t + ax * w + dy / static_cast<double>(k), s.ink);
         }
     }
 }
@@ -461,12 +536,16 @@ QFont Serif(int pixels, bool bold = false, bool italic = false)
 
 class Lettering {
 public:
-    explicit Lettering(const Style& style) : m_style(style), m_layer(W, H, QImage::Format_ARGB32_Premultiplied)
+    // Everything is laid out in board points; the layer has `scale` pixels to the point.
+    Lettering(const Style& style, int scale)
+        : m_style(style), m_scale(scale),
+          m_layer(kBoardW * scale, kBoardH * scale, QImage::Format_ARGB32_Premultiplied)
     {
         m_layer.fill(Qt::transparent);
         m_painter.begin(&m_layer);
         m_painter.setRenderHint(QPainter::Antialiasing);
         m_painter.setRenderHint(QPainter::TextAntialiasing);
+        m_painter.scale(scale, scale);
     }
 
     QPainter& Painter() { return m_painter; }
@@ -498,19 +577,23 @@ public:
     QImage& Layer() { return m_layer; }
     void End() { m_painter.end(); }
 
-    // How many pixels of the box already carry lettering.
+    // How many pixels of the box (in board points) already carry lettering.
     int Covers(const QRect& box) const
     {
         int n = 0;
-        const QRect r = box.intersected(m_layer.rect());
+        const QRect r = QRect(box.topLeft() * m_scale, box.size() * m_scale).intersected(m_layer.rect());
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 n += qAlpha(m_layer.pixel(x, y)) != 0;
         return n;
     }
 
+    // Whether the board point carries lettering.
+    bool CoversPoint(int x, int y) const { return qAlpha(m_layer.pixel(x * m_scale, y * m_scale)) != 0; }
+
 private:
     const Style& m_style;
+    const int m_scale;
     QImage m_layer;
     QPainter m_painter;
 };
@@ -567,7 +650,7 @@ void LetterPlaces(Lettering& l, const land::Land& land)
         QPointF chosen = spots[0];
         for (const QPointF& spot : spots) {
             const QRect box = QRectF(spot.x() - w / 2 - 1, spot.y() - h / 2, w + 2, h).toAlignedRect();
-            if (box.left() < 2 || box.right() > W - 3 || box.top() < 2 || box.bottom() > H - 3)
+            if (box.left() < 2 || box.right() > kBoardW - 3 || box.top() < 2 || box.bottom() > kBoardH - 3)
                 continue;
             if (l.Covers(box) == 0) {
                 chosen = spot;
@@ -588,7 +671,7 @@ void LetterWaters(Lettering& l, const land::Land& land)
             const double len = std::hypot(w.points[i].x - w.points[i - 1].x, w.points[i].y - w.points[i - 1].y);
             const double mx = (w.points[i].x + w.points[i - 1].x) / 2.0, my = (w.points[i].y + w.points[i - 1].y) / 2.0;
             // Away from the edges of the map.
-            if (mx < 40 || my < 30 || mx > W - 40 || my > H - 30)
+            if (mx < 40 || my < 30 || mx > kBoardW - 40 || my > kBoardH - 30)
                 continue;
             if (len > bestLength) {
                 bestLength = len;
@@ -611,14 +694,15 @@ void LetterWaters(Lettering& l, const land::Land& land)
 
 // Where the legend goes: the corner-most place where it hides no wood, water, road, town,
 // high ground or name.
-QRect FreePlace(const Ground& g, const QImage& letters, QSize size)
+QRect FreePlace(const Ground& g, const Lettering& letters, QSize size)
 {
+    constexpr int W = kBoardW, H = kBoardH;
     std::vector<int> sum((W + 1) * (H + 1), 0);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
-            const std::size_t i = g.Index(x, y);
+            const std::size_t i = g.Index(x * g.scale, y * g.scale);
             const bool busy = g.woods[i] || g.town[i] || g.water[i] || g.road[i] || g.level[i] ||
-                              qAlpha(letters.pixel(x, y)) != 0;
+                              letters.CoversPoint(x, y);
             sum[(y + 1) * (W + 1) + x + 1] = busy + sum[y * (W + 1) + x + 1] + sum[(y + 1) * (W + 1) + x] - sum[y * (W + 1) + x];
         }
     auto count = [&](int x, int y) {
@@ -697,7 +781,7 @@ void LetterLegend(Lettering& l, const land::Land& land, const Ground& g)
 {
     const Style& s = l.GetStyle();
     const QSize size(150, 84);
-    const QRect at = FreePlace(g, l.Layer(), size);
+    const QRect at = FreePlace(g, l, size);
     QPainter& p = l.Painter();
 
     p.setPen(QPen(QColor(s.ink), 1));
@@ -760,26 +844,27 @@ void LetterFrame(Lettering& l)
     const Style& s = l.GetStyle();
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(s.ink), 1));
-    p.drawRect(QRectF(0.5, 0.5, W - 1, H - 1));
+    p.drawRect(QRectF(0.5, 0.5, kBoardW - 1, kBoardH - 1));
     if (s.engraved) {
         p.setPen(QPen(QColor(s.ink), 0.6));
-        p.drawRect(QRectF(2.5, 2.5, W - 5, H - 5));
+        p.drawRect(QRectF(2.5, 2.5, kBoardW - 5, kBoardH - 5));
     }
 }
 
 MapPicture Compose(const land::Land& land, const Ground& g, const Style& s)
 {
+    const int W = g.width, H = g.height, k = g.scale;
     QImage image(W, H, QImage::Format_RGB32);
     PaintGround(image, g, s);
     if (s.engraved)
         PaintHachures(image, g, s);
     PaintTrees(image, land, g, s);
     PaintTown(image, g, s);
-    PaintRoads(image, land, s);
-    PaintWaters(image, land, s);
-    PaintCrossings(image, land, s);
+    PaintRoads(image, k, land, s);
+    PaintWaters(image, k, land, s);
+    PaintCrossings(image, k, land, s);
 
-    Lettering letters(s);
+    Lettering letters(s, k);
     LetterFrame(letters);
     LetterTown(letters, land);
     LetterHeights(letters, land);
@@ -804,9 +889,13 @@ MapPicture Compose(const land::Land& land, const Ground& g, const Style& s)
 
 }  // namespace
 
-Ground SurveyGround(const land::Land& land)
+Ground SurveyGround(const land::Land& land, int scale)
 {
     Ground g;
+    g.scale = std::max(1, scale);
+    g.width = kBoardW * g.scale;
+    g.height = kBoardH * g.scale;
+    const int W = g.width, H = g.height;
     const std::size_t n = static_cast<std::size_t>(W) * H;
     g.elevation.resize(n);
     g.level.resize(n);
@@ -817,16 +906,17 @@ Ground SurveyGround(const land::Land& land)
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const std::size_t i = g.Index(x, y);
-            g.elevation[i] = static_cast<float>(land.ElevationAt(x, y));
-            g.level[i] = static_cast<std::uint8_t>(land.LevelAt(x, y));
+            const double bx = static_cast<double>(x) / g.scale, by = static_cast<double>(y) / g.scale;
+            g.elevation[i] = static_cast<float>(land.ElevationAt(bx, by));
+            g.level[i] = static_cast<std::uint8_t>(land.LevelAt(bx, by));
             for (const land::Area& a : land.woods)
-                g.woods[i] |= land::PolygonContains(a.outline, x, y);
+                g.woods[i] |= land::PolygonContains(a.outline, bx, by);
             for (const land::Area& a : land.towns)
-                g.town[i] |= land::PolygonContains(a.outline, x, y);
+                g.town[i] |= land::PolygonContains(a.outline, bx, by);
             for (const land::Water& w : land.waters)
-                g.water[i] |= NearestOn(x, y, w.points).distance <= w.width / 2.0;
+                g.water[i] |= NearestOn(bx, by, w.points).distance <= w.width / 2.0;
             for (const land::Road& r : land.roads)
-                if (!g.road[i] && NearestOn(x, y, r.points).distance <= r.width / 2.0)
+                if (!g.road[i] && NearestOn(bx, by, r.points).distance <= r.width / 2.0)
                     g.road[i] = static_cast<std::uint8_t>(1 + static_cast<int>(r.kind));
         }
     return g;
@@ -838,7 +928,8 @@ MapPicture DrawSepiaMap(const land::Land& land, const Ground& ground) { return C
 
 std::vector<Asset> MapAssets(const land::Land& land)
 {
-    const Ground ground = SurveyGround(land);
+    // The game shows the large maps: sharp at the highest zoom and filtered down for the others.
+    const Ground ground = SurveyGround(land, kLargeMapScale);
     return {DataPicture("terrain.bmp", DrawTerrainMap(land, ground).image),
             DataPicture("sepia.bmp", DrawSepiaMap(land, ground).image)};
 }

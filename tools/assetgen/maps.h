@@ -16,10 +16,15 @@
 
 namespace assetgen {
 
-// What the land puts at each pixel of the 640 x 424 map, judged at the pixel's top-left corner
-// (x, y), so that the pixel (8c + 4, 8r + 4) sees exactly the centre of the cell (r, c).
+// What the land puts at each pixel of the map, judged at the pixel's top-left corner: a map
+// drawn `scale` pixels to the board point (1 for the 640 x 424 map, 3 for the 1920 x 1272 one)
+// judges pixel (x, y) at the board point (x / scale, y / scale), so that the pixel
+// (scale (8c + 4), scale (8r + 4)) sees exactly the centre of the cell (r, c).
 struct Ground {
     static constexpr int kWidth = land::kWidth, kHeight = land::kHeight;
+
+    int scale = 1;
+    int width = kWidth, height = kHeight;  // in pixels
 
     std::vector<float> elevation;    // feet
     std::vector<std::uint8_t> level;  // 0..3, as the cells count it
@@ -27,10 +32,14 @@ struct Ground {
     std::vector<std::uint8_t> water;  // inside a water's band
     std::vector<std::uint8_t> road;   // inside a road's width: 1 + its kind, 0 for none
 
-    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * kWidth + x; }
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width + x; }
 };
 
-Ground SurveyGround(const land::Land& land);
+// The pixels per board point of the large maps, the ones the game shows: sharp up to the
+// highest zoom of the map view.
+inline constexpr int kLargeMapScale = 3;
+
+Ground SurveyGround(const land::Land& land, int scale = 1);
 
 struct MapPicture {
     QImage image;

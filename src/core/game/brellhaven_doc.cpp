@@ -70,6 +70,9 @@ void CBrellhavenDoc::Serialize(CArchive& ar)
 
 void CBrellhavenDoc::DeleteContents()
 {
+    // The map's selection and a drag under way hold the brigades about to go; they let
+    // go first, and the map is repainted for the game as it will stand.
+    host::Selection().ClearSelection();
     m_board.DeleteContents();
     m_armies.RemoveAll();
     m_corps.RemoveAll();

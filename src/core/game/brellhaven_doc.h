@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // How reading or writing a game file went.
@@ -91,6 +92,10 @@ public:
     int ShowVictory(int winner, int basis);
     // The night scene for today, shown over the running battle (the designer's command).
     void ShowNightNow();
+    // The designer's Set Date/Time: the date entry "M/D/YY" and the time entry
+    // "H:MM[:SS] AM|PM" as the dialog holds them. A date or time that does not read
+    // changes nothing (false); otherwise the clock goes to the new moment.
+    bool SetDateTime(std::string_view dateText, std::string_view timeText);
 
     // The next brigade of a division (cursor from -1), null at the end.
     CBrigade* NextBrigadeOfDivision(int division, int& cursor);

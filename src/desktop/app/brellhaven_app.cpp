@@ -11,6 +11,7 @@
 #include "core/host/settings_store.h"
 #include "core/host/timer.h"
 #include "core/sim/time_mgr.h"
+#include "core/toolkit/calendar.h"
 #include "core/toolkit/data_paths.h"
 #include "core/toolkit/helpers.h"
 #include "core/toolkit/string_table.h"
@@ -20,6 +21,7 @@
 #include "desktop/app/main_frame.h"
 #include "desktop/app/play_dialog.h"
 #include "desktop/app/qt_file_dialog.h"
+#include "desktop/app/set_time_dialog.h"
 #include "desktop/info/battle_summary_dlg.h"
 #include "desktop/controls/custom_controls.h"
 #include "desktop/info/field_notes_dlg.h"
@@ -36,6 +38,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -172,15 +175,32 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     hooks.unitInfo = [this](int brigade, int terrain, int level) { ShowUnitInfo(brigade, terrain, level); };
     hooks.zoneInfo = [this](int zone) { ShowZoneInfo(zone); };
     hooks.mapResized = [frame = m_frame.get()] { frame->ApplySizeLimit(); };
+    hooks.statusText = [frame = m_frame.get()](const QString& text) {
+        if (text.isEmpty())
+            frame->statusBar()->clearMessage();
+        else
+            frame->statusBar()->showMessage(text);
+    };
     m_view->SetHooks(std::move(hooks));
 
     m_frame->SetTimerSink([this](std::uint16_t id) { m_doc->GetClock().OnTimer(id); });
-    m_frame->SetCloseHandlers([this] { RecordToolWindows(); }, [this] { return m_doc->SaveModified(); });
+    m_frame->SetCloseHandlers([this] { RecordToolWindows(); }, [this] {
+        if (!m_ending && !m_doc->SaveModified())
+            return false;
+        // The help and the title have no parent; left open they would keep the game running.
+        m_presentations->CloseWindows();
+        return true;
+    });
 
     if (!options.firstGame.empty())
         OpenDocumentFile(FindGameFile(options.firstGame));
+    // Ended while the first game's message was up: nothing more is shown.
+    if (m_ending)
+        return true;
 
-    m_frame->RemovePopup(kDesignerPopup);
+    // The designer's menu stays only for those who build scenarios.
+    if (!options.designer)
+        m_frame->RemovePopup(kDesignerPopup);
 
     m_sound = std::make_unique<CSoundPlayer>();
     m_sound->CreateJukeBox(DataFilePath(DATA_TEXT, "SNDLIST1.TXT"));
@@ -291,10 +311,15 @@ bool CBrellhavenApp::OpenDocumentFile(const std::string& path)
 
 void CBrellhavenApp::OnNewGame()
 {
+    OpenScenario(LoadResString(IDS_FIRST_GAME));
+}
+
+void CBrellhavenApp::OpenScenario(const std::string& name)
+{
     m_doc->OnStop();
     const std::string previous = m_doc->GetPathName();
     m_doc->SetPathName(kNoFile);
-    if (!OpenDocumentFile(FindGameFile(LoadResString(IDS_FIRST_GAME)))) {
+    if (!OpenDocumentFile(FindGameFile(name))) {
         // Cancelled at the save question: the game in hand keeps its own name.
         if (m_doc->GetPathName() == kNoFile)
             m_doc->SetPathName(previous);
@@ -336,6 +361,19 @@ void CBrellhavenApp::OnFileSaveAs()
 void CBrellhavenApp::OnAppExit()
 {
     m_frame->close();
+}
+
+void CBrellhavenApp::EndWithoutQuestion()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    if (m_frame)
+        m_frame->close();
+    else if (m_presentations)
+        m_presentations->CloseWindows();
+    // A modal dialog (a message, a scene, the save question itself) runs a loop of its own.
+    QCoreApplication::exit(0);
 }
 
 // --- play mode and options -----------------------------------------------------
@@ -480,9 +518,13 @@ void CBrellhavenApp::RegisterDocumentCommands()
         m_doc->OnStop();
         OpenDocumentFile(FindGameFile(LoadResString(IDS_FIRST_GAME)));
     });
-    // The designer's resets never did anything.
-    for (std::uint16_t id : {ID_DES_RESET_JULY1, ID_DES_RESET_JULY2, ID_DES_RESET_JULY3})
-        commands.On(id, [] {});
+    commands.On(ID_DES_SET_TIME, [this] { OnSetDateTime(); });
+    // The designer's resets start the morning of their day again from its scenario, as File
+    // New does the first.
+    constexpr std::pair<std::uint16_t, const char*> kResets[] = {
+        {ID_DES_RESET_JULY1, "july1.brv"}, {ID_DES_RESET_JULY2, "july2.brv"}, {ID_DES_RESET_JULY3, "july3.brv"}};
+    for (const auto& [id, scenario] : kResets)
+        commands.On(id, [this, scenario = scenario] { OpenScenario(scenario); });
 }
 
 void CBrellhavenApp::RegisterViewCommands()
@@ -534,6 +576,12 @@ void CBrellhavenApp::RegisterViewCommands()
         view->Invalidate();
         view->RefreshTroopStats();
     });
+    // The designer's pointer readouts: one at a time; choosing the one that is on turns it off.
+    for (std::uint16_t id : {ID_DES_FRAME_COORDS, ID_DES_VIEW_COORDS, ID_DES_SCREEN_COORDS}) {
+        commands.On(
+            id, [view, id] { view->SetPointerReadout(view->GetPointerReadout() == id ? 0 : id); },
+            [view, id](CCmdUI& ui) { ui.SetCheck(view->GetPointerReadout() == id); });
+    }
     commands.On(ID_CMD_ENGAGE, [view, frame] { OrderEngagement(view->GetSelection(), frame); });
     commands.On(ID_CMD_DISENGAGE, [view, frame] { OrderDisengagement(view->GetSelection(), frame); });
 }
@@ -590,6 +638,14 @@ void CBrellhavenApp::ShowZoneInfo(int zone)
         dialog.exec();
     }
     m_doc->ResumePlay();
+}
+
+void CBrellhavenApp::OnSetDateTime()
+{
+    const CBattleTime now(m_doc->GetClock().GetTime());
+    CSetTimeDlg dialog(ShortDateText(now), TimeText(now), m_frame.get());
+    if (dialog.exec() == QDialog::Accepted)
+        m_doc->SetDateTime(dialog.DateText(), dialog.TimeText());
 }
 
 void CBrellhavenApp::ShowBattleSummary()

@@ -47,13 +47,13 @@ constexpr CommandInfo kCommands[] = {
     {ID_HIST_TARV_ADDRESS, "&Tarv's Address", O::App},
     {ID_HIST_INTRODUCTION, nullptr, O::App},
     {ID_HIST_SITUATION, nullptr, O::App},
-    {ID_FILM_TERRAIN, nullptr, O::App},
-    {ID_FILM_END_DAY3, nullptr, O::App},
-    {ID_FILM_ARTILLERY, nullptr, O::App},
-    {ID_FILM_RIFLES, nullptr, O::App},
-    {ID_FILM_END_DAY1, nullptr, O::App},
-    {ID_FILM_END_DAY2, nullptr, O::App},
-    {ID_FILM_MAKING, nullptr, O::App},
+    {ID_FILM_TERRAIN, "The &Battle Area", O::App},
+    {ID_FILM_END_DAY3, "End of Day &3", O::App},
+    {ID_FILM_ARTILLERY, "&Artillery", O::App},
+    {ID_FILM_RIFLES, "&Rifles", O::App},
+    {ID_FILM_END_DAY1, "End of Day &1", O::App},
+    {ID_FILM_END_DAY2, "End of Day &2", O::App},
+    {ID_FILM_MAKING, "The &Making of the Movie", O::App},
     {ID_CMD_START, "&Start\tCtrl-G", O::Document},
     {ID_CMD_STOP, "&Stop\tCtrl-S", O::Document},
     {ID_CMD_STEP, "S&tep\t[Return]", O::Document},
@@ -127,7 +127,12 @@ constexpr std::uint16_t kViewMenu[] = {
     ID_SHOW_CASUALTIES,     ID_COMBAT_ACTION, ID_COMBAT_ZONES};
 constexpr std::uint16_t kOptionsMenu[] = {ID_OPT_AUTO_ENTRENCH, ID_OPT_FIXED_ARTILLERY, ID_SEPARATOR,
                                           ID_OPT_BATTLE_SOUNDS, ID_SEPARATOR,           ID_OPT_DESCRIBE_HISTORY};
-constexpr std::uint16_t kHistoryMenu[] = {ID_HIST_BRELLHAVEN_ADDRESS, ID_HIST_TARV_ADDRESS, ID_HIST_BATTLE_SUMMARY};
+constexpr std::uint16_t kHistoryMenu[] = {ID_HIST_BRELLHAVEN_ADDRESS, ID_HIST_TARV_ADDRESS, ID_HIST_BATTLE_SUMMARY,
+                                          ID_SEPARATOR};
+// The seven films, so that a player can watch them whenever he likes.
+constexpr std::uint16_t kFilmsMenu[] = {ID_FILM_TERRAIN,  ID_FILM_ARTILLERY, ID_FILM_RIFLES, ID_FILM_END_DAY1,
+                                        ID_FILM_END_DAY2, ID_FILM_END_DAY3,  ID_FILM_MAKING};
+constexpr MenuPopup kFilmsPopup{"&Films", kFilmsMenu};
 constexpr std::uint16_t kHelpMenu[] = {ID_HELP_CONTENTS, ID_APP_ABOUT};
 constexpr std::uint16_t kDesignerMenu[] = {
     ID_DES_SET_TIME,
@@ -155,7 +160,7 @@ constexpr std::uint16_t kDesignerMenu[] = {
 constexpr MenuPopup kMenuBar[] = {
     {"&File", kFileMenu},       {"&Play", kPlayMenu},     {"&Command", kCommandMenu},
     {"&Speed", kSpeedMenu},     {"Se&lect", kSelectMenu}, {"&Map", kMapMenu},
-    {"&View", kViewMenu},       {"&Options", kOptionsMenu}, {"&History", kHistoryMenu},
+    {"&View", kViewMenu},       {"&Options", kOptionsMenu}, {"&History", kHistoryMenu, &kFilmsPopup},
     {"&Help", kHelpMenu},       {"Designer", kDesignerMenu},
 };
 
@@ -185,6 +190,9 @@ const Accelerator kAccelerators[] = {
     {QKeyCombination(Qt::CTRL, Qt::Key_T), ID_CMD_ENTRENCH},
     {QKeyCombination(Qt::CTRL, Qt::Key_V), ID_EDIT_PASTE},
     {QKeyCombination(Qt::KeypadModifier, Qt::Key_Plus), ID_ZOOM_IN},
+    // The main keyboard's plus, and the key it shares with "=", zoom in as well.
+    {QKeyCombination(Qt::Key_Plus), ID_ZOOM_IN},
+    {QKeyCombination(Qt::Key_Equal), ID_ZOOM_IN},
     {QKeyCombination(Qt::ALT, Qt::Key_Backspace), ID_EDIT_UNDO},
     {QKeyCombination(Qt::SHIFT, Qt::Key_Delete), ID_EDIT_CUT},
     {QKeyCombination(Qt::Key_Down), ID_PAN_DOWN},

@@ -33,11 +33,13 @@ struct CommandPrompt
 };
 CommandPrompt PromptOf(std::uint16_t id);
 
-// The menu bar, popup by popup; 0 in the items is a separator.
+// The menu bar, popup by popup; 0 in the items is a separator. A popup may end with a
+// submenu of its own.
 struct MenuPopup
 {
     const char* title;
     std::span<const std::uint16_t> items;
+    const MenuPopup* submenu = nullptr;
 };
 std::span<const MenuPopup> MenuBar();
 // Position of the designer's popup, which the application takes out at start-up.

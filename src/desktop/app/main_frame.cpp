@@ -82,14 +82,19 @@ void CMainFrame::BuildMenuBar()
     int position = 0;
     for (const MenuPopup& popup : MenuBar()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.title));
-        for (std::uint16_t id : popup.items) {
-            if (id == ID_SEPARATOR)
-                menu->addSeparator();
-            else
-                menu->addAction(m_commands->Action(id));
+        QMenu* into = menu;
+        for (const MenuPopup* part = &popup; part; part = part->submenu) {
+            if (part != &popup)
+                into = into->addMenu(QString::fromUtf8(part->title));
+            for (std::uint16_t id : part->items) {
+                if (id == ID_SEPARATOR)
+                    into->addSeparator();
+                else
+                    into->addAction(m_commands->Action(id));
+            }
+            // Check marks and enabled states are brought up to date whenever a menu opens.
+            connect(into, &QMenu::aboutToShow, m_commands, &CCommandRouter::UpdateAll);
         }
-        // Check marks and enabled states are brought up to date whenever a menu opens.
-        connect(menu, &QMenu::aboutToShow, m_commands, &CCommandRouter::UpdateAll);
         m_popups[position++] = menu;
     }
 }

@@ -17,7 +17,15 @@ CSoundPlayer::CSoundPlayer() : m_engine(std::make_unique<av::CMediaEngine>(av::C
     // The mixer thread wakes the pump when a sound ends; the timer also serves the silent engine,
     // whose sounds end by the clock.
     m_engine->SetWake([this] { QMetaObject::invokeMethod(this, [this] { m_engine->Pump(); }, Qt::QueuedConnection); });
-    connect(&m_pump, &QTimer::timeout, this, [this] { m_engine->Pump(); });
+    // Films show their frames on the same beat. A completion is handed out by a queued call, so
+    // it arrives before anything posted after the command that caused it.
+    m_films = std::make_unique<av::CVideoEngine>(m_engine.get());
+    m_previousFilms = SetVideoEngine(m_films.get());
+    m_films->SetWake([this] { QMetaObject::invokeMethod(this, [this] { m_films->Pump(); }, Qt::QueuedConnection); });
+    connect(&m_pump, &QTimer::timeout, this, [this] {
+        m_engine->Pump();
+        m_films->Pump();
+    });
     m_pump.start(20);
     g_player = this;
     host::SetBattleSounds(this);
@@ -29,6 +37,9 @@ CSoundPlayer::~CSoundPlayer()
     g_player = nullptr;
     m_pump.stop();
     m_jukebox.reset();
+    m_films->SetWake({});
+    SetVideoEngine(m_previousFilms);
+    m_films.reset();
     m_engine->SetWake({});
     SetMediaEngine(m_previousEngine);
 }

@@ -1,6 +1,6 @@
 #include "desktop/controls/slider_ctl.h"
 
-#include "core/toolkit/dib.h"
+#include "core/media/dib.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/gfx/bitmap_resources.h"
 #include "desktop/gfx/device_context.h"

@@ -667,14 +667,13 @@ bool CDeviceContext::Transfer(const QRect& target, const QImage& source, const Q
     if (composition == QPainter::CompositionMode_Source && wholeFactors && image == &source && !m_state.clip &&
         m_own && m_image->format() == QImage::Format_RGB32 &&
         (source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32)) {
+        // Whole factors, one among them (a large map shown pixel for pixel), copy row by row.
         const int kx = target.width() / sourceRect.width();
         const int ky = target.height() / sourceRect.height();
-        if (kx > 1 || ky > 1) {
-            const QRect whole(target.left() + (src.left() - sourceRect.left()) * kx,
-                              target.top() + (src.top() - sourceRect.top()) * ky, src.width() * kx, src.height() * ky);
-            ScaleCopy(*m_image, whole, source, src, kx, ky);
-            return true;
-        }
+        const QRect whole(target.left() + (src.left() - sourceRect.left()) * kx,
+                          target.top() + (src.top() - sourceRect.top()) * ky, src.width() * kx, src.height() * ky);
+        ScaleCopy(*m_image, whole, source, src, kx, ky);
+        return true;
     }
     m_painter->setCompositionMode(composition);
     if (dst.width() == from.width() && dst.height() == from.height())

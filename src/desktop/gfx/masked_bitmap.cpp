@@ -1,6 +1,6 @@
 #include "desktop/gfx/masked_bitmap.h"
 
-#include "core/toolkit/dib.h"
+#include "core/media/dib.h"
 #include "desktop/gfx/bitmap_resources.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/units/brigade.h"
 #include "core/units/corps.h"
 #include "core/units/division.h"
+#include "core/units/unit_codes.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/controls/slider_ctl.h"
 #include "desktop/view/selection.h"
@@ -31,9 +32,11 @@ constexpr GaugeRow kRows[kStatsGauges] = {
 };
 
 // The window's client area and its rows, in pixels.
-constexpr int kWidth = 164;
-constexpr int kHeight = 232;
-constexpr int kRowTop = 70;
+// Wide enough for the caption "Troop Statistics" and a brigade's name.
+constexpr int kWidth = 212;
+constexpr int kHeight = 246;
+constexpr int kSubtitleHeight = 14;
+constexpr int kRowTop = 70 + kSubtitleHeight;
 constexpr int kRowHeight = 20;
 constexpr int kLabelWidth = 56;
 
@@ -85,6 +88,13 @@ TroopStatsFigures TroopStatsOf(const CBrellhavenDoc& doc, const CSelection& sele
     if (selection.GetCount() == 0)
         return figures;
     figures.title = TitleOf(doc, selection, level, previousTitle);
+    if (level == SELECT_BRIGADE && selection.GetCount() == 1) {
+        if (const CBrigade* brigade = BrigadeOf(selection.GetAt(0))) {
+            const int arm = brigade->GetArm();
+            figures.subtitle = brigade->GetName() + ", " +
+                               (arm == ARM_CAVALRY ? "Cavalry" : arm == ARM_ARTILLERY ? "Artillery" : "Infantry");
+        }
+    }
 
     std::array<std::uint32_t, kStatsGauges> sums{};
     std::uint32_t count = 0;
@@ -111,7 +121,8 @@ TroopStatsFigures TroopStatsOf(const CBrellhavenDoc& doc, const CSelection& sele
 }
 
 CTroopStatsDlg::CTroopStatsDlg(const CBrellhavenDoc* doc, QWidget* owner)
-    : QDialog(owner, Qt::Tool), m_doc(doc), m_title(new QLabel(this)), m_active(new QLabel(this)),
+    : QDialog(owner, Qt::Tool), m_doc(doc), m_title(new QLabel(this)), m_subtitle(new QLabel(this)),
+      m_active(new QLabel(this)),
       m_casualties(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Troop Statistics"));
@@ -126,6 +137,10 @@ CTroopStatsDlg::CTroopStatsDlg(const CBrellhavenDoc* doc, QWidget* owner)
     QFont bold = font;
     bold.setBold(true);
     m_title->setFont(bold);
+    SetControlId(m_subtitle, IDC_STATS_SUBTITLE);
+    m_subtitle->setGeometry(4, 20, kWidth - 8, kSubtitleHeight);
+    m_subtitle->setAlignment(Qt::AlignCenter);
+    const int dy = kSubtitleHeight;
 
     auto label = [this](const char* text, const QRect& rect, Qt::Alignment alignment = Qt::AlignLeft) {
         auto* l = new QLabel(QString::fromUtf8(text), this);
@@ -133,16 +148,16 @@ CTroopStatsDlg::CTroopStatsDlg(const CBrellhavenDoc* doc, QWidget* owner)
         l->setAlignment(alignment | Qt::AlignVCenter);
         return l;
     };
-    label("Active:", QRect(6, 24, 60, 16));
-    label("Casualties:", QRect(6, 40, 60, 16));
+    label("Active:", QRect(6, 24 + dy, 60, 16));
+    label("Casualties:", QRect(6, 40 + dy, 60, 16));
     SetControlId(m_active, IDC_STATS_ACTIVE);
-    m_active->setGeometry(66, 24, kWidth - 72, 16);
+    m_active->setGeometry(66, 24 + dy, kWidth - 72, 16);
     m_active->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetControlId(m_casualties, IDC_STATS_CASUALTIES);
-    m_casualties->setGeometry(66, 40, kWidth - 72, 16);
+    m_casualties->setGeometry(66, 40 + dy, kWidth - 72, 16);
     m_casualties->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label("Lo", QRect(kLabelWidth + 2, 56, 20, 14));
-    label("Hi", QRect(kWidth - 24, 56, 20, 14), Qt::AlignRight);
+    label("Lo", QRect(kLabelWidth + 2, 56 + dy, 20, 14));
+    label("Hi", QRect(kWidth - 24, 56 + dy, 20, 14), Qt::AlignRight);
 
     const std::string track = DataFilePath(DATA_BITMAP, "healthbk.bmp");
     const std::string thumb = DataFilePath(DATA_BITMAP, "healtht.bmp");
@@ -172,6 +187,7 @@ void CTroopStatsDlg::UpdateFromSelection(const CSelection& selection, int level)
     for (int k = 0; k < kStatsGauges; ++k)
         m_gauges[static_cast<std::size_t>(k)]->SetPosition(m_figures.values[static_cast<std::size_t>(k)], false);
     m_title->setText(QString::fromStdString(m_figures.title));
+    m_subtitle->setText(QString::fromStdString(m_figures.subtitle));
     m_active->setText(QString::fromStdString(m_figures.active));
     m_casualties->setText(QString::fromStdString(m_figures.casualties));
     update();

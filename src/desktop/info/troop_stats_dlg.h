@@ -12,6 +12,7 @@ class QLabel;
 inline constexpr int IDC_STATS_TITLE = 801;
 inline constexpr int IDC_STATS_ACTIVE = 802;
 inline constexpr int IDC_STATS_CASUALTIES = 803;
+inline constexpr int IDC_STATS_SUBTITLE = 804;
 inline constexpr int IDC_STATS_FIRST_GAUGE = 601;
 inline constexpr int kStatsGauges = 8;
 
@@ -21,6 +22,8 @@ inline constexpr int kStatsGauges = 8;
 struct TroopStatsFigures
 {
     std::string title;
+    // For one brigade: its name and arm under its commander's name.
+    std::string subtitle;
     std::string active;
     std::string casualties;
     std::array<int, kStatsGauges> values{};
@@ -55,6 +58,7 @@ private:
     const CBrellhavenDoc* m_doc;
     TroopStatsFigures m_figures;
     QLabel* m_title;
+    QLabel* m_subtitle;
     QLabel* m_active;
     QLabel* m_casualties;
     std::array<CTProgressCtl*, kStatsGauges> m_gauges{};

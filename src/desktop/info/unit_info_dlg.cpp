@@ -179,12 +179,16 @@ CUnitInfoDlg::CUnitInfoDlg(const CBrellhavenDoc& doc, int brigadeIndex, int terr
         gauge->SetPosition(0, false);
         gauge->SetPosition(m_content.values[static_cast<std::size_t>(k)], false);
         m_gauges[static_cast<std::size_t>(k)] = gauge;
+        // The figure the bar shows: men and losses as counts, the others out of their greatest.
+        const int value = m_content.values[static_cast<std::size_t>(k)];
+        const std::string figure = k < 4 ? FormatThousands(value) : StrFormat("%d / %d", value, row.maximum);
+        AddText(IDC_UNIT_FIRST_FIGURE + k, QRect(264, y, 62, 17), Qt::AlignRight, QString::fromStdString(figure));
     }
 
     for (int i = 0; i < kTerrainIcons; ++i) {
         auto* place = new QWidget(this);
         SetControlId(place, IDC_UNIT_FIRST_TERRAIN + i);
-        place->setGeometry(308 + i * 40, 200, 32, 32);
+        place->setGeometry(334 + i * 36, 200, 32, 32);
         place->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (m_content.terrain[static_cast<std::size_t>(i)])
             m_icons[static_cast<std::size_t>(i)].LoadFile(DataFilePath(DATA_BITMAP, kTerrainPictures[i]));

@@ -18,6 +18,8 @@ inline constexpr int IDC_UNIT_CORPS = 806;
 inline constexpr int IDC_UNIT_COMMANDER = 807;
 inline constexpr int IDC_UNIT_DESCRIPTION = 809;
 inline constexpr int IDC_UNIT_FIRST_GAUGE = 601;
+// The figure beside each gauge.
+inline constexpr int IDC_UNIT_FIRST_FIGURE = 621;
 inline constexpr int IDC_UNIT_FIRST_TERRAIN = 810;
 inline constexpr int IDC_UNIT_CLOSE = 814;
 inline constexpr int kUnitGauges = 9;

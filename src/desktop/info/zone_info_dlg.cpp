@@ -6,9 +6,9 @@
 #include "core/toolkit/format.h"
 #include "core/toolkit/string_table.h"
 #include "desktop/app/window_helpers.h"
+#include "desktop/present/video_wnd.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -69,26 +69,6 @@ std::string ZoneSceneName(int balance, int kind, int variant)
                      kKindLetters[k + 1], variant - 1);
 }
 
-// Control 803: the scene's current frame, fitted to the control.
-class CZoneInfoDlg::Screen final : public QWidget
-{
-public:
-    Screen(QWidget* parent, const CFilmPlayer& player) : QWidget(parent), m_player(player) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        if (m_player.Picture().isNull())
-            painter.fillRect(rect(), Qt::black);
-        else
-            painter.drawImage(rect(), m_player.Picture());
-    }
-
-private:
-    const CFilmPlayer& m_player;
-};
-
 CZoneInfoDlg::CZoneInfoDlg(QWidget* parent) : CPictureDialog(parent, kSize)
 {
     setWindowTitle(QStringLiteral("Zone Information"));
@@ -105,12 +85,10 @@ CZoneInfoDlg::CZoneInfoDlg(QWidget* parent) : CPictureDialog(parent, kSize)
     italic.setItalic(true);
     AddText(IDC_ZONE_NAME, QRect(0, 38, kSize.width(), 20), Qt::AlignHCenter)->setFont(italic);
 
-    m_screen = new Screen(this, m_player);
+    m_screen = new CVideoFrame(this);
     SetControlId(m_screen, IDC_ZONE_VIDEO);
     m_screen->setGeometry(100, 66, 160, 100);
     m_screen->hide();
-    m_player.SetOnFrame([this] { m_screen->update(); });
-    m_player.SetOnEnd([this] { OnSceneEnd(); });
 
     QFont heading = font;
     heading.setBold(true);
@@ -124,6 +102,11 @@ CZoneInfoDlg::CZoneInfoDlg(QWidget* parent) : CPictureDialog(parent, kSize)
         AddText(IDC_ZONE_FIRST_COUNT + 3 + row, QRect(240, y, 90, 20), Qt::AlignRight);
     }
     SetCloseSpot(IDC_ZONE_CLOSE, QRect(kSize.width() - 40, kSize.height() - 36, 28, 26));
+}
+
+CZoneInfoDlg::~CZoneInfoDlg()
+{
+    CloseScene();
 }
 
 void CZoneInfoDlg::SetZone(int number, const std::string& name, const CasualtyRecord& union_,
@@ -168,19 +151,23 @@ void CZoneInfoDlg::showEvent(QShowEvent* event)
 void CZoneInfoDlg::StartScene()
 {
     const std::string path = DataFilePath(DATA_VIDEO, m_scene);
-    if (!m_player.IsOpen()) {
-        std::string error;
-        if (!m_player.Open(path, error)) {
+    if (!m_sceneOpen) {
+        if (!m_player.OpenFile(path, m_screen)) {
             ErrorBox(LoadResString(1000), path.c_str());
             return;
         }
+        if (const std::uint32_t error = m_player.Realize(true)) {
+            std::string text;
+            m_player.GetErrorText(error, text);
+            ErrorBox("%s", text);
+        }
+        m_sceneOpen = true;
     }
-    if (!m_player.PlayFromStart()) {
+    if (!m_player.PlayFromStart(this)) {
         ErrorBox(LoadResString(1001), path.c_str());
-        QTimer::singleShot(0, this, [this] { OnSceneEnd(); });
+        QTimer::singleShot(0, this, [this] { OnMediaNotify(0, 0); });
     }
     m_screen->show();
-    m_screen->update();
 }
 
 QWidget* CZoneInfoDlg::SceneScreen() const
@@ -188,9 +175,26 @@ QWidget* CZoneInfoDlg::SceneScreen() const
     return m_screen;
 }
 
-void CZoneInfoDlg::OnSceneEnd()
+// The end of the play hides the scene; what the play before a replay reports leaves the
+// replay in view.
+void CZoneInfoDlg::OnMediaNotify(std::uint32_t, MediaDeviceId)
 {
+    if (!IsScenePlaying())
+        m_screen->hide();
+}
+
+void CZoneInfoDlg::CloseScene()
+{
+    if (m_sceneOpen)
+        m_player.Close();
+    m_sceneOpen = false;
+}
+
+void CZoneInfoDlg::done(int result)
+{
+    CloseScene();
     m_screen->hide();
+    CPictureDialog::done(result);
 }
 
 void CZoneInfoDlg::OnOtherClick(const QPoint&)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/toolkit/jukebox.h"
-#include "core/toolkit/media_device.h"
+#include "core/media/jukebox.h"
+#include "core/media/media_device.h"
 #include "desktop/present/scene_sound.h"
 
 #include <memory>

@@ -5,6 +5,7 @@
 #include "core/toolkit/string_table.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/gfx/device_context.h"
+#include "desktop/present/video_wnd.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,11 +29,16 @@ CVideoDialog::CVideoDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     setFixedSize(FromDialogUnits(0, 0, 365, 295).size());
     m_videoRect = FromDialogUnits(103, 63, 159, 96);
     m_closeRect = FromDialogUnits(311, 244, 32, 35);
-    m_player.SetOnFrame([this] { update(m_videoRect); });
-    m_player.SetOnEnd([this] { EndPlay(); });
+    m_videoFrame = new CVideoFrame(this);
+    SetControlId(m_videoFrame, kVideoFrame);
+    m_videoFrame->setGeometry(m_videoRect);
+    m_videoFrame->hide();
 }
 
-CVideoDialog::~CVideoDialog() = default;
+CVideoDialog::~CVideoDialog()
+{
+    CloseVideo();
+}
 
 void CVideoDialog::showEvent(QShowEvent* event)
 {
@@ -49,24 +55,45 @@ void CVideoDialog::showEvent(QShowEvent* event)
 
 void CVideoDialog::StartVideo()
 {
-    if (!m_player.IsOpen()) {
-        std::string error;
-        if (!m_player.Open(DataFilePath(DATA_VIDEO, m_videoName), error)) {
+    if (!m_videoOpen) {
+        if (!m_player.OpenFile(DataFilePath(DATA_VIDEO, m_videoName), m_videoFrame)) {
             ErrorBox(LoadResString(1000), m_videoName);
             return;
         }
+        if (const std::uint32_t error = m_player.Realize(true)) {
+            std::string text;
+            m_player.GetErrorText(error, text);
+            ErrorBox("%s", text);
+        }
+        m_videoOpen = true;
     }
-    if (!m_player.PlayFromStart()) {
+    if (!m_player.PlayFromStart(this)) {
         ErrorBox(LoadResString(1001), m_videoName);
-        QTimer::singleShot(0, this, [this] { EndPlay(); });
+        QTimer::singleShot(0, this, [this] { OnMediaNotify(0, 0); });
     }
-    update();
+    m_videoFrame->show();
 }
 
-// The film has ended (or could not play): the still shows again.
-void CVideoDialog::EndPlay()
+// The film has ended (or could not play): the still shows again. What an earlier play reports
+// while a replay runs leaves the replay in view.
+void CVideoDialog::OnMediaNotify(std::uint32_t, MediaDeviceId)
 {
-    update();
+    if (!IsPlaying())
+        m_videoFrame->hide();
+}
+
+void CVideoDialog::CloseVideo()
+{
+    if (m_videoOpen)
+        m_player.Close();
+    m_videoOpen = false;
+}
+
+void CVideoDialog::done(int result)
+{
+    CloseVideo();
+    m_videoFrame->hide();
+    QDialog::done(result);
 }
 
 void CVideoDialog::paintEvent(QPaintEvent*)
@@ -76,9 +103,7 @@ void CVideoDialog::paintEvent(QPaintEvent*)
     CDeviceContext dc(&painter, size());
     if (m_framePicture.IsLoaded())
         m_framePicture.Draw(dc, &m_palette, 0, 0);
-    if (m_player.IsPlaying() && !m_player.Picture().isNull())
-        painter.drawImage(m_videoRect, m_player.Picture());
-    else if (m_still.IsLoaded())
+    if (m_still.IsLoaded())
         m_still.Draw(dc, &m_palette, m_videoRect.left(), m_videoRect.top());
 }
 
@@ -89,7 +114,8 @@ void CVideoDialog::mousePressEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (m_closeRect.contains(at)) {
         accept();
-    } else if (m_videoRect.contains(at) && m_player.IsOpen()) {
+    } else if (m_videoRect.contains(at) && m_videoOpen) {
+        m_player.StepBack();
         QTimer::singleShot(0, this, [this] { StartVideo(); });
     }
 }

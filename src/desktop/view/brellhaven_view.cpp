@@ -334,6 +334,141 @@ void CBrellhavenView::paintEvent(QPaintEvent* event)
         painter.drawImage(r.topLeft(), m_screen, r);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     PaintBackground(painter, region.subtracted(map));
+    PaintScrollBars(painter);
+}
+
+namespace {
+
+constexpr int kScrollBarWidth = 7;
+
+}  // namespace
+
+QRect CBrellhavenView::ScrollTrack(Qt::Orientation orientation) const
+{
+    const Rect visible = m_scroller->GetVisibleRect();
+    const Rect whole = m_scroller->GetMapRect();
+    const QRect map = ToQRect(m_scroller->GetMapWindowRect()).normalized().intersected(rect());
+    if (map.isEmpty())
+        return {};
+    if (orientation == Qt::Horizontal) {
+        if (visible.Width() <= 0 || visible.Width() >= whole.Width())
+            return {};
+        return {map.left(), map.bottom() + 1 - kScrollBarWidth, map.width(), kScrollBarWidth};
+    }
+    if (visible.Height() <= 0 || visible.Height() >= whole.Height())
+        return {};
+    return {map.right() + 1 - kScrollBarWidth, map.top(), kScrollBarWidth, map.height()};
+}
+
+QRect CBrellhavenView::ScrollThumb(Qt::Orientation orientation) const
+{
+    const QRect track = ScrollTrack(orientation);
+    if (track.isEmpty())
+        return {};
+    const Rect visible = m_scroller->GetVisibleRect();
+    const Rect whole = m_scroller->GetMapRect();
+    if (orientation == Qt::Horizontal) {
+        const int length = std::max(24, track.width() * visible.Width() / whole.Width());
+        const int room = track.width() - length;
+        const int span = whole.Width() - visible.Width();
+        return {track.left() + (span > 0 ? room * visible.left / span : 0), track.top(), length, track.height()};
+    }
+    const int length = std::max(24, track.height() * visible.Height() / whole.Height());
+    const int room = track.height() - length;
+    const int span = whole.Height() - visible.Height();
+    return {track.left(), track.top() + (span > 0 ? room * visible.top / span : 0), track.width(), length};
+}
+
+// The bars are drawn over the map, light enough to read the ground through, so that they take
+// no room from it; only their thumbs answer the pointer.
+void CBrellhavenView::PaintScrollBars(QPainter& painter)
+{
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        const QRect track = ScrollTrack(o);
+        if (track.isEmpty())
+            continue;
+        painter.fillRect(track, QColor(40, 30, 20, 60));
+        const QRect thumb = ScrollThumb(o).adjusted(1, 1, -1, -1);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(250, 240, 215, 200), 1));
+        painter.setBrush(QColor(70, 52, 34, m_drag != MapDrag::None ? 230 : 170));
+        painter.drawRoundedRect(QRectF(thumb).adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+}
+
+void CBrellhavenView::BeginDrag(MapDrag kind, QPoint at)
+{
+    m_drag = kind;
+    m_dragStart = at;
+    m_dragOrigin = m_scroller->GetOrigin();
+    setCursor(kind == MapDrag::Map ? Qt::ClosedHandCursor : Qt::ArrowCursor);
+    update();
+}
+
+void CBrellhavenView::DragTo(QPoint at)
+{
+    const QPoint moved = at - m_dragStart;
+    const int zoom = m_scroller->GetZoom();
+    Point origin = m_dragOrigin;
+    if (m_drag == MapDrag::Map) {
+        // The map follows the pointer.
+        origin.x -= moved.x() / zoom;
+        origin.y -= moved.y() / zoom;
+    } else {
+        // The thumb follows the pointer; the map moves by as much more as the map is larger.
+        const Rect visible = m_scroller->GetVisibleRect();
+        const Rect whole = m_scroller->GetMapRect();
+        const bool horizontal = m_drag == MapDrag::HorizontalThumb;
+        const QRect track = ScrollTrack(horizontal ? Qt::Horizontal : Qt::Vertical);
+        const QRect thumb = ScrollThumb(horizontal ? Qt::Horizontal : Qt::Vertical);
+        const int room = horizontal ? track.width() - thumb.width() : track.height() - thumb.height();
+        const int span = horizontal ? whole.Width() - visible.Width() : whole.Height() - visible.Height();
+        if (room > 0) {
+            if (horizontal)
+                origin.x += moved.x() * span / room;
+            else
+                origin.y += moved.y() * span / room;
+        }
+    }
+    m_scroller->MoveOriginTo(origin);
+    RedrawAll();
+}
+
+void CBrellhavenView::EndDrag()
+{
+    m_drag = MapDrag::None;
+    // The pointer mode's own cursor comes back.
+    m_cursorId = -1;
+    m_scroller->ApplyCursor();
+    update();
+}
+
+void CBrellhavenView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_drag != MapDrag::None &&
+        (event->button() == Qt::MiddleButton || (event->button() == Qt::LeftButton && m_drag != MapDrag::Map))) {
+        EndDrag();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CBrellhavenView::wheelEvent(QWheelEvent* event)
+{
+    m_wheelRemainder += event->angleDelta().y();
+    const int steps = m_wheelRemainder / 120;
+    if (steps == 0) {
+        event->accept();
+        return;
+    }
+    m_wheelRemainder -= steps * 120;
+    const Point at{static_cast<int>(event->position().x()), static_cast<int>(event->position().y())};
+    if (m_scroller->ZoomAbout(at, steps)) {
+        RedrawAll();
+        OnZoomChanged();
+    }
+    event->accept();
 }
 
 void CBrellhavenView::PaintBackground(QPainter& painter, const QRegion& region)
@@ -672,12 +807,23 @@ void CBrellhavenView::DrawShot(int side, int fromX, int fromY, int toX, int toY)
 void CBrellhavenView::mousePressEvent(QMouseEvent* event)
 {
     const Point p{static_cast<int>(event->position().x()), static_cast<int>(event->position().y())};
+    if (event->button() == Qt::MiddleButton) {
+        BeginDrag(MapDrag::Map, event->position().toPoint());
+        return;
+    }
+    if (m_drag != MapDrag::None)
+        return;
     if (event->button() == Qt::RightButton) {
         m_scroller->OnRButtonDown();
         return;
     }
     if (event->button() != Qt::LeftButton)
         return;
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical})
+        if (ScrollThumb(o).contains(event->position().toPoint())) {
+            BeginDrag(o == Qt::Horizontal ? MapDrag::HorizontalThumb : MapDrag::VerticalThumb, event->position().toPoint());
+            return;
+        }
     if (m_scroller->GetMode() == MODE_SELECT) {
         OnSelectButtonDown(p, event->modifiers());
         return;
@@ -697,6 +843,10 @@ void CBrellhavenView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CBrellhavenView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_drag != MapDrag::None) {
+        DragTo(event->position().toPoint());
+        return;
+    }
     m_scroller->UpdatePanDirection({static_cast<int>(event->position().x()), static_cast<int>(event->position().y())});
     m_scroller->ApplyCursor();
     QWidget::mouseMoveEvent(event);

@@ -178,8 +178,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+
+    // After the zoom changed by the wheel.
+    virtual void OnZoomChanged() {}
 
     // A left click in select mode, and a double click; the selection handles them.
     virtual void OnSelectButtonDown(Point /*windowPoint*/, Qt::KeyboardModifiers /*modifiers*/) {}
@@ -194,6 +199,21 @@ private:
     // Composes the work buffer over rect (window pixels) and copies it onto the surface.
     void ComposeOrdinary(const QRect& rect);
     void PaintBackground(QPainter& painter, const QRegion& region);
+
+public:
+    // The thin bars along the map's bottom and right edges that show where the window stands on
+    // a map larger than it (empty when the map fits that way). Window pixels.
+    QRect ScrollTrack(Qt::Orientation orientation) const;
+    QRect ScrollThumb(Qt::Orientation orientation) const;
+    bool IsDraggingMap() const { return m_drag != MapDrag::None; }
+
+private:
+    void PaintScrollBars(QPainter& painter);
+    // Starts dragging the map (middle button) or a bar's thumb (left button on it).
+    enum class MapDrag { None, Map, HorizontalThumb, VerticalThumb };
+    void BeginDrag(MapDrag kind, QPoint at);
+    void DragTo(QPoint at);
+    void EndDrag();
 
     std::unique_ptr<CMapScroller> m_scroller;
     CMapPictures m_pictures;
@@ -222,4 +242,10 @@ private:
     QRegion m_invalid;
     int m_cursorId = -1;
     std::map<int, QCursor> m_cursors;
+
+    MapDrag m_drag = MapDrag::None;
+    QPoint m_dragStart;
+    Point m_dragOrigin;
+    // Whole wheel steps are 120; a fine wheel or touch pad adds up until one is complete.
+    int m_wheelRemainder = 0;
 };

@@ -20,8 +20,6 @@ CMapScroller::CMapScroller(IMapScrollerWindow* window, const std::string& mapPat
 {
     ApplyCursor();
     LoadMap(mapPath);
-    // Without a picture the board's own size keeps the view usable.
-    m_mapSize = m_map.IsLoaded() ? m_map.GetSize() : QSize(BOARD_WIDTH, BOARD_HEIGHT);
     CreateBuffers();
 }
 
@@ -35,7 +33,36 @@ bool CMapScroller::LoadMap(const std::string& path)
 {
     m_palette.DeleteObject();
     m_map = CMaskedBitmap();
-    return m_map.LoadFile(path, &m_palette);
+    m_zoomed = QImage();
+    m_zoomedFor = 0;
+    const bool loaded = m_map.LoadFile(path, &m_palette);
+    // A picture of a whole number of board sizes carries that many pixels to the point; any
+    // other picture is one to the point, at its own size. Without a picture the board's own
+    // size keeps the view usable.
+    const QSize size = loaded ? m_map.GetSize() : QSize(BOARD_WIDTH, BOARD_HEIGHT);
+    m_mapScale = 1;
+    for (int scale = 2; scale <= 4; ++scale)
+        if (size == QSize(BOARD_WIDTH * scale, BOARD_HEIGHT * scale))
+            m_mapScale = scale;
+    m_mapSize = size / m_mapScale;
+    return loaded;
+}
+
+const QImage& CMapScroller::ZoomSource(int& scale) const
+{
+    scale = m_mapScale;
+    if (m_zoom >= m_mapScale)
+        return m_map.Image();
+    if (m_zoomedFor != m_zoom) {
+        // Area filtering: every pixel of the copy is the mean of the picture's pixels under it,
+        // so lines and letters stay smooth and still when the map scrolls.
+        m_zoomed = m_map.Image().scaled(m_mapSize * m_zoom, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (m_zoomed.format() != QImage::Format_RGB32)
+            m_zoomed = m_zoomed.convertToFormat(QImage::Format_RGB32);
+        m_zoomedFor = m_zoom;
+    }
+    scale = m_zoom;
+    return m_zoomed;
 }
 
 bool CMapScroller::CreateBuffers()
@@ -101,9 +128,11 @@ void CMapScroller::DrawMap(CDeviceContext& dc, const Rect* boardRect) const
         dc.FillSolidRect(visible, kNoMapColour);
         return;
     }
+    int scale = 1;
+    const QImage& source = ZoomSource(scale);
     const int mode = dc.SetStretchBltMode(COLORONCOLOR);
-    dc.StretchBlt(visible.left, visible.top, visible.Width(), visible.Height(), m_map.Image(), visible.left,
-                  visible.top, visible.Width(), visible.Height(), SRCCOPY);
+    dc.StretchBlt(visible.left, visible.top, visible.Width(), visible.Height(), source, visible.left * scale,
+                  visible.top * scale, visible.Width() * scale, visible.Height() * scale, SRCCOPY);
     dc.SetStretchBltMode(mode);
 }
 
@@ -199,6 +228,33 @@ void CMapScroller::ZoomOut(Point windowPoint)
         m_window->InvalidateMap(false);
     }
     CreateBuffers();
+}
+
+bool CMapScroller::ZoomAbout(Point windowPoint, int steps)
+{
+    if (!HasBuffers())
+        return false;
+    const int zoom = std::clamp(m_zoom + steps, 1, m_maxZoom);
+    if (zoom == m_zoom)
+        return false;
+    const Point board = WindowToBoard(windowPoint);
+    m_zoom = zoom;
+    m_origin = {board.x - windowPoint.x / zoom, board.y - windowPoint.y / zoom};
+    const bool lower = ClampOrigin();
+    if (lower)
+        m_window->RelayoutFrame();
+    m_window->InvalidateMap(lower);
+    CreateBuffers();
+    return true;
+}
+
+void CMapScroller::MoveOriginTo(Point boardPoint)
+{
+    const Point old = m_origin;
+    m_origin = boardPoint;
+    ClampOrigin();
+    if (m_origin != old)
+        m_window->InvalidateMap(false);
 }
 
 void CMapScroller::CenterOn(Point boardPoint)

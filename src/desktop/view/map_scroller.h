@@ -55,6 +55,12 @@ public:
 // Board points map to window pixels through ApplyMapping: one board point is zoom x zoom pixels,
 // the window's top-left corner shows the origin. The buffers are never larger than the window
 // or the zoomed map, whichever is smaller.
+//
+// The map picture may have several pixels to the board point (its width is a whole multiple of
+// the board's: the game's own maps are 1920 x 1272, three to the point). The scroller still
+// counts in board points; it draws a zoom equal to the picture's scale pixel for pixel from it,
+// a lower zoom from a copy filtered down once per zoom, and a higher zoom by repeating pixels,
+// which is how a picture of one pixel to the point is shown at every zoom.
 class CMapScroller
 {
 public:
@@ -83,6 +89,8 @@ public:
     // without a copy); false, changing nothing, for any other size.
     bool SwapStaged(QImage& image);
     const CMaskedBitmap& GetMapPicture() const { return m_map; }
+    // Pixels of the map picture to the board point (1 without a picture).
+    int GetMapScale() const { return m_mapScale; }
     bool HasMap() const { return m_map.IsLoaded(); }
     bool HasBuffers() const { return !m_staged.isNull(); }
     QSize GetBufferSize() const { return m_staged.size(); }
@@ -109,6 +117,11 @@ public:
     void Pan(int direction, int percent);
     void ZoomIn(Point windowPoint);
     void ZoomOut(Point windowPoint);
+    // Zooms steps in (above 0) or out (below 0) about a window point, as a wheel does: the board
+    // point under it stays under it as far as the map's edges allow. False when the zoom stays.
+    bool ZoomAbout(Point windowPoint, int steps);
+    // Puts the origin at a board point (a drag of the map), kept inside the map.
+    void MoveOriginTo(Point boardPoint);
     void CenterOn(Point boardPoint);
     // Keeps the origin inside the map; true when the map is lower than the window.
     bool ClampOrigin();
@@ -130,6 +143,8 @@ public:
 
 private:
     QSize VisibleExtent() const;
+    // The picture the map is copied from at the current zoom, and its pixels to the point.
+    const QImage& ZoomSource(int& scale) const;
     void SetBufferOrigins();
 
     IMapScrollerWindow* m_window;
@@ -143,6 +158,10 @@ private:
     int m_zoom;
     int m_maxZoom;
     QSize m_mapSize;
+    int m_mapScale = 1;
+    // The map filtered down to the zoom m_zoomedFor (made when first drawn at that zoom).
+    mutable QImage m_zoomed;
+    mutable int m_zoomedFor = 0;
     int m_mode = MODE_PAN;
     int m_modeCount;
     int m_panDirection = PAN_UP;

@@ -8,11 +8,17 @@
 #include "core/board/cell.h"
 #include "core/units/brigade.h"
 #include "core/units/unit_codes.h"
+#include "desktop/app/command_ids.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/view/map_layers.h"
+#include "desktop/view/map_tips.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cstdlib>
@@ -171,6 +177,8 @@ void CBattleMapView::RefreshTroopStats()
 
 void CBattleMapView::ClearSelection()
 {
+    // A drag moves the selection; with nothing selected it has nothing to give its path to.
+    StopTracking();
     SelectPiece(nullptr, true);
 }
 
@@ -201,6 +209,15 @@ bool CBattleMapView::event(QEvent* event)
             return true;
         }
     }
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const std::string tip = TipAt({help->pos().x(), help->pos().y()});
+        if (tip.empty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+        return true;
+    }
     return CBrellhavenView::event(event);
 }
 
@@ -221,8 +238,52 @@ void CBattleMapView::mousePressEvent(QMouseEvent* event)
         m_hooks.mapResized();
 }
 
+void CBattleMapView::SetPointerReadout(int command)
+{
+    m_readout = command;
+    if (m_hooks.statusText)
+        m_hooks.statusText(m_readout ? PointerReadoutText(mapFromGlobal(QCursor::pos())) : QString());
+}
+
+QString CBattleMapView::PointerReadoutText(QPoint viewPoint) const
+{
+    QString text;
+    QPoint shown = viewPoint;
+    switch (m_readout) {
+    case ID_DES_FRAME_COORDS: {
+        // The main window's client area begins below its menu bar.
+        shown = mapTo(window(), viewPoint);
+        if (const auto* main = qobject_cast<const QMainWindow*>(window()); main && main->menuWidget())
+            shown.ry() -= main->menuWidget()->height();
+        text = QStringLiteral("Main window client");
+        break;
+    }
+    case ID_DES_VIEW_COORDS:
+        text = QStringLiteral("View client");
+        break;
+    case ID_DES_SCREEN_COORDS:
+        shown = mapToGlobal(viewPoint);
+        text = QStringLiteral("Screen");
+        break;
+    default:
+        return QString();
+    }
+    text += QStringLiteral(" %1, %2").arg(shown.x()).arg(shown.y());
+    const Point board = GetScroller().WindowToBoard(Point{viewPoint.x(), viewPoint.y()});
+    if (IsOnMap(board)) {
+        text += QStringLiteral("    board %1, %2    cell row %3, column %4")
+                    .arg(board.x)
+                    .arg(board.y)
+                    .arg(board.y / CELL_SIZE)
+                    .arg(board.x / CELL_SIZE);
+    }
+    return text;
+}
+
 void CBattleMapView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_readout && m_hooks.statusText)
+        m_hooks.statusText(PointerReadoutText(event->position().toPoint()));
     if (IsTracking()) {
         OnTrackPoint(PointOf(event));
         return;
@@ -230,9 +291,15 @@ void CBattleMapView::mouseMoveEvent(QMouseEvent* event)
     CBrellhavenView::mouseMoveEvent(event);
 }
 
+void CBattleMapView::OnZoomChanged()
+{
+    if (m_hooks.mapResized)
+        m_hooks.mapResized();
+}
+
 void CBattleMapView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || IsDraggingMap()) {
         CBrellhavenView::mouseReleaseEvent(event);
         return;
     }
@@ -347,6 +414,48 @@ void CBattleMapView::OnSelectButtonDown(Point windowPoint, Qt::KeyboardModifiers
         m_selection.RemoveAll();
     }
     BeginBandTrack(q);
+}
+
+std::string CBattleMapView::TipAt(Point windowPoint)
+{
+    if (!m_game || IsTracking())
+        return {};
+    const Point q = GetScroller().WindowToBoard(windowPoint);
+    // In the order a click finds them: the notes' buttons, the pieces, the zones' numbers.
+    auto noteTip = [&](int count, auto noteAt) -> std::string {
+        auto dc = GetMappedClientDC();
+        for (int i = 0; i < count; ++i) {
+            const CMapNote* note = noteAt(i);
+            if (note && note->IsActive() && NoteIconRect(*dc, *note, GetPictures()).Contains(windowPoint.x, windowPoint.y))
+                return NoteTip(*note);
+        }
+        return {};
+    };
+    if (m_options && m_options->PlayType == PLAY_HISTORICAL) {
+        CHistoryList& history = m_game->GetHistory();
+        const std::string tip = noteTip(static_cast<int>(history.GetCount()),
+                                        [&](int i) { return &history.GetNote(static_cast<std::size_t>(i)); });
+        if (!tip.empty())
+            return tip;
+    }
+    if (m_options && m_options->CombatZones) {
+        CZoneNoteList& zones = m_game->GetZoneNotes();
+        const std::string tip = noteTip(static_cast<int>(zones.GetCount()), [&](int i) { return zones.GetNote(i + 1); });
+        if (!tip.empty())
+            return tip;
+    }
+    const Point size = HitBoxSize(GetScroller().GetZoom());
+    int index = -1;
+    if (HitTestPiece(m_game->GetBrigades(), q, size.x, size.y, index) && index >= 0 &&
+        static_cast<std::size_t>(index) < m_game->GetBrigades().GetSize())
+        return BrigadeTip(*m_game, *m_game->GetBrigades()[static_cast<std::size_t>(index)]);
+    if (m_options && m_options->CombatZones) {
+        auto dc = GetMappedClientDC();
+        const int zone = ZoneLabelAt(*dc, m_game->GetBoard(), q);
+        if (zone >= 1)
+            return ZoneTip(*m_game, zone);
+    }
+    return {};
 }
 
 void CBattleMapView::OnSelectDoubleClick(Point windowPoint, Qt::KeyboardModifiers)

@@ -8,12 +8,15 @@
 #include "desktop/app/time_bar.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/info/field_notes_dlg.h"
+#include "desktop/present/presentations.h"
+#include "desktop/present/video_dialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTimer>
@@ -132,6 +135,21 @@ TEST_F(Clock, KeysStartStopAndStep)
     Tick();
     EXPECT_GT(doc->GetClock().GetTime(), before);
     EXPECT_FALSE(doc->GetClock().IsRunning());
+}
+
+TEST_F(Clock, BothEnterKeysStepOnce)
+{
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QWidget* target = frame->centralWidget();
+    int steps = 0;
+    QObject::connect(&frame->Commands(), &CCommandRouter::CommandExecuted, &frame->Commands(),
+                     [&](std::uint16_t id) { steps += id == ID_CMD_STEP; });
+    QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(doc->GetClock().GetRunState(), CLOCK_STEP);
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_EQ(steps, 2);
 }
 
 TEST_F(Clock, TicksAreDroppedWhileTheFrameSaysSo)
@@ -373,6 +391,47 @@ TEST_F(Options, PlayDialogsSetTheSideAndEscapeMeansBoth)
     }
 }
 
+using Films = GameFixture;
+
+// Each item of History > Films shows its film over its still while the battle stands still.
+TEST_F(Films, EachItemOfTheFilmsMenuShowsItsFilmWithThePlayStopped)
+{
+    frame->show();
+    QMenu* history = frame->Popup(8);
+    ASSERT_NE(history, nullptr);
+    QMenu* films = history->actions().back()->menu();
+    ASSERT_NE(films, nullptr);
+    const std::pair<const char*, const char*> expected[] = {
+        {"VBG_TERT.BMP", "TERRAIN.AVI"},  {"VBG_ARTL.BMP", "ART.AVI"},      {"VBG_RIFL.BMP", "RIFLES.AVI"},
+        {"VBG_NIT1.BMP", "ENDDAY1.AVI"},  {"VBG_NIT2.BMP", "ENDDAY2.AVI"}, {"VBG_NIT3.BMP", "ENDDAY3.AVI"},
+        {"VBG_BHRV.BMP", "MAKEBH.AVI"},
+    };
+    ASSERT_EQ(films->actions().size(), 7);
+    Run(ID_CMD_START);
+    ASSERT_TRUE(doc->GetClock().IsRunning());
+    for (int i = 0; i < 7; ++i) {
+        std::string picture, video;
+        bool clockRan = true;
+        WhenModalShown([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<CVideoDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            picture = dialog->GetPicture();
+            video = dialog->GetVideo();
+            clockRan = doc->GetClock().IsRunning();
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, dialog->CloseRect().center());
+        });
+        QAction* item = films->actions()[i];
+        frame->Commands().UpdateAll();
+        ASSERT_TRUE(item->isEnabled()) << i;
+        item->trigger();
+        EXPECT_EQ(picture, expected[i].first);
+        EXPECT_EQ(video, expected[i].second);
+        EXPECT_FALSE(clockRan) << video;
+        EXPECT_TRUE(doc->GetClock().IsRunning()) << video;  // and on again afterwards
+    }
+    Run(ID_CMD_STOP);
+}
+
 using Exit = GameFixture;
 
 TEST_F(Exit, RecordsTheFieldNotesPlaceAndVisibilityEvenWhenTheCloseIsCancelled)
@@ -397,6 +456,24 @@ TEST_F(Exit, RecordsTheFieldNotesPlaceAndVisibilityEvenWhenTheCloseIsCancelled)
     EXPECT_EQ(store.Read("Display", "ShowFieldNotes"), "OFF");
     EXPECT_EQ(store.Read("Display", "FNLeft"), "50");
     EXPECT_EQ(store.Read("Recent File List", "File1"), Path("july1.brv"));
+}
+
+TEST_F(Exit, ClosesTheHelpWithTheFrameButNotWhenCancelled)
+{
+    frame->show();
+    Run(ID_HELP_CONTENTS);
+    QWidget* help = app->GetPresentations()->GetHelpWindow();
+    ASSERT_TRUE(help && help->isVisible());
+    Run(ID_CMD_START);
+    box.Answer(host::MsgAnswer::Cancel);
+    Run(ID_APP_EXIT);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(help->isVisible());
+
+    box.Answer(host::MsgAnswer::No);
+    Run(ID_APP_EXIT);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(help->isVisible());
 }
 
 }  // namespace

@@ -44,6 +44,29 @@ TEST(MainFrame, MenuBarFollowsTheCommandTable)
     EXPECT_EQ(frame.menuBar()->actions().size(), 10);
 }
 
+// The films have a submenu of their own under History, each with its prompt.
+TEST(MainFrame, HistoryHoldsTheFilmsSubmenu)
+{
+    TestApp();
+    CMainFrame frame;
+    QMenu* history = frame.Popup(8);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(ItemsOf(history), QStringList({"&Brellhaven Address", "&Tarv's Address", "&Battle Summary...", "-",
+                                             "&Films"}));
+    QMenu* films = history->actions().back()->menu();
+    ASSERT_NE(films, nullptr);
+    EXPECT_EQ(ItemsOf(films), QStringList({"The &Battle Area", "&Artillery", "&Rifles", "End of Day &1",
+                                           "End of Day &2", "End of Day &3", "The &Making of the Movie"}));
+    const std::uint16_t ids[] = {ID_FILM_TERRAIN,  ID_FILM_ARTILLERY, ID_FILM_RIFLES, ID_FILM_END_DAY1,
+                                 ID_FILM_END_DAY2, ID_FILM_END_DAY3,  ID_FILM_MAKING};
+    for (int i = 0; i < 7; ++i) {
+        QAction* item = films->actions()[i];
+        EXPECT_EQ(item, frame.Commands().Action(ids[i]));
+        EXPECT_EQ(item->statusTip().toStdString(), PromptOf(ids[i]).prompt);
+        EXPECT_EQ(item->statusTip().left(8), "A film: ");
+    }
+}
+
 TEST(MainFrame, ToolBarHasItsTwentyEightEntriesWithPicturesAndTips)
 {
     TestApp();

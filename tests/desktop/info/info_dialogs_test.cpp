@@ -9,6 +9,7 @@
 #include "core/units/corps.h"
 #include "core/units/division.h"
 #include "desktop/app/command_ids.h"
+#include "desktop/app/sound_player.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/app_fixture.h"
 #include "desktop/controls/slider_ctl.h"
@@ -117,6 +118,7 @@ TEST_F(InfoDialogs, ZoneWindowPlaysItsSceneAndHidesItAtTheEnd)
 
     host::CScriptedMessageBox box;
     host::ScopedMessageBox installed{box};
+    CSoundPlayer films;
     CZoneInfoDlg dialog;
     dialog.SetZone(3, "Mill Run", CasualtyRecord{0, 10, 0, 0, 10}, CasualtyRecord{0, 40, 0, 0, 40}, 0);
     dialog.show();
@@ -124,18 +126,48 @@ TEST_F(InfoDialogs, ZoneWindowPlaysItsSceneAndHidesItAtTheEnd)
     EXPECT_EQ(dialog.SceneName(), "Z_UVFL.AVI");
     QWidget* screen = dialog.SceneScreen();
     ASSERT_EQ(screen, GetControl(&dialog, IDC_ZONE_VIDEO));
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.ScenePlayer().IsPlaying(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.IsScenePlaying(); }, 2000));
     EXPECT_TRUE(screen->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.ScenePlayer().CurrentFrame() > 0, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.SceneFrame() > 0; }, 2000));
     const QImage frame = screen->grab().toImage();
     Keep(dialog, "zone-scene");
     EXPECT_NE(frame.pixel(10, 40), frame.pixel(10, 2));  // ground under a sky, not an empty screen
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->isVisible(), 8000);
-    EXPECT_FALSE(dialog.ScenePlayer().IsPlaying());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isVisible(); }, 8000));
+    EXPECT_FALSE(dialog.IsScenePlaying());
 
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(30, 30));
-    QTRY_VERIFY_WITH_TIMEOUT(screen->isVisible(), 2000);
-    EXPECT_EQ(dialog.ScenePlayer().CurrentFrame(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isVisible(); }, 2000));
+    EXPECT_EQ(dialog.SceneFrame(), 0);
+    EXPECT_TRUE(box.Calls().empty());
+}
+
+// A click while the scene plays starts it again and it stays in view, whatever the play it
+// replaced reports on the way; the scene closes with the window.
+TEST_F(InfoDialogs, ZoneSceneReplayedWhilePlayingStaysInView)
+{
+    host::CScriptedMessageBox box;
+    host::ScopedMessageBox installed{box};
+    CSoundPlayer films;
+    CZoneInfoDlg dialog;
+    dialog.SetZone(3, "Mill Run", CasualtyRecord{0, 40, 0, 0, 40}, CasualtyRecord{0, 10, 0, 0, 10}, 1);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.SceneFrame() > 12; }, 3000));
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(30, 30));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.SceneFrame() < 6; }, 2000));
+    QTest::qWait(150);
+    EXPECT_TRUE(dialog.IsScenePlaying());
+    EXPECT_TRUE(dialog.SceneScreen()->isVisible());
+    // The scene keeps its proportions in 803: two rows of black above and below.
+    const QImage frame = dialog.SceneScreen()->grab().toImage();
+    ASSERT_EQ(frame.size(), QSize(160, 100));
+    EXPECT_EQ(frame.pixel(80, 1) & 0xFFFFFF, 0u);
+    EXPECT_EQ(frame.pixel(80, 98) & 0xFFFFFF, 0u);
+    EXPECT_NE(frame.pixel(80, 50) & 0xFFFFFF, 0u);
+
+    ClickCloseSpot(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ScenePlayer().GetFileId(), 0u);
+    EXPECT_EQ(films.Films().OpenDevices(), 0u);
     EXPECT_TRUE(box.Calls().empty());
 }
 
@@ -171,6 +203,29 @@ TEST_F(InfoDialogs, SummaryWritesBothSidesFiguresWithThousands)
     Keep(dialog, "summary");
     ClickCloseSpot(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// Every bar of the unit window has its figure beside it: men and losses as counts with
+// thousands separators, the others out of their greatest.
+TEST_F(InfoDialogs, UnitWindowShowsEachFigureBesideItsBar)
+{
+    const int b = 3;
+    Brigade(b).SetStrength(1239);
+    Brigade(b).SetFatigue(3);
+    Brigade(b).SetAmmunition(597);
+    CUnitInfoDlg dialog(doc, b, TERRAIN_TREES, 3);
+    dialog.show();
+    Keep(dialog, "unit");
+    const char* expected[kUnitGauges] = {"1,239", "3", "3", "3", "53 / 100", "63 / 100", "3 / 100", "597 / 600", "0 / 100"};
+    for (int k = 0; k < kUnitGauges; ++k) {
+        auto* label = dynamic_cast<QLabel*>(GetControl(&dialog, IDC_UNIT_FIRST_FIGURE + k));
+        ASSERT_NE(label, nullptr) << k;
+        EXPECT_EQ(label->text().toStdString(), expected[k]) << k;
+        // Beside its bar, not over it.
+        const QWidget* gauge = GetControl(&dialog, IDC_UNIT_FIRST_GAUGE + k);
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_GT(label->geometry().left(), gauge->geometry().right());
+    }
 }
 
 TEST_F(InfoDialogs, UnitContentByLevel)

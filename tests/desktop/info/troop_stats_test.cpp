@@ -56,6 +56,9 @@ TEST_F(TroopStatistics, TitleNamesTheCommanderOfTheSelectedFormation)
     for (const Case& c : cases) {
         const TroopStatsFigures f = TroopStatsOf(doc, Select(c.brigades), c.level, "earlier title");
         EXPECT_EQ(f.title, c.title) << "level " << c.level;
+        // One brigade is named with its arm under its commander; anything more has no subtitle.
+        const bool single = c.level == SELECT_BRIGADE && c.brigades.size() == 1;
+        EXPECT_EQ(f.subtitle, single ? Brigade(3).GetName() + ", Infantry" : "") << "level " << c.level;
     }
     EXPECT_NE(division, corps);
 }

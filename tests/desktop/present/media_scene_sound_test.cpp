@@ -2,7 +2,7 @@
 
 #include "core/host/scripted_message_box.h"
 #include "core/toolkit/data_paths.h"
-#include "core/toolkit/fake_media_engine.h"
+#include "core/media/fake_media_engine.h"
 #include "desktop/test_app.h"
 #include "temp_dir.h"
 

@@ -34,7 +34,7 @@ TEST_F(SceneCommands, QuittingClosesTheGameWithTheClockStopped)
     doc->SetModifiedFlag(false);
     DecideWith(301);
     EXPECT_FALSE(doc->GetClock().IsRunning());
-    QTRY_VERIFY(!frame->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, 5000));
 }
 
 TEST_F(SceneCommands, RestartingBeginsJulyFirstAgain)

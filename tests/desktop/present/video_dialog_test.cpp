@@ -2,6 +2,7 @@
 
 #include "core/host/scripted_message_box.h"
 #include "desktop/app/sound_player.h"
+#include "desktop/present/video_wnd.h"
 #include "desktop/test_app.h"
 
 #include <QTest>
@@ -22,19 +23,63 @@ TEST(VideoDialog, PlaysTheFilmThenShowsTheStillAndClosesOnTheSpot)
     dialog.SetPicture("VBG_NIT1.BMP");
     dialog.SetVideo("ENDDAY1.AVI");
     dialog.show();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.IsPlaying() && dialog.CurrentFrame() > 12, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.IsPlaying() && dialog.CurrentFrame() > 12; }, 5000));
     if (const char* dir = std::getenv("BRV_SCREENSHOTS"))
         dialog.grab().save(QString(dir) + "/video_dialog_playing.png");
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPlaying(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsPlaying(); }, 10000));
     if (const char* dir = std::getenv("BRV_SCREENSHOTS"))
         dialog.grab().save(QString(dir) + "/video_dialog_still.png");
 
     // A click on the picture plays it again from the start; the close spot ends the dialog.
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.VideoRect().center());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.IsPlaying(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.IsPlaying(); }, 2000));
     EXPECT_LT(dialog.CurrentFrame(), 12);
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.CloseRect().center());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+bool AllBlack(const QImage& picture, int row)
+{
+    for (int x = 0; x < picture.width(); x += 7)
+        if ((picture.pixel(x, row) & 0xFFFFFF) != 0)
+            return false;
+    return true;
+}
+
+// The film keeps its proportions in the frame: bands of black above and below it. A click on
+// the film while it plays starts it again and it stays in view; the close spot ends the dialog
+// while the film plays and the film closes with it.
+TEST(VideoDialog, FilmKeepsItsShapeReplaysInViewAndClosesWithTheDialog)
+{
+    TestApp();
+    if (!std::filesystem::exists(std::string(BRV_BIN_DIR) + "/VIDEO/RIFLES.AVI"))
+        GTEST_SKIP() << "films not generated";
+    CSoundPlayer sound;
+    CVideoDialog dialog;
+    dialog.SetPicture("VBG_RIFL.BMP");
+    dialog.SetVideo("RIFLES.AVI");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.IsPlaying() && dialog.CurrentFrame() > 3; }, 5000));
+    QWidget* frame = dialog.VideoFrame();
+    ASSERT_TRUE(frame->isVisible());
+    ASSERT_EQ(frame->size(), QSize(238, 156));
+    const QImage film = frame->grab().toImage();
+    for (int row : {0, 5, 149, 155})
+        EXPECT_TRUE(AllBlack(film, row)) << row;
+    for (int row : {6, 77, 148})
+        EXPECT_FALSE(AllBlack(film, row)) << row;
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.CurrentFrame() > 24; }, 5000));
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.VideoRect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.CurrentFrame() < 12; }, 2000));
+    QTest::qWait(200);  // what the first play reports on the way
+    EXPECT_TRUE(dialog.IsPlaying());
+    EXPECT_TRUE(frame->isVisible());
+
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.CloseRect().center());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.IsVideoOpen());
+    EXPECT_EQ(sound.Films().OpenDevices(), 0u);
 }
 
 TEST(VideoDialog, MissingFilmIsReportedAndTheDialogStays)
@@ -46,7 +91,7 @@ TEST(VideoDialog, MissingFilmIsReportedAndTheDialogStays)
     dialog.SetPicture("VBG_NONE.BMP");
     dialog.SetVideo("NOFILM.AVI");
     dialog.show();
-    QTRY_COMPARE_WITH_TIMEOUT(boxes.Calls().size(), std::size_t(1), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Calls().size() == std::size_t(1); }, 2000)) << boxes.Calls().size();
     EXPECT_EQ(boxes.Calls()[0].text, "Cannot open video file: NOFILM.AVI");
     EXPECT_FALSE(dialog.IsVideoOpen());
     EXPECT_TRUE(dialog.isVisible());

@@ -91,7 +91,8 @@ TEST(MapPicture, BattleOfTheSecondDayShowsEveryBrigadeOnTheMap)
             for (int dy = -3; dy <= 3; ++dy)
                 for (int dx = -3; dx <= 3; ++dx) {
                     const QPoint s(w.x + dx, w.y + dy);
-                    const QPoint m(p.x + dx / zoom, p.y + dy / zoom);
+                    const int k = view.GetScroller().GetMapScale();
+                    const QPoint m((p.x * zoom + dx) * k / zoom, (p.y * zoom + dy) * k / zoom);
                     if (frame.rect().contains(s) && bare.rect().contains(m) &&
                         Opaque(frame.pixel(s)) != Opaque(bare.pixel(m)))
                         ++changed;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -180,3 +182,94 @@ TEST(MapScroller, ResizingClampsTheOriginAndAnEmptyWindowKeepsTheBuffers)
 }
 
 } // namespace
+
+// Map pictures of more than one pixel to the board point: the scroller counts in board points
+// and draws each zoom from the picture's own pixels.
+namespace large_maps {
+
+// A picture whose pixels alternate black and white like a chessboard, so that a filtered copy
+// shows grey where a copy of single pixels would show black or white.
+std::string ChessboardMap(const QString& folder, int scale)
+{
+    QImage image(640 * scale, 424 * scale, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    const QString path = folder + QString("/chess%1.bmp").arg(scale);
+    EXPECT_TRUE(image.save(path, "BMP"));
+    return path.toStdString();
+}
+
+int Grey(QRgb p) { return qRed(p); }
+
+TEST(MapScroller, LargeMapIsCountedInBoardPointsAndDrawnSharpAtItsScaleAndFilteredBelow)
+{
+    TestApp();
+    QTemporaryDir folder;
+    const std::string large = ChessboardMap(folder.path(), 3);
+    FakeWindow window(QSize(900, 600));
+    CMapScroller scroller(&window, large, 0, 0, 3, 3, true);
+    ASSERT_TRUE(scroller.HasMap());
+    EXPECT_EQ(scroller.GetMapScale(), 3);
+    EXPECT_EQ(scroller.GetMapSize(), QSize(640, 424));
+    EXPECT_EQ(scroller.GetMapRect(), (Rect{0, 0, 640, 424}));
+
+    struct Case {
+        int zoom;
+        Point origin;
+    };
+    for (const Case c : {Case{3, {100, 60}}, Case{2, {50, 30}}, Case{1, {0, 0}}}) {
+        SCOPED_TRACE(c.zoom);
+        while (scroller.GetZoom() > c.zoom)
+            scroller.ZoomOut({0, 0});
+        scroller.CenterOn({c.origin.x + 1000, c.origin.y + 1000});  // then clamped to the map's corner
+        scroller.ClampOrigin();
+        const Rect visible = scroller.GetVisibleRect();
+        EXPECT_EQ(visible.Width(), std::min(640, 900 / c.zoom));
+        scroller.DrawMap(*scroller.GetStagedDC());
+        const QImage& frame = scroller.GetStagedImage();
+        // A chosen board point lands on its zoom x zoom pixels.
+        const Point board{visible.left + 37, visible.top + 21};
+        const Point at = scroller.BoardToWindow(board);
+        EXPECT_EQ(at, (Point{37 * c.zoom, 21 * c.zoom}));
+        if (c.zoom == 3) {
+            // Pixel for pixel: the chessboard itself.
+            for (int dy = 0; dy < 3; ++dy)
+                for (int dx = 0; dx < 3; ++dx)
+                    EXPECT_EQ(Grey(frame.pixel(at.x + dx, at.y + dy)), (3 * board.x + dx + 3 * board.y + dy) % 2 ? 255 : 0);
+        } else {
+            // Filtered: every pixel is a mix of the picture's black and white.
+            for (int dy = 0; dy < c.zoom; ++dy)
+                for (int dx = 0; dx < c.zoom; ++dx) {
+                    const int grey = Grey(frame.pixel(at.x + dx, at.y + dy));
+                    EXPECT_GT(grey, 60);
+                    EXPECT_LT(grey, 195);
+                }
+        }
+    }
+}
+
+TEST(MapScroller, MapOfOnePixelToThePointRepeatsItsPixelsAtEveryZoom)
+{
+    TestApp();
+    QTemporaryDir folder;
+    FakeWindow window(QSize(900, 600));
+    CMapScroller scroller(&window, ChessboardMap(folder.path(), 1), 0, 0, 3, 1, true);
+    ASSERT_TRUE(scroller.HasMap());
+    EXPECT_EQ(scroller.GetMapScale(), 1);
+    EXPECT_EQ(scroller.GetMapSize(), QSize(640, 424));
+    for (int zoom = 1; zoom <= 3; ++zoom) {
+        SCOPED_TRACE(zoom);
+        if (zoom > 1)
+            scroller.ZoomIn({0, 0});
+        scroller.DrawMap(*scroller.GetStagedDC());
+        const Rect visible = scroller.GetVisibleRect();
+        const Point board{visible.left + 11, visible.top + 5};
+        const Point at = scroller.BoardToWindow(board);
+        for (int dy = 0; dy < zoom; ++dy)
+            for (int dx = 0; dx < zoom; ++dx)
+                EXPECT_EQ(Grey(scroller.GetStagedImage().pixel(at.x + dx, at.y + dy)), (board.x + board.y) % 2 ? 255 : 0);
+    }
+}
+
+}  // namespace large_maps

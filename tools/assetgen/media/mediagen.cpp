@@ -692,10 +692,13 @@ void DrawFilm(const std::string& path, const QImage& map, const Scene& scene, co
         const double zoom = 1 - 0.15 * p;
         v = QRectF(v.center().x() - v.width() * zoom / 2, v.center().y() - v.height() * zoom / 2, v.width() * zoom,
                    v.height() * zoom);
-        if (map.isNull())
+        if (map.isNull()) {
             frame.fill(QColor(150, 140, 100));
-        else
-            g.drawImage(QRectF(0, 0, kW, kH), map, v);
+        } else {
+            // The map may have several pixels to the board point.
+            const double f = map.width() / 640.0;
+            g.drawImage(QRectF(0, 0, kW, kH), map, QRectF(v.topLeft() * f, v.size() * f));
+        }
         g.scale(kW / v.width(), kH / v.height());
         g.translate(-v.topLeft());
         for (const Column& c : scene.columns) {

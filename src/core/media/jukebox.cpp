@@ -1,4 +1,4 @@
-#include "core/toolkit/jukebox.h"
+#include "core/media/jukebox.h"
 
 #include "core/toolkit/data_paths.h"
 #include "core/toolkit/helpers.h"

@@ -1,4 +1,4 @@
-#include "core/toolkit/dib.h"
+#include "core/media/dib.h"
 
 #include <gtest/gtest.h>
 

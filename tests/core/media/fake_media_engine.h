@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/toolkit/media_device.h"
+#include "core/media/media_device.h"
 
 #include <filesystem>
 #include <map>

@@ -1,4 +1,4 @@
-#include "core/toolkit/sound_table.h"
+#include "core/media/sound_table.h"
 
 #include <limits>
 

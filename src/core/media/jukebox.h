@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/host/timer.h"
-#include "core/toolkit/media_device.h"
-#include "core/toolkit/sound_table.h"
+#include "core/media/media_device.h"
+#include "core/media/sound_table.h"
 
 #include <cstdint>
 #include <functional>

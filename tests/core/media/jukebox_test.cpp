@@ -3,7 +3,7 @@
 #include "core/host/scripted_message_box.h"
 #include "core/host/settings_store.h"
 #include "core/host/timer.h"
-#include "core/toolkit/jukebox.h"
+#include "core/media/jukebox.h"
 #include "core/toolkit/random.h"
 #include "temp_dir.h"
 

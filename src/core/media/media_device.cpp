@@ -1,5 +1,6 @@
-#include "core/toolkit/media_device.h"
+#include "core/media/media_device.h"
 
+#include "core/media/video_device.h"
 #include "core/toolkit/format.h"
 #include "core/toolkit/helpers.h"
 
@@ -38,7 +39,11 @@ IMediaEngine* SetMediaEngine(IMediaEngine* engine)
     return previous;
 }
 
-IMediaNotifyTarget::~IMediaNotifyTarget() { MediaEngine().Forget(this); }
+IMediaNotifyTarget::~IMediaNotifyTarget()
+{
+    MediaEngine().Forget(this);
+    VideoEngine().Forget(this);
+}
 
 bool MediaErrorText(std::uint32_t code, std::string& text)
 {
@@ -52,6 +57,7 @@ bool MediaErrorText(std::uint32_t code, std::string& text)
     case MCIERR_FILE_NOT_FOUND: t = "Cannot find the specified file. Make sure the path and filename are correct."; break;
     case MCIERR_DEVICE_NOT_READY: t = "The device is not ready."; break;
     case MCIERR_OUTOFRANGE: t = "The specified parameter is out of range for the specified command."; break;
+    case MCIERR_DUPLICATE_ALIAS: t = "The specified alias is already being used in this application. Use a unique alias."; break;
     case MCIERR_INVALID_FILE: t = "The specified file cannot be played on the specified device. The file may be damaged or in the wrong format."; break;
     default: return false;
     }

@@ -1,0 +1,75 @@
+// The films as a player reaches them: History > Films from the keyboard, the prompts on the
+// status bar as the items are passed, the film played in its dialog and the dialog closed with
+// a click on its close spot.
+
+#include "desktop/app/command_ids.h"
+#include "desktop/app/command_table.h"
+#include "desktop/app_fixture.h"
+#include "desktop/present/video_dialog.h"
+#include "desktop/present/video_wnd.h"
+#include "x11/x_session.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+using namespace x11test;
+
+class XFilms : public GameFixture
+{
+};
+
+TEST_F(XFilms, HistoryFilmsFromTheKeyboardPlaysTheFilmAndTheCloseSpotEndsIt)
+{
+    if (!std::filesystem::exists(std::string(BRV_BIN_DIR) + "/VIDEO/ENDDAY1.AVI"))
+        GTEST_SKIP() << "films not generated";
+    ASSERT_TRUE(ActivateAndWait(frame));
+    ASSERT_TRUE(Run(ID_CMD_START));
+
+    // Alt+H opens History, F its Films, whose first item is then the one under the keyboard.
+    ASSERT_TRUE(PressKey("alt+h"));
+    ASSERT_TRUE(PressKey("f"));
+    EXPECT_TRUE(WaitUntil([&] { return frame->PromptPaneText().toStdString() == PromptOf(ID_FILM_TERRAIN).prompt; }))
+        << frame->PromptPaneText().toStdString();
+    ASSERT_TRUE(PressKey("Down"));
+    EXPECT_TRUE(WaitUntil([&] { return frame->PromptPaneText().toStdString() == PromptOf(ID_FILM_ARTILLERY).prompt; }))
+        << frame->PromptPaneText().toStdString();
+    SaveShot("films_menu");
+
+    // "1" is End of Day 1. The dialog runs its own loop: what a player does there happens
+    // from a timer inside it.
+    bool watched = false;
+    auto watch = [&](CVideoDialog* dialog) {
+        EXPECT_EQ(dialog->GetVideo(), "ENDDAY1.AVI");
+        EXPECT_FALSE(doc->GetClock().IsRunning());
+        ASSERT_TRUE(WaitUntil([&] { return dialog->IsPlaying() && dialog->CurrentFrame() > 30; }, 8000));
+        SaveShot("films_endday1_playing");
+        // The film stands in the frame at its own proportions.
+        const QImage film = dialog->VideoFrame()->grab().toImage();
+        EXPECT_EQ(film.pixel(119, 2) & 0xFFFFFF, 0u);
+        EXPECT_NE(film.pixel(119, 78) & 0xFFFFFF, 0u);
+
+        ASSERT_TRUE(WaitUntil([&] { return !dialog->IsPlaying(); }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->VideoFrame()->isVisible(); }, 1000));
+        SaveShot("films_endday1_still");
+        watched = true;
+        const QPoint spot = dialog->mapToGlobal(dialog->CloseRect().center());
+        ASSERT_TRUE(ClickAt(spot.x(), spot.y()));
+    };
+    // Looks for the dialog from the event loop, without waiting inside it, so that the dialog's
+    // own loop is the one that finds it.
+    std::function<void()> poll = [&] {
+        if (auto* dialog = dynamic_cast<CVideoDialog*>(QApplication::activeModalWidget()))
+            watch(dialog);
+        else
+            QTimer::singleShot(10, poll);
+    };
+    QTimer::singleShot(0, poll);
+    ASSERT_TRUE(PressKey("1"));
+    ASSERT_TRUE(WaitUntil([&] { return watched && QApplication::activeModalWidget() == nullptr; }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return doc->GetClock().IsRunning(); }));
+    Run(ID_CMD_STOP);
+}
