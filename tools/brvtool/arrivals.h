@@ -39,8 +39,6 @@ struct DivisionMarch
 
 // A piece's path holds eight waypoints: the route and the place in the assembly area.
 inline constexpr int kMaxRouteCells = 7;
-// Two pieces closer than this in both x and y overlap on the map at zoom 1.
-inline constexpr int kPieceSize = 16;
 
 // Reads and checks the marches: divisions known and given once, cells on the map and not in
 // water, at most seven route cells, an assembly area with room for every brigade of the
