@@ -39,6 +39,8 @@ public:
     const CMaskedBitmap* Icon(int id) const;
     const CFont& NoteFont() const { return m_font; }
 
+    void OnFirstItemRemoved() override;
+    void OnItemAppended() override;
     void OnItemsChanged() override;
 
 protected:
@@ -46,7 +48,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Mirrors the shown items afresh, with the current note, or the one nearest it, in view.
     void Rebuild();
+    // Our current row as the list's (none when the filter hides the current note).
+    void ShowCurrent();
 
     CFieldNotesList* m_notes = nullptr;
     SelectUnit m_selectUnit;
@@ -86,8 +91,11 @@ public:
     // The window's place on the screen: its outer top-left corner and its own size.
     QRect PlaceRect() const;
     void MoveToPlace(const QRect& place);
+    // The smallest the window becomes: the filter and a few notes.
+    static QSize MinimumPlaceSize() { return QSize(162, 120); }
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
