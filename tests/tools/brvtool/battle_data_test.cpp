@@ -79,7 +79,7 @@ TEST(BattleData, MistakesFailWithFileAndLine)
          0, "has no march"},
         {"march back toward the edge", "scenarios/marches.txt", "0        | 42,46 ", "0        | 51,48 ", 0,
          "back toward the map's edge"},
-        {"assembly area too small", "scenarios/marches.txt", "| 34,44 38,48", "| 34,44 34,46", 0,
+        {"assembly area too small", "scenarios/marches.txt", "| 26,56 30,60", "| 26,56 26,58", 0,
          "has room for 2 brigades"},
         {"arrival march into the creek", "scenarios/marches.txt", "| 31,10 35,14", "| 31,40 35,44", 0,
          "runs into water"},
