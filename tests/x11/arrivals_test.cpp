@@ -98,12 +98,11 @@ protected:
 TEST_F(XFreePlayArrivals, ColumnsMarchInAndTheNotesSelectTheirDivision)
 {
     ASSERT_TRUE(ActivateAndWait(frame));
-    // The whole field at twice the size, the notes beside it, as on a player's screen.
+    // The whole field as the window shows it, the notes beside it, as on a player's screen.
     if (!frame->isMaximized())
         frame->setGeometry(0, 0, 1920, 1040);
     frame->Commands().Execute(ID_PLAY_FREE_UNION);
     frame->Commands().Execute(ID_SPEED_TURBO);
-    frame->Commands().Execute(ID_ZOOM_IN);
     if (!app->GetFieldNotes()->isVisible())
         frame->Commands().Execute(ID_VIEW_FIELD_NOTES);
     ASSERT_TRUE(app->GetFieldNotes()->isVisible());
