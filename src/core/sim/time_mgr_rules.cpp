@@ -1,4 +1,5 @@
 #include "core/game/app_options.h"
+#include "core/game/arrival_notes.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/field_notes.h"
 #include "core/game/settings.h"
@@ -26,8 +27,9 @@ constexpr std::int32_t kStampInterval = 1800;
 CTimeMgr::CTimeMgr()
 {
     std::int32_t speed = LoadSpeedSetting(host::Settings());
-    // A stored speed the table does not know would stop the battle for good.
-    if (speed < SPEED_NIGHT || speed > SPEED_GRADUAL) {
+    // A stored speed the table does not know would stop the battle for good, and the
+    // night's would race through a whole day with no speed of the menu checked.
+    if (speed <= SPEED_NIGHT || speed > SPEED_GRADUAL) {
         speed = SPEED_NORMAL;
     }
     m_clockSpeed = speed;
@@ -36,7 +38,7 @@ CTimeMgr::CTimeMgr()
 
 CTimeMgr::~CTimeMgr()
 {
-    SaveSpeedSetting(host::Settings(), m_clockSpeed);
+    SaveSpeedSetting(host::Settings(), GetChosenSpeed());
 }
 
 std::uint32_t CTimeMgr::TimerInterval() const
@@ -120,6 +122,9 @@ void CTimeMgr::OnTimer(std::uint16_t id)
     if (id != m_timerId) {
         return;
     }
+    // A Step ends stopped, whatever scene it ran into: the night, the fire question
+    // and the victory scene all start the clock again when they close.
+    const bool stepping = m_runState == CLOCK_STEP;
     if (IsRunning()) {
         m_time += SecondsPerTick();
         if (CBattleTime(m_time).GetMinute() % 10 == 0) {
@@ -142,7 +147,7 @@ void CTimeMgr::OnTimer(std::uint16_t id)
             g_pDoc->GetBattleMgr().Assess();
         }
     }
-    if (m_runState == CLOCK_STEP) {
+    if (stepping || m_runState == CLOCK_STEP) {
         SetState(CLOCK_STOPPED);
     }
 }
@@ -156,7 +161,8 @@ void CTimeMgr::RunPhase(int phase)
     const AppSettings& options = g_app;
     switch (phase) {
     case 0:
-        doc->GetBrigades().ActivateArrivals(m_time);
+        PostArrivalNotes(doc->GetBrigades().ActivateArrivals(m_time, doc->GetBoard()), options, doc->IsComputerCommandingBoth(),
+                         doc->GetDivisions(), doc->GetBoard(), doc->GetRoads(), doc->GetFieldNotes());
         if (options.PlayType == PLAY_HISTORICAL) {
             doc->GetScript().Apply(m_time, options.Side, doc->GetBrigades(), doc->GetDivisions(), doc->GetCorpsList());
         } else if (doc->IsComputerCommandingBoth()) {
@@ -215,6 +221,9 @@ void CTimeMgr::NightCheck()
         }
         const auto morning = CBattleTime::FromFields(now.GetYear(), now.GetMonth(), now.GetDay() + 1, 6);
         SetTime(morning ? morning->GetTime() : m_time);
+        // The morning shows at once: a Step into the night stops here, and the
+        // evening's time would otherwise stand in the status bar until 6:30.
+        ShowTime();
         if (doc) {
             doc->ResumePlay();
         }
