@@ -1,10 +1,11 @@
 // Writes the seed corpora of the text readers from the battle's authored data and from the
 // settings a first run writes: text_seeds DATA_DIR OUT_DIR writes OUT_DIR/<target>/ for the
-// settings, the scrolling texts, the sound tables, the game's script and history tables and
-// the order of battle, scenarios, orders and notes of `brvtool build`.
+// settings, the scrolling texts, the sound tables, the game's script, history and road tables
+// and the order of battle, scenarios, marches, orders and notes of `brvtool build`.
 
 #include "core/game/settings.h"
 #include "core/host/settings_store.h"
+#include "brvtool/arrivals.h"
 #include "brvtool/history_notes.h"
 #include "brvtool/scenario_build.h"
 #include "brvtool/script_orders.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
 
     for (const char* name : {"july1.txt", "july2.txt", "july3.txt"})
         Write(out / "scenario_table" / name, ReadText(data / "scenarios" / name));
+    Write(out / "division_marches" / "marches.txt", ReadText(data / "scenarios" / "marches.txt"));
     Write(out / "script_orders" / "orders.txt", ReadText(data / "script" / "orders.txt"));
     Write(out / "history_notes" / "notes.txt", ReadText(data / "history" / "notes.txt"));
 
@@ -114,5 +116,6 @@ int main(int argc, char** argv)
     const brvtool::BattleData battle = brvtool::ReadBattleData(data.string());
     Write(out / "battle_tables" / "script.txt", brvtool::ScriptText(battle.orders));
     Write(out / "battle_tables" / "history.txt", brvtool::HistoryText(battle.notes));
+    Write(out / "road_names" / "roads.txt", brvtool::RoadTable(battle.land));
     return 0;
 }
