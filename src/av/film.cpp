@@ -33,6 +33,7 @@ struct CFilmReader::Impl
     double rate = 0;
     int count = 0;
     int next = 0;  // the frame the decoder gives next
+    std::vector<std::uint8_t> scaled;  // the scaler's padded rows
     bool eof = false;
 
     ~Impl()
@@ -170,11 +171,20 @@ bool CFilmReader::ReadFrame(int n, std::vector<std::uint32_t>& pixels)
         av_frame_unref(m->frame);
         return false;
     }
-    pixels.assign(static_cast<std::size_t>(m->width) * m->height, 0);
-    std::uint8_t* dst[1] = {reinterpret_cast<std::uint8_t*>(pixels.data())};
-    int stride[1] = {m->width * 4};
+    // The scaler's vector code writes whole blocks of pixels, past the end of a row whose width
+    // is not a multiple of the block: it draws into rows padded to 64 bytes, with a spare row
+    // below, and the picture is copied out of them.
+    const int rowBytes = (m->width * 4 + 63) & ~63;
+    m->scaled.assign(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(m->height + 1), 0);
+    std::uint8_t* dst[4] = {m->scaled.data(), nullptr, nullptr, nullptr};
+    int stride[4] = {rowBytes, 0, 0, 0};
     sws_scale(m->sws, m->frame->data, m->frame->linesize, 0, m->frame->height, dst, stride);
     av_frame_unref(m->frame);
+    pixels.resize(static_cast<std::size_t>(m->width) * static_cast<std::size_t>(m->height));
+    for (int y = 0; y < m->height; ++y)
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m->width),
+                    m->scaled.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes),
+                    static_cast<std::size_t>(m->width) * 4);
     for (auto& p : pixels)
         p |= 0xFF000000u;
     return true;
