@@ -1,5 +1,6 @@
 #include "brvtool/headless_run.h"
 
+#include "brvtool/battle_report.h"
 #include "brvtool/game_json.h"
 
 #include "core/game/app_options.h"
@@ -24,28 +25,6 @@ namespace brvtool {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string TimeStamp(std::int32_t t)
-{
-    const CBattleTime time(t);
-    return ShortDateText(time) + " " + TimeText(time);
-}
-
-Json StatsJson(const SideStats& s)
-{
-    return Json{{"troops", s.m_troops},
-                {"dead", s.m_dead},
-                {"wounded", s.m_wounded},
-                {"missing", s.m_missing},
-                {"casualties", s.m_casualties},
-                {"casualtyPercent", s.m_casualtyPercent},
-                {"initialStrength", s.m_initialStrength},
-                {"activeBrigades", s.m_activeBrigades},
-                {"highGround", s.m_onHighGround},
-                {"trees", s.m_inTrees},
-                {"river", s.m_onRiver},
-                {"retreats", s.m_retreats}};
-}
 
 // Answers the fire question as told; every other box is acknowledged, and what it
 // said is kept for the error stream.
@@ -87,80 +66,6 @@ public:
 
 private:
     bool m_closeRequested = false;
-};
-
-// Everything that happens, as JSON lines, and the battle's decision.
-class EventLog final : public IBattleEvents, public IFieldNotesObserver
-{
-public:
-    EventLog(const CBrellhavenDoc& doc, std::ostream* out) : m_doc(doc), m_out(out) {}
-
-    void OnNotePosted(const CFieldNote& note) override
-    {
-        Json e = Event("note");
-        e["category"] = note.GetCategory();
-        e["number"] = note.GetNumber();
-        e["text"] = Utf8(note.GetText());
-        Write(e);
-    }
-    void OnArrival(const CBrigade& b) override { Write(Brigade("arrival", b)); }
-    void OnRetreat(const CUnit& u) override { Write(Brigade("retreat", u)); }
-    void OnEliminated(const CUnit& u) override { Write(Brigade("elimination", u)); }
-    void OnNight(int day, const SideStats& u, const SideStats& c) override
-    {
-        Json e = Event("night");
-        e["day"] = day;
-        e["sides"] = Json::array({StatsJson(u), StatsJson(c)});
-        Write(e);
-    }
-    void OnDecision(int winner, int basis, const SideStats& u, const SideStats& c) override
-    {
-        m_winner = winner;
-        m_basis = basis;
-        Json e = Event("assessment");
-        e["winner"] = winner;
-        e["basis"] = basis;
-        e["sides"] = Json::array({StatsJson(u), StatsJson(c)});
-        Write(e);
-    }
-
-    std::optional<int> Winner() const { return m_winner; }
-    std::optional<int> Basis() const { return m_basis; }
-
-private:
-    Json Event(const char* kind) const
-    {
-        return Json{{"time", TimeStamp(m_doc.GetClock().GetTime())}, {"event", kind}};
-    }
-    Json Brigade(const char* kind, const CUnit& unit) const
-    {
-        Json e = Event(kind);
-        e["brigade"] = IndexOf(unit);
-        e["name"] = Utf8(unit.GetName());
-        e["side"] = unit.GetSide();
-        return e;
-    }
-    int IndexOf(const CUnit& unit) const
-    {
-        const CBrigadeList& brigades = m_doc.GetBrigades();
-        for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
-            if (brigades[i] == &unit) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
-    }
-    void Write(const Json& e)
-    {
-        if (m_out) {
-            *m_out << e.dump() << '\n';
-        }
-    }
-
-    const CBrellhavenDoc& m_doc;
-    std::ostream* m_out;
-    std::optional<int> m_winner;
-    std::optional<int> m_basis;
 };
 
 template <class Set, class T>
@@ -218,7 +123,7 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
             return 1;
         }
     }
-    EventLog log(*doc, eventFile.is_open() ? &eventFile : nullptr);
+    CEventLog log(*doc, eventFile.is_open() ? &eventFile : nullptr);
     Installed eventsGuard(SetBattleEvents, static_cast<IBattleEvents*>(&log));
     doc->GetFieldNotes().AddObserver(&log);
 
@@ -252,16 +157,7 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         }
     }
 
-    SideStats u;
-    SideStats c;
-    doc->GetBattleMgr().GetSideStats(SIDE_UNION, u);
-    doc->GetBattleMgr().GetSideStats(SIDE_CONFEDERATE, c);
-    Json result{{"time", TimeStamp(clock.GetTime())},
-                {"ticks", ticks},
-                {"winner", log.Winner() ? Json(*log.Winner()) : Json(nullptr)},
-                {"basis", log.Basis() ? Json(*log.Basis()) : Json(nullptr)},
-                {"sides", Json::array({StatsJson(u), StatsJson(c)})}};
-    out << result.dump() << '\n';
+    out << OutcomeJson(*doc, ticks, log).dump() << '\n';
     return 0;
 }
 

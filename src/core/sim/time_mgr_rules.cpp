@@ -120,6 +120,10 @@ void CTimeMgr::OnTimer(std::uint16_t id)
     if (id != m_timerId) {
         return;
     }
+    // The order log counts the tick, and a replay gives the orders that came before it.
+    if (IsRunning() && g_pDoc && !g_pDoc->OnTickStarting()) {
+        return;
+    }
     if (IsRunning()) {
         m_time += SecondsPerTick();
         if (CBattleTime(m_time).GetMinute() % 10 == 0) {
