@@ -447,20 +447,26 @@ GameFileResult CBrellhavenDoc::StartReplay(ReplayRecord record, const std::vecto
 {
     std::vector<std::uint8_t> bytes = record.game;
     if (!record.scenario.empty()) {
+        // The first of that name that is the very game the battle began from.
         bool found = false;
+        bool matched = false;
         for (const std::string& folder : scenarioFolders) {
             const std::string path = folder.empty() ? record.scenario : folder + "/" + record.scenario;
             try {
                 bytes = ReadWholeFile(path, kMaxFileSize);
-                found = true;
-                break;
             } catch (const CFileException&) {
+                continue;
+            }
+            found = true;
+            if (bytes.size() <= kMaxFileSize && GameHash(bytes) == record.startHash) {
+                matched = true;
+                break;
             }
         }
         if (!found)
             return Refused(StrFormat("This replay starts from the scenario %s, which cannot be found.",
                                      record.scenario));
-        if (GameHash(bytes) != record.startHash)
+        if (!matched)
             return Refused(StrFormat("This replay was recorded from another version of %s; it cannot be "
                                      "played from this one.",
                                      record.scenario));

@@ -13,6 +13,8 @@ public:
     virtual std::string AskSavePath(const std::string& currentPath) = 0;
     // Asks which game to open (the open dialog); empty when cancelled.
     virtual std::string AskOpenPath() { return {}; }
+    // Asks which replay to watch; empty when cancelled.
+    virtual std::string AskReplayPath() { return {}; }
 };
 
 // The file dialog in force. Until a frontend installs one, every question is

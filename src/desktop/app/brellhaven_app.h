@@ -92,6 +92,11 @@ public:
     void ShowBattleSummary();
     // The designer's Set Date/Time dialog.
     void OnSetDateTime();
+    // File Watch Replay: a replay file played on the map, the player's orders held
+    // back; the Speed menu sets the pace of its ticks. Take Command hands it over.
+    void OnWatchReplay();
+    void OnTakeCommand();
+    bool IsWatching() const;
 
     // Shell services.
     bool IsVisible(host::ToolWindow window) const override;
@@ -113,6 +118,10 @@ private:
     void RegisterViewCommands();
     void RecordToolWindows();
     void AddToRecentFiles(const std::string& path);
+    // After each tick of a watched replay: its end, or why it stopped, is told once.
+    void AfterWatchedTick();
+    // The watched replay's pace back to the clock's own.
+    void EndWatching();
 
     std::unique_ptr<CQtFileDialog> m_fileDialog;
     std::unique_ptr<CPresentations> m_presentations;
@@ -125,6 +134,9 @@ private:
     bool m_servicesInstalled = false;
     bool m_ending = false;
     std::vector<std::string> m_recent;
+    // The Speed menu's choice while a replay is watched, and whether its end was told.
+    std::int32_t m_watchSpeed = 3;
+    bool m_watchTold = false;
 };
 
 // The one application of the running game (null when there is none).

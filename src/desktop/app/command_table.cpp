@@ -93,6 +93,8 @@ constexpr CommandInfo kCommands[] = {
     {ID_DES_VIEW_COORDS, "Show View Client Coords", O::View},
     {ID_DES_SCREEN_COORDS, "Show Screen Coords", O::View},
     {ID_DES_SHOW_ERRORS, "Show &Error Messages", O::App},
+    {ID_FILE_WATCH_REPLAY, "&Watch Replay...", O::App},
+    {ID_FILE_TAKE_COMMAND, "&Take Command", O::App},
     {ID_FILE_NEW, "&New\tCtrl+N", O::App},
     {ID_FILE_OPEN, "&Open...\tCtrl+O", O::App},
     {ID_FILE_SAVE, nullptr, O::Document},
@@ -100,7 +102,8 @@ constexpr CommandInfo kCommands[] = {
     {ID_EDIT_COPY, nullptr, O::None},
     {ID_EDIT_CUT, nullptr, O::None},
     {ID_EDIT_PASTE, nullptr, O::None},
-    {ID_EDIT_UNDO, nullptr, O::None},
+    {ID_EDIT_UNDO, "&Undo\tCtrl+Z", O::Document},
+    {ID_EDIT_REDO, "&Redo\tCtrl+Y", O::Document},
     {ID_APP_ABOUT, "&About 1863: Brellhaven...", O::App},
     {ID_APP_EXIT, "E&xit", O::App},
     {ID_HELP_CONTENTS, "&Contents", O::App},
@@ -110,7 +113,10 @@ constexpr CommandInfo kCommands[] = {
     {ID_VIEW_STATUS_BAR, "&Status Bar", O::Frame},
 };
 
-constexpr std::uint16_t kFileMenu[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_APP_EXIT};
+constexpr std::uint16_t kFileMenu[] = {ID_FILE_NEW,          ID_FILE_OPEN,         ID_FILE_SAVE_AS, ID_SEPARATOR,
+                                       ID_FILE_WATCH_REPLAY, ID_FILE_TAKE_COMMAND, ID_SEPARATOR,    ID_APP_EXIT};
+// Taking back the last order, and giving it again.
+constexpr std::uint16_t kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO};
 constexpr std::uint16_t kPlayMenu[] = {
     ID_PLAY_HISTORICAL, ID_PLAY_HISTORICAL_UNION, ID_PLAY_HISTORICAL_CONFEDERATE, ID_PLAY_HISTORICAL_BOTH,
     ID_PLAY_FREE,       ID_PLAY_FREE_UNION,       ID_PLAY_FREE_CONFEDERATE,       ID_PLAY_FREE_BOTH};
@@ -158,7 +164,7 @@ constexpr std::uint16_t kDesignerMenu[] = {
 };
 
 constexpr MenuPopup kMenuBar[] = {
-    {"&File", kFileMenu},       {"&Play", kPlayMenu},     {"&Command", kCommandMenu},
+    {"&File", kFileMenu},       {"&Edit", kEditMenu},     {"&Play", kPlayMenu},     {"&Command", kCommandMenu},
     {"&Speed", kSpeedMenu},     {"Se&lect", kSelectMenu}, {"&Map", kMapMenu},
     {"&View", kViewMenu},       {"&Options", kOptionsMenu}, {"&History", kHistoryMenu, &kFilmsPopup},
     {"&Help", kHelpMenu},       {"Designer", kDesignerMenu},
@@ -207,6 +213,7 @@ const Accelerator kAccelerators[] = {
     {QKeyCombination(Qt::Key_Up), ID_PAN_UP},
     {QKeyCombination(Qt::CTRL, Qt::Key_X), ID_EDIT_CUT},
     {QKeyCombination(Qt::CTRL, Qt::Key_Z), ID_EDIT_UNDO},
+    {QKeyCombination(Qt::CTRL, Qt::Key_Y), ID_EDIT_REDO},
 };
 
 }  // namespace

@@ -24,6 +24,13 @@ std::string CQtFileDialog::AskSavePath(const std::string& currentPath)
     return WithGameExtension(chosen.toStdString());
 }
 
+std::string CQtFileDialog::AskReplayPath()
+{
+    return QFileDialog::getOpenFileName(m_owner, QStringLiteral("Watch Replay"), QString(),
+                                        QStringLiteral("Replays (*.brvreplay)"))
+        .toStdString();
+}
+
 std::string CQtFileDialog::AskOpenPath()
 {
     return QFileDialog::getOpenFileName(m_owner, QStringLiteral("Open"), QString(), kFilter).toStdString();

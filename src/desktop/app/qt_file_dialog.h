@@ -13,6 +13,8 @@ public:
 
     std::string AskSavePath(const std::string& currentPath) override;
     std::string AskOpenPath() override;
+    // Replays: "Replays (*.brvreplay)".
+    std::string AskReplayPath() override;
 
     // A chosen name without an extension gets ".brv".
     static std::string WithGameExtension(const std::string& path);

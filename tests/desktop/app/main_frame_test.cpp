@@ -29,19 +29,21 @@ TEST(MainFrame, MenuBarFollowsTheCommandTable)
 {
     TestApp();
     CMainFrame frame;
-    ASSERT_EQ(frame.menuBar()->actions().size(), 11);
-    EXPECT_EQ(ItemsOf(frame.Popup(0)), QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save As...\tCtrl+S", "E&xit"}));
-    EXPECT_EQ(ItemsOf(frame.Popup(5)),
+    ASSERT_EQ(frame.menuBar()->actions().size(), 12);
+    EXPECT_EQ(ItemsOf(frame.Popup(0)), QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save As...\tCtrl+S", "-",
+                                                    "&Watch Replay...", "&Take Command", "-", "E&xit"}));
+    EXPECT_EQ(ItemsOf(frame.Popup(1)), QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y"}));
+    EXPECT_EQ(ItemsOf(frame.Popup(6)),
               QStringList({"&Antique", "&Terrain", "", "Zoom &In\t+", "Zoom &Out\t-", "Pan &Left\t[Left Arrow]",
                            "Pan &Up\t[Up Arrow]", "Pan &Right\t[Right Arrow]", "Pan &Down\t[Down Arrow]"}));
-    EXPECT_EQ(ItemsOf(frame.Popup(6)),
+    EXPECT_EQ(ItemsOf(frame.Popup(7)),
               QStringList({"&Tool Bar", "T&ime Bar", "&Status Bar", "-", "&Troop Statistics", "&Field Notes", "-",
                            "Troop &Icons", "Troop &Lines", "Troop &Movement", "&Casualties", "Combat &Action",
                            "Combat &Zones"}));
-    EXPECT_EQ(ItemsOf(frame.Popup(7)), QStringList({"&Auto Entrench", "&Fixed Artillery", "-", "&Battle Sounds", "-",
+    EXPECT_EQ(ItemsOf(frame.Popup(8)), QStringList({"&Auto Entrench", "&Fixed Artillery", "-", "&Battle Sounds", "-",
                                                     "&Describe History"}));
     frame.RemovePopup(kDesignerPopup);
-    EXPECT_EQ(frame.menuBar()->actions().size(), 10);
+    EXPECT_EQ(frame.menuBar()->actions().size(), 11);
 }
 
 // The films have a submenu of their own under History, each with its prompt.
@@ -49,7 +51,7 @@ TEST(MainFrame, HistoryHoldsTheFilmsSubmenu)
 {
     TestApp();
     CMainFrame frame;
-    QMenu* history = frame.Popup(8);
+    QMenu* history = frame.Popup(9);
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(ItemsOf(history), QStringList({"&Brellhaven Address", "&Tarv's Address", "&Battle Summary...", "-",
                                              "&Films"}));
