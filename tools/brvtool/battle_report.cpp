@@ -4,6 +4,7 @@
 
 #include "core/game/brellhaven_doc.h"
 #include "core/game/settings.h"
+#include "core/sim/assessment_rules.h"
 #include "core/toolkit/calendar.h"
 
 namespace brvtool {
@@ -107,17 +108,43 @@ void CEventLog::Write(const Json& e)
     }
 }
 
-Json OutcomeJson(const CBrellhavenDoc& doc, long long ticks, const CEventLog& log)
+namespace {
+
+// The side's brigades on the board that stand in the objective area.
+int InObjective(const CBrigadeList& brigades, int side)
+{
+    int n = 0;
+    for (const auto& b : brigades) {
+        const Point p = b->GetPoint(0);
+        if (b->IsOnBoard() && b->GetSide() == side && InObjectiveArea(p.y / CELL_SIZE, p.x / CELL_SIZE)) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+Json OutcomeJson(const CBrellhavenDoc& doc, long long ticks, const CEventLog& log, std::optional<std::uint32_t> seed)
 {
     SideStats u;
     SideStats c;
     doc.GetBattleMgr().GetSideStats(SIDE_UNION, u);
     doc.GetBattleMgr().GetSideStats(SIDE_CONFEDERATE, c);
-    return Json{{"time", TimeStamp(doc.GetClock().GetTime())},
-                {"ticks", ticks},
-                {"winner", log.Winner() ? Json(*log.Winner()) : Json(nullptr)},
-                {"basis", log.Basis() ? Json(*log.Basis()) : Json(nullptr)},
-                {"sides", Json::array({StatsJson(u), StatsJson(c)})}};
+    Json sides = Json::array({StatsJson(u), StatsJson(c)});
+    for (int side = 0; side < 2; ++side) {
+        sides[static_cast<std::size_t>(side)]["objectiveArea"] = InObjective(doc.GetBrigades(), side);
+    }
+    Json result = Json::object();
+    if (seed) {
+        result["seed"] = *seed;
+    }
+    result["time"] = TimeStamp(doc.GetClock().GetTime());
+    result["ticks"] = ticks;
+    result["winner"] = log.Winner() ? Json(*log.Winner()) : Json(nullptr);
+    result["basis"] = log.Basis() ? Json(*log.Basis()) : Json(nullptr);
+    result["sides"] = std::move(sides);
+    return result;
 }
 
 }  // namespace brvtool

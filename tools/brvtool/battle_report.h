@@ -48,8 +48,10 @@ private:
     std::optional<int> m_basis;
 };
 
-// The last line of a headless battle: when it stood, after how many ticks, who won on
-// which basis, and both sides' figures.
-nlohmann::ordered_json OutcomeJson(const CBrellhavenDoc& doc, long long ticks, const CEventLog& log);
+// The last line of a headless battle: the seed it was given, when it stood, after how
+// many ticks, who won on which basis, and both sides' figures with their brigades in
+// the objective area.
+nlohmann::ordered_json OutcomeJson(const CBrellhavenDoc& doc, long long ticks, const CEventLog& log,
+                                   std::optional<std::uint32_t> seed = std::nullopt);
 
 }  // namespace brvtool

@@ -99,6 +99,9 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     g_app.PlayType = options.play == "free" ? PLAY_FREE : PLAY_HISTORICAL;
     g_app.Side = options.side == "union" ? SIDE_UNION : options.side == "confederate" ? SIDE_CONFEDERATE : SIDE_BOTH;
     ResetRandomGenerators();
+    if (options.seed) {
+        BattleRandom().Reset(*options.seed);
+    }
 
     Answers answers(options.answer != "no");
     Scenes scenes;
@@ -157,7 +160,7 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         }
     }
 
-    out << OutcomeJson(*doc, ticks, log).dump() << '\n';
+    out << OutcomeJson(*doc, ticks, log, options.seed).dump() << '\n';
     return 0;
 }
 

@@ -432,8 +432,8 @@ GameFileResult CBrellhavenDoc::SaveReplay(const std::string& gamePath)
     }
     const std::string path = ReplayPathFor(gamePath);
     try {
-        CAtomicFile file(path);
-        file.Commit(bytes);
+        // The game's one writer: the replay beside a save is replaced whole or not at all.
+        WriteFileSafely(path, bytes);
     } catch (const CFileException& e) {
         return GameFileResult{false, ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC),
                               e.what()};
