@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as a replay file: a record or the refusal, never a crash, and
 // what it reads stores and reads back as the same record.
 //
-// Most damaged inputs stop at the file's checksum, so inputs whose first byte is odd
-// get a correct checksum first and reach the fields behind it.
+// The first byte of an input steers, the rest is the file. Most damaged files stop at
+// their checksum, so when that byte is odd the file gets a correct checksum first and
+// the fields behind it are read.
 
 #include "core/game/order_log.h"
 
@@ -13,11 +14,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<std::uint8_t> bytes(data, data + size);
-    if (size > 8 && (data[0] & 1) != 0) {
-        const std::uint64_t sum = GameHash(std::span(bytes).first(size - 8));
+    if (size == 0)
+        return 0;
+    std::vector<std::uint8_t> bytes(data + 1, data + size);
+    const std::size_t n = bytes.size();
+    if (n > 8 && (data[0] & 1) != 0) {
+        const std::uint64_t sum = GameHash(std::span(bytes).first(n - 8));
         for (std::size_t i = 0; i < 8; ++i)
-            bytes[size - 8 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+            bytes[n - 8 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
     }
     try {
         const ReplayRecord record = ReadReplay(bytes);

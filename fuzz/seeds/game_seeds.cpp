@@ -107,10 +107,16 @@ int main(int argc, char** argv)
     Write(out / "game_order_of_battle" / "rich_game.tail",
           std::vector<std::uint8_t>(richBytes.begin() + static_cast<long>(richEnd), richBytes.end()));
 
-    Write(out / "replay_file" / "test_game.brvreplay", StoreReplay(SampleReplay(plain)));
+    // The replay target's inputs begin with a byte of their own (odd: mend the checksum).
+    auto steered = [](std::uint8_t steer, std::vector<std::uint8_t> file) {
+        file.insert(file.begin(), steer);
+        return file;
+    };
+    Write(out / "replay_file" / "test_game.brvreplay", steered(1, StoreReplay(SampleReplay(plain))));
     ReplayRecord scenario = SampleReplay({});
     scenario.game.clear();
     scenario.scenario = "july1.brv";
-    Write(out / "replay_file" / "scenario.brvreplay", StoreReplay(scenario));
+    Write(out / "replay_file" / "scenario.brvreplay", steered(1, StoreReplay(scenario)));
+    Write(out / "replay_file" / "scenario-as-is.brvreplay", steered(0, StoreReplay(scenario)));
     return 0;
 }
