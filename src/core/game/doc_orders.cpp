@@ -176,6 +176,12 @@ bool CBrellhavenDoc::OnTickStarting()
             if (!m_replayFault.empty())
                 return false;
         }
+        if (m_cursor < entries.size() && entries[m_cursor].tick < m_ticks) {
+            StopReplay(StrFormat("The replay has left the battle it recorded: at %s an order of an earlier "
+                                 "moment was never given.",
+                                 WhenText(m_clock.GetTime())));
+            return false;
+        }
         if (m_ticks >= m_source.endTick) {
             FinishReplay();
             return false;
@@ -191,19 +197,28 @@ bool CBrellhavenDoc::OnTickStarting()
 bool CBrellhavenDoc::AnswerFireQuestion(const CUnit& unit)
 {
     const int index = IndexOfBrigade(&unit);
+    // The clock stands still while the question is open, so no step runs behind it; a
+    // Step in progress stays a Step (and is no new Step of the player's).
+    const bool stepping = m_clock.GetRunState() == CLOCK_STEP;
+    auto goOn = [&] {
+        if (stepping)
+            m_clock.SetState(CLOCK_STEP);
+        else
+            OnStart();
+    };
     if (m_replaying) {
         // The clock stops and starts again around the answer as it did in the battle.
         OnStop();
         const OrderEntry* answer = TakeReplayAnswer(OrderKind::fireAnswer, index);
         if (answer)
-            OnStart();
+            goOn();
         return answer && answer->value != 0;
     }
     OnStop();
     const std::string question = StrFormat(LoadResString(IDS_FIRE_QUESTION), unit.GetName());
     const bool yes = host::MessageBox().Show(question, host::MsgButtons::YesNo, host::MsgIcon::Question) ==
                      host::MsgAnswer::Yes;
-    OnStart();
+    goOn();
     OrderEntry e;
     e.kind = OrderKind::fireAnswer;
     e.value = yes ? 1 : 0;

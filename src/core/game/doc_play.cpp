@@ -35,12 +35,18 @@ void CBrellhavenDoc::OnSpeed(std::int32_t speed)
 
 void CBrellhavenDoc::ApplySpeed(std::int32_t speed)
 {
+    // The night keeps its own pace; a speed chosen meanwhile is the one the
+    // morning brings back.
+    if (m_clock.IsNight()) {
+        g_savedSpeed = speed;
+        return;
+    }
     m_clock.SetSpeed(speed);
 }
 
 void CBrellhavenDoc::SuspendPlay()
 {
-    m_wasRunning = m_clock.IsRunning();
+    m_wasState = m_clock.GetRunState();
     OnStop();
     host::MapComposer().SuspendDrawing(true);
     host::IToolWindows& windows = host::ToolWindows();
@@ -52,8 +58,11 @@ void CBrellhavenDoc::SuspendPlay()
 
 void CBrellhavenDoc::ResumePlay()
 {
-    if (m_wasRunning) {
+    if (m_wasState == CLOCK_RUNNING) {
         OnStart();
+    } else if (m_wasState == CLOCK_STEP) {
+        // The step under way goes on (not a new Step of the player's).
+        m_clock.SetState(CLOCK_STEP);
     }
     host::MapComposer().SuspendDrawing(false);
     host::IToolWindows& windows = host::ToolWindows();
