@@ -165,7 +165,9 @@ bool CBrellhavenDoc::OnTickStarting()
         const std::vector<OrderEntry>& entries = m_source.entries;
         while (m_cursor < entries.size() && entries[m_cursor].tick == m_ticks) {
             const OrderEntry& e = entries[m_cursor];
-            if (e.kind == OrderKind::fireAnswer || e.kind == OrderKind::victoryChoice) {
+            // Answers come inside a tick; only a victory scene the designer opened by hand ends
+            // between ticks, and it changes nothing in the battle.
+            if (e.kind == OrderKind::fireAnswer) {
                 StopReplay(StrFormat("The replay has left the battle it recorded: at %s it holds an answer "
                                      "that nothing asked for.",
                                      WhenText(m_clock.GetTime())));

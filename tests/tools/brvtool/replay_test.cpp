@@ -279,6 +279,37 @@ TEST(BrvtoolReplay, ScriptedBattleWithReloadReplaysToTheSameEventsOutcomeAndGame
     EXPECT_EQ(FileBytes(dir / "replayed-midway.brv"), FileBytes(midway));
 }
 
+TEST(BrvtoolReplay, BattleThroughTheNightWithASpeedChosenInItReplaysExactly)
+{
+    const TempDir dir("brv-replay-test");
+    const std::string start = WriteFacingGame(dir);
+    const std::string saved = dir / "morning.brv";
+    std::string events;
+    std::string outcome;
+    {
+        PlayedBattle battle(PLAY_FREE, SIDE_BOTH);
+        battle.Open(start);
+        battle.Doc().OnSpeed(SPEED_FAST);
+        ASSERT_TRUE(battle.Doc().SetDateTime("7/1/00", "7:40 PM"));
+        battle.Path({0}, {{200, 120}});
+        battle.Ticks(70);
+        ASSERT_TRUE(battle.Doc().GetClock().IsNight());
+        // Chosen during the night: the morning brings it back.
+        battle.Doc().OnSpeed(SPEED_TURBO);
+        battle.Ticks(40);
+        ASSERT_FALSE(battle.Doc().GetClock().IsNight());
+        battle.Save(saved);
+        events = battle.Events();
+        outcome = battle.Outcome();
+    }
+    ASSERT_NE(events.find("\"night\""), std::string::npos);
+    const Replayed r = Replay(ReplayPathFor(saved), dir / "replayed.jsonl", dir / "replayed.brv");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(LastLine(r.out), outcome);
+    EXPECT_EQ(r.events, events);
+    EXPECT_EQ(FileBytes(dir / "replayed.brv"), FileBytes(saved));
+}
+
 TEST(BrvtoolReplay, ScenarioBattleReplaysFromTheScenarioBesideTheProgram)
 {
     const TempDir dir("brv-replay-test");
