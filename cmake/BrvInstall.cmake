@@ -12,6 +12,11 @@ set(BRV_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
 set(BRV_STAGE ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS brellhaven brvtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Debian keeps games in /usr/games: the game is there too, as a link to bin/ (a link, so the
+# program's own path, and with it its data folder, stays bin/../share/brellhaven).
+file(MAKE_DIRECTORY ${BRV_STAGE})
+file(CREATE_LINK ../${CMAKE_INSTALL_BINDIR}/brellhaven ${BRV_STAGE}/brellhaven SYMBOLIC)
+install(FILES ${BRV_STAGE}/brellhaven DESTINATION games)
 
 # The data as the build leaves it in build/bin; data files are never executable.
 set(BRV_DATA_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
@@ -57,13 +62,14 @@ set(CPACK_PACKAGE_VENDOR "Tessaly Office")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time simulation of three days of battle in 1863")
 set(CPACK_PACKAGE_DESCRIPTION
-    "1863: Brellhaven is a real-time simulation of an invented three-day battle around the town
-of Brellhaven, July 1 to 3, 1863. Command the Union, the Confederacy or both on a period
-battle map: select brigades, divisions or corps, drag their paths, aim, engage and entrench
-while the clock runs, in historical play or free play against the computer.
+    "1863: Brellhaven is a real-time simulation of an invented three-day battle
+around the town of Brellhaven, July 1 to 3, 1863. Command the Union, the
+Confederacy or both on a period battle map: select brigades, divisions or
+corps, drag their paths, aim, engage and entrench while the clock runs, in
+historical play or free play against the computer.
 .
-The package also holds brvtool, which checks, dumps and plays the game files without a
-window.")
+The package also holds brvtool, which checks, dumps and plays the game files
+without a window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)

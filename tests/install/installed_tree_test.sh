@@ -16,6 +16,7 @@ data=$usr/share/brellhaven
 for program in brellhaven brvtool; do
   [[ -f $usr/bin/$program && -x $usr/bin/$program ]] || fail "bin/$program is not an installed program"
 done
+[[ $(readlink "$usr/games/brellhaven") == ../bin/brellhaven ]] || fail "games/brellhaven is not a link to bin/"
 for file in july1.brv july2.brv july3.brv BMP/terrain.bmp BMP/sepia.bmp BMP/MAINTITL.BMP BMP/about.bmp \
             SOUND/drum.wav SOUND/march1.mid VIDEO/ENDDAY1.AVI INFO/script.txt INFO/history.txt \
             INFO/SNDLIST1.TXT INFO/help.html; do
