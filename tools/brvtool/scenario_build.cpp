@@ -1,5 +1,8 @@
 #include "brvtool/scenario_build.h"
 
+#include "core/archive/archive_exception.h"
+#include "core/archive/archive_messages.h"
+#include "core/archive/game_file.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/game_validation.h"
 #include "core/units/art_brigade.h"
@@ -7,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace brvtool {
 
@@ -126,11 +128,12 @@ std::string Read(const fs::path& path)
 
 void WriteText(const fs::path& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out)
-        throw DataError(path.string(), 0, "cannot be written");
+    try {
+        WriteFileSafely(path.string(), text);
+    } catch (const CFileException& e) {
+        throw DataError(path.string(), 0,
+                        "cannot be written: " + ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC));
+    }
 }
 
 }  // namespace

@@ -304,6 +304,7 @@ CFieldNotesDlg::CFieldNotesDlg(CFieldNotesList* notes, QWidget* owner)
         if (m_list->Notes())
             m_list->Notes()->SetFilter(index);
     });
+    setMinimumSize(MinimumPlaceSize());
     resize(237, 425);
 }
 

@@ -90,6 +90,8 @@ public:
     // The window's place on the screen: its outer top-left corner and its own size.
     QRect PlaceRect() const;
     void MoveToPlace(const QRect& place);
+    // The smallest the window becomes: the filter and a few notes.
+    static QSize MinimumPlaceSize() { return QSize(162, 120); }
 
 protected:
     bool event(QEvent* event) override;

@@ -319,7 +319,16 @@ void CBrellhavenView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRegion region = event->region();
     if (m_suspended) {
-        PaintBackground(painter, region);
+        // A scene is up: the map stays behind it as it last stood, nothing composed anew.
+        const QRect frozen = m_screen.isNull() ? QRect()
+                                               : ToQRect(m_scroller->GetMapWindowRect()).normalized().intersected(
+                                                     QRect(QPoint(0, 0), m_screen.size()));
+        const QRegion onMap = region.intersected(frozen);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : onMap)
+            painter.drawImage(r.topLeft(), m_screen, r);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        PaintBackground(painter, region.subtracted(frozen));
         return;
     }
     EnsureScreen();
