@@ -5,7 +5,13 @@
 set -euo pipefail
 build=$1
 stage=$(mktemp -d "${TMPDIR:-/tmp}/brv-install-XXXXXX")
-trap 'rm -rf "$stage"' EXIT
+game= xvfb=
+cleanup() {
+  [[ -z $game ]] || kill -KILL "$game" 2> /dev/null || true
+  [[ -z $xvfb ]] || kill "$xvfb" 2> /dev/null || true
+  rm -rf "$stage"
+}
+trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -57,6 +63,39 @@ done
   fail "brvtool run july1.brv"
 grep -q '"event":"note","category":3' "$stage/events.jsonl" ||
   fail "the installed brvtool did not find the historical notes in share/brellhaven/INFO"
+
+# The installed game, started from another folder on a server of its own, opens the installed
+# July 1 (the game writes the games it opened into its settings when it ends).
+if command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
+  mkdir -p "$stage/home" "$stage/elsewhere"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$stage/display" 2> /dev/null &
+  xvfb=$!
+  for _ in $(seq 100); do [[ -s $stage/display ]] && break; sleep 0.1; done
+  display=:$(cat "$stage/display")
+  (cd "$stage/elsewhere" && exec env -u XDG_CONFIG_HOME HOME="$stage/home" DISPLAY="$display" \
+     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$usr/bin/brellhaven") > "$stage/game.log" 2>&1 &
+  game=$!
+  shown=
+  for _ in $(seq 300); do
+    if DISPLAY=$display xdotool search --onlyvisible --name '^1863: Brellhaven$' > /dev/null 2>&1; then
+      shown=yes
+      break
+    fi
+    sleep 0.1
+  done
+  kill -TERM "$game" 2> /dev/null || true
+  for _ in $(seq 100); do kill -0 "$game" 2> /dev/null || break; sleep 0.1; done
+  kill -KILL "$game" 2> /dev/null || true
+  wait "$game" 2> /dev/null || true
+  game=
+  kill "$xvfb" 2> /dev/null || true
+  wait "$xvfb" 2> /dev/null || true
+  xvfb=
+  [[ $shown == yes ]] || { cat "$stage/game.log" >&2; fail "the installed game never showed its main window"; }
+  settings="$stage/home/.config/Tessaly Office/1863: Brellhaven.ini"
+  grep -qF "File1=$data/july1.brv" "$settings" 2> /dev/null ||
+    fail "the installed game did not open $data/july1.brv from another folder"
+fi
 
 if command -v appstreamcli > /dev/null; then
   appstreamcli validate --no-net "$usr/share/metainfo/com.tessalyoffice.brellhaven.metainfo.xml" > "$stage/appstream.log" ||
