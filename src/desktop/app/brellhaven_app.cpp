@@ -170,6 +170,8 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     m_fileDialog->SetOwner(m_frame.get());
     m_view = new CBattleMapView(m_frame.get());
     m_view->SetGame(m_doc.get(), &g_app);
+    // A maximised game on a large desktop shows the map across the whole window.
+    m_view->SetZoomToFit(options.showMaximized);
     m_frame->SetView(m_view, [view = m_view] {
         const Rect map = view->GetScroller().GetMapWindowRect();
         return QSize(map.Width(), map.Height());
