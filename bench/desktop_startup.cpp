@@ -125,7 +125,7 @@ void BM_FirstStartUp(benchmark::State& state)
             return;
     }
 }
-BENCHMARK(BM_FirstStartUp)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstStartUp)->MeasureProcessCPUTime()->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpAgain(benchmark::State& state)
 {
@@ -141,6 +141,6 @@ void BM_StartUpAgain(benchmark::State& state)
             return;
     }
 }
-BENCHMARK(BM_StartUpAgain)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpAgain)->MeasureProcessCPUTime()->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
