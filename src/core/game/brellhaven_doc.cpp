@@ -38,6 +38,7 @@ CBrellhavenDoc::CBrellhavenDoc()
 {
     g_pDoc = this;
     m_script.ReadFile(DataFilePath(DATA_TEXT, "script.txt"));
+    m_roads.ReadFile(DataFilePath(DATA_TEXT, "roads.txt"));
 }
 
 CBrellhavenDoc::~CBrellhavenDoc()

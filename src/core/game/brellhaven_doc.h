@@ -4,6 +4,7 @@
 #include "core/board/war_game_board.h"
 #include "core/game/field_notes.h"
 #include "core/game/history_list.h"
+#include "core/game/road_names.h"
 #include "core/game/zone_notes.h"
 #include "core/host/shell.h"
 #include "core/sim/computer_commander.h"
@@ -111,6 +112,9 @@ public:
     CHistoricalScript& GetScript() { return m_script; }
     CHistoryList& GetHistory() { return m_history; }
     CZoneNoteList& GetZoneNotes() { return m_zoneNotes; }
+    // The roads by name, read with the script; tests may fill them from a table of their own.
+    CRoadNames& GetRoads() { return m_roads; }
+    const CRoadNames& GetRoads() const { return m_roads; }
     const CFieldNotesList& GetFieldNotes() const { return m_fieldNotes; }
     const CHistoricalScript& GetScript() const { return m_script; }
     const CHistoryList& GetHistory() const { return m_history; }
@@ -147,6 +151,7 @@ private:
     CHistoricalScript m_script;
     CHistoryList m_history;
     CZoneNoteList m_zoneNotes;
+    CRoadNames m_roads;
     std::int32_t m_wasRunning = 0;
     std::int32_t m_tsWasVisible = 0;
     std::int32_t m_fnWasVisible = 0;

@@ -187,7 +187,8 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     m_troopStats->MoveToPlace(TroopStatsPlace(g_app, m_troopStats->PlaceRect().size()));
     m_fieldNotes = new CFieldNotesDlg(&m_doc->GetFieldNotes(), m_frame.get());
     m_fieldNotes->MoveToPlace(FieldNotesPlace(g_app));
-    m_fieldNotes->List().SetSelectUnit([view = m_view](CPlayingPiece* unit) { view->SelectPiece(unit, true); });
+    m_fieldNotes->List().SetSelectUnit(
+        [view = m_view](CPlayingPiece* unit, bool clearFirst) { view->SelectPiece(unit, clearFirst); });
 
     CBattleMapView::Hooks hooks;
     hooks.tracking = [frame = m_frame.get()](bool on) { frame->SetDropTicks(on); };

@@ -27,8 +27,9 @@ public:
     void Attach(CFieldNotesList* notes);
     CFieldNotesList* Notes() const { return m_notes; }
 
-    // Selects a note's unit on the map: empties the map's selection and adds the unit.
-    using SelectUnit = std::function<void(CPlayingPiece*)>;
+    // Selects a note's unit on the map: adds the unit to the map's selection, emptied first
+    // when clearFirst is set (the first of a note's units).
+    using SelectUnit = std::function<void(CPlayingPiece*, bool clearFirst)>;
     void SetSelectUnit(SelectUnit select) { m_selectUnit = std::move(select); }
 
     // The note of a shown item, or null.

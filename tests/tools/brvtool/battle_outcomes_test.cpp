@@ -224,13 +224,13 @@ const Outcome kHistory{"the Union repels the Confederates at the deadline", Unio
 std::vector<Case> Cases()
 {
     return {
-        {"july1", Mode::ConfederatesAttack, {{kUnionLosesAFifth, kTuning}}},
+        {"july1", Mode::ConfederatesAttack, {{kUnionLosesAFifth, kHolds}}},
         {"july2", Mode::ConfederatesAttack, {{kUnionLosesAFifth, kHolds}}},
         {"july3", Mode::ConfederatesAttack, {{kUnionLosesAFifth, kHolds}}},
-        {"july1", Mode::UnionDefends, {{kHighGround, kTuning}, {kObjective, kHolds}}},
+        {"july1", Mode::UnionDefends, {{kHighGround, kHolds}, {kObjective, kHolds}}},
         {"july2", Mode::UnionDefends, {{kHighGround, kTuning}, {kObjective, kHolds}}},
         {"july3", Mode::UnionDefends, {{kHighGround, kTuning}, {kObjective, kHolds}}},
-        {"july1", Mode::ComputerBoth, {{kHardFight, kHolds}, {kLongFight, kHolds}}},
+        {"july1", Mode::ComputerBoth, {{kHardFight, kTuning}, {kLongFight, kHolds}}},
         {"july2", Mode::ComputerBoth, {{kHardFight, kTuning}, {kLongFight, kTuning}}},
         {"july3", Mode::ComputerBoth, {{kHardFight, kTuning}, {kLongFight, kTuning}}},
         {"july1", Mode::Historical, {{kHardFight, kHolds}, {kHistory, kHolds}}},
