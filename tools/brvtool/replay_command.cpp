@@ -99,9 +99,10 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     SetBattleEvents(&log);
     doc->GetFieldNotes().AddObserver(&log);
 
-    // A scenario is the one beside the program, or else the one beside the replay.
+    // A scenario is the game's own (in its data folder), or else the one beside the replay.
     const std::string beside = std::filesystem::path(options.file).parent_path().string();
-    const GameFileResult started = doc->StartReplay(std::move(record), {ModuleFolder(), beside.empty() ? "." : beside});
+    const GameFileResult started =
+        doc->StartReplay(std::move(record), {DataFolder(), beside.empty() ? "." : beside});
     if (!started.ok) {
         doc->GetFieldNotes().RemoveObserver(&log);
         err << me << started.message << '\n';

@@ -131,8 +131,9 @@ std::string CBrellhavenApp::FindGameFile(const std::string& name)
         return name;
     if (QFileInfo::exists(file))
         return QFileInfo(file).absoluteFilePath().toStdString();
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(file);
-    return QFileInfo::exists(beside) ? beside.toStdString() : name;
+    // Beside the program in the build tree, in share/brellhaven once installed.
+    const QString shipped = QDir(QString::fromStdString(DataFolder())).filePath(file);
+    return QFileInfo::exists(shipped) ? shipped.toStdString() : name;
 }
 
 bool CBrellhavenApp::InitInstance(const StartOptions& options)
@@ -371,9 +372,8 @@ void CBrellhavenApp::OnWatchReplay()
     }
     // The scenario it began from is looked for where File New looks, then beside the replay.
     const std::string replayFolder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
-    const GameFileResult started = m_doc->StartReplay(
-        std::move(record), {QDir::currentPath().toStdString(), QCoreApplication::applicationDirPath().toStdString(),
-                            replayFolder});
+    const GameFileResult started =
+        m_doc->StartReplay(std::move(record), {QDir::currentPath().toStdString(), DataFolder(), replayFolder});
     if (!started.ok) {
         Tell(started.message);
         return;
