@@ -102,9 +102,6 @@ public:
     // The games opened or saved last, newest first (at most four).
     const std::vector<std::string>& GetRecentFiles() const { return m_recent; }
 
-    // True when path is one of the three scenarios (by its file name).
-    static bool IsScenarioFile(const std::string& path);
-
 private:
     void InstallServices();
     void RemoveServices();
