@@ -130,8 +130,9 @@ std::string CBrellhavenApp::FindGameFile(const std::string& name)
         return name;
     if (QFileInfo::exists(file))
         return QFileInfo(file).absoluteFilePath().toStdString();
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(file);
-    return QFileInfo::exists(beside) ? beside.toStdString() : name;
+    // Beside the program in the build tree, in share/brellhaven once installed.
+    const QString shipped = QDir(QString::fromStdString(DataFolder())).filePath(file);
+    return QFileInfo::exists(shipped) ? shipped.toStdString() : name;
 }
 
 bool CBrellhavenApp::InitInstance(const StartOptions& options)
