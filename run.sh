@@ -2,8 +2,14 @@
 # ./run.sh        set up, build and start the game
 # ./run.sh test   set up, build and run every test, then again under the sanitizers
 #                 (AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer: build-asan)
+# ./run.sh package  set up, build and make the Debian package; prints its path
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# For package, standard output carries only the package's path; the rest goes to stderr.
+if [[ ${1:-} == package ]]; then
+  exec 3>&1 1>&2
+fi
 
 ./scripts/setup-deps.sh
 
@@ -22,11 +28,18 @@ case "${1:-}" in
     cmake --build --preset asan -j "$jobs"
     ctest --preset asan -j "$jobs"
     ;;
+  package)
+    rm -f build/package/brellhaven_*.deb
+    (cd build && cpack --config CPackConfig.cmake)
+    debs=(build/package/brellhaven_*.deb)
+    [[ -f ${debs[0]} ]] || { echo "error: cpack made no package" >&2; exit 1; }
+    realpath "${debs[0]}" >&3
+    ;;
   "")
     exec ./build/bin/brellhaven
     ;;
   *)
-    echo "usage: ./run.sh [test]" >&2
+    echo "usage: ./run.sh [test|package]" >&2
     exit 2
     ;;
 esac

@@ -59,7 +59,10 @@ run_target() {
   local options=(-max_total_time="$duration" -artifact_prefix="$crashes/$name-" -malloc_limit_mb=256
                  -rss_limit_mb=2048 -timeout=10 -print_final_stats=1)
   [[ "$workers" -gt 1 ]] && options+=(-fork="$workers")
-  case "$name" in game_*) options+=(-dict=fuzz/game_file.dict -max_len=400000) ;; esac
+  case "$name" in
+    game_*) options+=(-dict=fuzz/game_file.dict -max_len=400000) ;;
+    replay_file) options+=(-max_len=400000) ;;
+  esac
   echo "== fuzz_$name for ${duration}s with $workers worker(s)"
   "$exe" "${options[@]}" "${inputs[@]}" >"$logs/$name.log" 2>&1
 }

@@ -115,7 +115,10 @@ GameFileResult CBrellhavenDoc::LoadGame(const std::string& path)
         result.emptied = true;
         return result;
     }
-    return LoadGameBytes(bytes);
+    GameFileResult result = LoadGameBytes(bytes);
+    if (result.ok)
+        m_loadedBytes = std::move(bytes);
+    return result;
 }
 
 GameFileResult CBrellhavenDoc::LoadGameBytes(std::span<const std::uint8_t> bytes)
@@ -186,6 +189,8 @@ GameFileResult CBrellhavenDoc::SaveGame(const std::string& path)
 
 bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
 {
+    // What the file leaves out, as it stands before the file changes anything.
+    const BattleContext before = CaptureContext();
     GameFileResult result = LoadGame(path);
     if (!result.ok) {
         // An emptied game is a new, untitled one with nothing to save.
@@ -201,6 +206,7 @@ bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
     AfterLoad();
     if (!IsScenarioFile(path))
         host::FileDialog().UsedGameFile(path);
+    OnGameOpened(path, before);
     return true;
 }
 
@@ -236,6 +242,12 @@ bool CBrellhavenDoc::OnSaveDocument(const std::string& path)
     m_pathName = path;
     m_modified = false;
     host::FileDialog().UsedGameFile(path);
+    // The battle's log goes beside it; the game itself is saved whatever becomes of that.
+    const GameFileResult replay = SaveReplay(path);
+    if (!replay.ok) {
+        host::MessageBox().Show("The game was saved, but its replay could not be written: " + replay.message,
+                                host::MsgButtons::Ok, host::MsgIcon::Exclamation);
+    }
     return true;
 }
 

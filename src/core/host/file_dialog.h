@@ -14,6 +14,8 @@ public:
     virtual std::string AskSavePath(const std::string& proposedPath) = 0;
     // Asks which game to open (the open dialog); empty when cancelled.
     virtual std::string AskOpenPath() { return {}; }
+    // Asks which replay to watch; empty when cancelled.
+    virtual std::string AskReplayPath() { return {}; }
     // A game of the player's was saved to or opened from path: the next dialog
     // starts in its folder.
     virtual void UsedGameFile(const std::string& /*path*/) {}

@@ -88,6 +88,10 @@ public:
     bool IsNight() const { return m_night != 0; }
     bool IsRunning() const { return m_runState == CLOCK_RUNNING || m_runState == CLOCK_STEP; }
 
+    // The speed and night state a game file does not hold, put back as a replay found
+    // them (the timer restarts at the speed's interval).
+    void RestoreLiveState(std::int32_t speed, bool night);
+
     // For building scenarios and test games: the archived fields as they are.
     void SetArchivedState(std::uint16_t timerId, std::int32_t time, std::uint16_t phase, std::int32_t nextStamp,
                           std::int32_t runState);

@@ -122,6 +122,10 @@ void CTimeMgr::OnTimer(std::uint16_t id)
     if (id != m_timerId) {
         return;
     }
+    // The order log counts the tick, and a replay gives the orders that came before it.
+    if (IsRunning() && g_pDoc && !g_pDoc->OnTickStarting()) {
+        return;
+    }
     // A Step ends stopped, whatever scene it ran into: the night, the fire question
     // and the victory scene all start the clock again when they close.
     const bool stepping = m_runState == CLOCK_STEP;

@@ -94,6 +94,8 @@ constexpr CommandInfo kCommands[] = {
     {ID_DES_VIEW_COORDS, "Show View Client Coords", O::View},
     {ID_DES_SCREEN_COORDS, "Show Screen Coords", O::View},
     {ID_DES_SHOW_ERRORS, "Show &Error Messages", O::App},
+    {ID_FILE_WATCH_REPLAY, "&Watch Replay...", O::App},
+    {ID_FILE_TAKE_COMMAND, "&Take Command", O::App},
     {ID_FILE_NEW, "&New", O::App},
     {ID_FILE_OPEN, "&Open...", O::App},
     {ID_FILE_SAVE, nullptr, O::Document},
@@ -101,7 +103,8 @@ constexpr CommandInfo kCommands[] = {
     {ID_EDIT_COPY, nullptr, O::None},
     {ID_EDIT_CUT, nullptr, O::None},
     {ID_EDIT_PASTE, nullptr, O::None},
-    {ID_EDIT_UNDO, nullptr, O::None},
+    {ID_EDIT_UNDO, "&Undo", O::Document},
+    {ID_EDIT_REDO, "&Redo", O::Document},
     {ID_APP_ABOUT, "&About 1863: Brellhaven...", O::App},
     {ID_APP_EXIT, "E&xit", O::App},
     {ID_HELP_CONTENTS, "&Contents", O::App},
@@ -111,7 +114,10 @@ constexpr CommandInfo kCommands[] = {
     {ID_VIEW_STATUS_BAR, "&Status Bar", O::Frame},
 };
 
-constexpr std::uint16_t kFileMenu[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_APP_EXIT};
+constexpr std::uint16_t kFileMenu[] = {ID_FILE_NEW,          ID_FILE_OPEN,         ID_FILE_SAVE_AS, ID_SEPARATOR,
+                                       ID_FILE_WATCH_REPLAY, ID_FILE_TAKE_COMMAND, ID_SEPARATOR,    ID_APP_EXIT};
+// Taking back the last order, and giving it again.
+constexpr std::uint16_t kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO};
 constexpr std::uint16_t kPlayMenu[] = {
     ID_PLAY_HISTORICAL, ID_PLAY_HISTORICAL_UNION, ID_PLAY_HISTORICAL_CONFEDERATE, ID_PLAY_HISTORICAL_BOTH,
     ID_PLAY_FREE,       ID_PLAY_FREE_UNION,       ID_PLAY_FREE_CONFEDERATE,       ID_PLAY_FREE_BOTH};
@@ -159,7 +165,7 @@ constexpr std::uint16_t kDesignerMenu[] = {
 };
 
 constexpr MenuPopup kMenuBar[] = {
-    {"&File", kFileMenu},       {"&Play", kPlayMenu},     {"&Command", kCommandMenu},
+    {"&File", kFileMenu},       {"&Edit", kEditMenu},     {"&Play", kPlayMenu},     {"&Command", kCommandMenu},
     {"&Speed", kSpeedMenu},     {"Se&lect", kSelectMenu}, {"&Map", kMapMenu},
     {"&View", kViewMenu},       {"&Options", kOptionsMenu}, {"&History", kHistoryMenu, &kFilmsPopup},
     {"&Help", kHelpMenu},       {"Designer", kDesignerMenu},
@@ -194,6 +200,8 @@ const Accelerator kAccelerators[] = {
     // The main keyboard's plus, and the key it shares with "=", zoom in as well.
     {QKeyCombination(Qt::Key_Plus), ID_ZOOM_IN},
     {QKeyCombination(Qt::Key_Equal), ID_ZOOM_IN},
+    // Ctrl+Z first: the key the Edit menu names.
+    {QKeyCombination(Qt::CTRL, Qt::Key_Z), ID_EDIT_UNDO},
     {QKeyCombination(Qt::ALT, Qt::Key_Backspace), ID_EDIT_UNDO},
     {QKeyCombination(Qt::SHIFT, Qt::Key_Delete), ID_EDIT_CUT},
     {QKeyCombination(Qt::Key_Down), ID_PAN_DOWN},
@@ -207,7 +215,7 @@ const Accelerator kAccelerators[] = {
     {QKeyCombination(Qt::Key_Right), ID_PAN_RIGHT},
     {QKeyCombination(Qt::Key_Up), ID_PAN_UP},
     {QKeyCombination(Qt::CTRL, Qt::Key_X), ID_EDIT_CUT},
-    {QKeyCombination(Qt::CTRL, Qt::Key_Z), ID_EDIT_UNDO},
+    {QKeyCombination(Qt::CTRL, Qt::Key_Y), ID_EDIT_REDO},
 };
 
 }  // namespace

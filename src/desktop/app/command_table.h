@@ -44,7 +44,7 @@ struct MenuPopup
 };
 std::span<const MenuPopup> MenuBar();
 // Position of the designer's popup, which the application takes out at start-up.
-inline constexpr int kDesignerPopup = 10;
+inline constexpr int kDesignerPopup = 11;
 
 // The tool bar's 28 entries, 0 for a separator.
 std::span<const std::uint16_t> ToolBarEntries();

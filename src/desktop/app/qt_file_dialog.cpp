@@ -85,6 +85,13 @@ std::string CQtFileDialog::AskSavePath(const std::string& proposedPath)
     return WithGameExtension(Run(dialog));
 }
 
+std::string CQtFileDialog::AskReplayPath()
+{
+    return QFileDialog::getOpenFileName(m_owner, QStringLiteral("Watch Replay"), QString(),
+                                        QStringLiteral("Replays (*.brvreplay)"))
+        .toStdString();
+}
+
 std::string CQtFileDialog::AskOpenPath()
 {
     QFileDialog dialog(m_owner, QStringLiteral("Open"));

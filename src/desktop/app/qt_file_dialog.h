@@ -21,6 +21,8 @@ public:
 
     std::string AskSavePath(const std::string& proposedPath) override;
     std::string AskOpenPath() override;
+    // Replays: "Replays (*.brvreplay)".
+    std::string AskReplayPath() override;
     void UsedGameFile(const std::string& path) override;
 
     // The first game folder of a player.

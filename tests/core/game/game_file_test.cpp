@@ -524,7 +524,9 @@ TEST(GameFile, NoGameIsSavedOverAScenario)
     EXPECT_FALSE(fs::exists(dir / "JULY3.BRV"));
     EXPECT_EQ(doc.GetPathName(), mine);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(FileCount(dir), 2u);
+    // The scenario, the game and the game's replay beside it.
+    EXPECT_EQ(FileCount(dir), 3u);
+    EXPECT_TRUE(fs::exists(dir / "mine.brvreplay"));
 
     // From now on the game's own file is offered.
     EXPECT_FALSE(doc.SaveAs());

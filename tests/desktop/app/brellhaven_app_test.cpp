@@ -65,7 +65,7 @@ TEST_F(StartUp, TakesTheDesignersMenuAway)
     QStringList titles;
     for (QAction* popup : frame->menuBar()->actions())
         titles << popup->text();
-    EXPECT_EQ(titles, QStringList({"&File", "&Play", "&Command", "&Speed", "Se&lect", "&Map", "&View", "&Options",
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Play", "&Command", "&Speed", "Se&lect", "&Map", "&View", "&Options",
                                    "&History", "&Help"}));
 }
 
@@ -456,7 +456,7 @@ using Films = GameFixture;
 TEST_F(Films, EachItemOfTheFilmsMenuShowsItsFilmWithThePlayStopped)
 {
     frame->show();
-    QMenu* history = frame->Popup(8);
+    QMenu* history = frame->Popup(9);
     ASSERT_NE(history, nullptr);
     QMenu* films = history->actions().back()->menu();
     ASSERT_NE(films, nullptr);

@@ -34,24 +34,26 @@ TEST(MainFrame, MenuBarFollowsTheCommandTable)
 {
     TestApp();
     CMainFrame frame;
-    ASSERT_EQ(frame.menuBar()->actions().size(), 11);
+    ASSERT_EQ(frame.menuBar()->actions().size(), 12);
     // Ctrl+S is Stop: Save As has no key.
-    EXPECT_EQ(ItemsOf(frame.Popup(0)), QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save As...", "E&xit"}));
-    EXPECT_EQ(ItemsOf(frame.Popup(2)), QStringList({"&Start\tCtrl+G", "&Stop\tCtrl+S", "S&tep\t[Return]",
+    EXPECT_EQ(ItemsOf(frame.Popup(0)), QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save As...", "-",
+                                                    "&Watch Replay...", "&Take Command", "-", "E&xit"}));
+    EXPECT_EQ(ItemsOf(frame.Popup(1)), QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y"}));
+    EXPECT_EQ(ItemsOf(frame.Popup(3)), QStringList({"&Start\tCtrl+G", "&Stop\tCtrl+S", "S&tep\t[Return]",
                                                     "&Aim\tCtrl+A", "&Engage\tCtrl+E", "&Disengage\tCtrl+D",
                                                     "En&trench\tCtrl+T"}));
     // Either plus zooms in; the menu names the main keyboard's.
-    EXPECT_EQ(ItemsOf(frame.Popup(5)),
+    EXPECT_EQ(ItemsOf(frame.Popup(6)),
               QStringList({"&Antique", "&Terrain", "", "Zoom &In\t+", "Zoom &Out\t-", "Pan &Left\t[Left Arrow]",
                            "Pan &Up\t[Up Arrow]", "Pan &Right\t[Right Arrow]", "Pan &Down\t[Down Arrow]"}));
-    EXPECT_EQ(ItemsOf(frame.Popup(6)),
+    EXPECT_EQ(ItemsOf(frame.Popup(7)),
               QStringList({"&Tool Bar", "T&ime Bar", "&Status Bar", "-", "&Troop Statistics", "&Field Notes", "-",
                            "Troop &Icons", "Troop &Lines", "Troop &Movement", "&Casualties", "Combat &Action",
                            "Combat &Zones"}));
-    EXPECT_EQ(ItemsOf(frame.Popup(7)), QStringList({"&Auto Entrench", "&Fixed Artillery", "-", "&Battle Sounds", "-",
+    EXPECT_EQ(ItemsOf(frame.Popup(8)), QStringList({"&Auto Entrench", "&Fixed Artillery", "-", "&Battle Sounds", "-",
                                                     "&Describe History"}));
     frame.RemovePopup(kDesignerPopup);
-    EXPECT_EQ(frame.menuBar()->actions().size(), 10);
+    EXPECT_EQ(frame.menuBar()->actions().size(), 11);
 }
 
 // The films have a submenu of their own under History, each with its prompt.
@@ -59,7 +61,7 @@ TEST(MainFrame, HistoryHoldsTheFilmsSubmenu)
 {
     TestApp();
     CMainFrame frame;
-    QMenu* history = frame.Popup(8);
+    QMenu* history = frame.Popup(9);
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(ItemsOf(history), QStringList({"&Brellhaven Address", "&Tarv's Address", "&Battle Summary...", "-",
                                              "&Films"}));
@@ -168,8 +170,8 @@ TEST(MainFrame, TheKeyBesideAMenuItemRunsItsCommand)
             ++pressed;
         }
     }
-    // New, Open; the Command menu's seven; the zooms and the four pans.
-    EXPECT_EQ(pressed, 15);
+    // New, Open; Undo and Redo; the Command menu's seven; the zooms and the four pans.
+    EXPECT_EQ(pressed, 17);
 }
 
 TEST(MainFrame, CommandsNobodyHandlesAreDisabled)
