@@ -84,40 +84,41 @@ protected:
             return View().GetSelection().GetCount() == 1 && View().GetSelection().GetAt(0) == &B(brigade);
         });
     }
-    // A key that opens an order dialog; once it is up, a click on the first of its radio
-    // buttons that is not chosen (none for the aim) and the key keys on its focused
-    // control, then Return.
+    // Answers the order dialog once it is up: a click on the first of its radio buttons that is
+    // not chosen (none for the aim) and the keys on its focused control, then Return. Until it is
+    // up, each try hands the work on to the next.
+    static void AnswerDialog(const QStringList& keys, bool onDial, int tries)
+    {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible()) {
+            // Not up yet: look again a little later.
+            if (tries > 0)
+                QTimer::singleShot(200, [keys, onDial, tries] { AnswerDialog(keys, onDial, tries - 1); });
+            return;
+        }
+        if (onDial) {
+            for (QWidget* w : dialog->findChildren<QWidget*>())
+                if (dynamic_cast<CTRotaryCtl*>(w))
+                    w->setFocus();
+        } else {
+            for (QRadioButton* radio : dialog->findChildren<QRadioButton*>()) {
+                if (!radio->isChecked()) {
+                    const QPoint at = radio->mapToGlobal(QPoint(8, radio->height() / 2));
+                    ClickAt(at.x(), at.y());
+                    break;
+                }
+            }
+        }
+        for (const QString& k : keys)
+            PressKey(k);
+        SaveShot(onDial ? "replay-aim" : "replay-order");
+        PressKey("Return");
+    }
+    // A key that opens an order dialog, answered by AnswerDialog.
     bool OrderByDialog(const QString& key, const QStringList& keys, bool onDial = false)
     {
         const std::size_t orders = doc->GetOrderLog().entries.size();
-        auto answer = std::make_shared<std::function<void(int)>>();
-        *answer = [keys, onDial, answer](int tries) {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!dialog || !dialog->isVisible()) {
-                // Not up yet: look again a little later.
-                if (tries > 0)
-                    QTimer::singleShot(200, [answer, tries] { (*answer)(tries - 1); });
-                return;
-            }
-            if (onDial) {
-                for (QWidget* w : dialog->findChildren<QWidget*>())
-                    if (dynamic_cast<CTRotaryCtl*>(w))
-                        w->setFocus();
-            } else {
-                for (QRadioButton* radio : dialog->findChildren<QRadioButton*>()) {
-                    if (!radio->isChecked()) {
-                        const QPoint at = radio->mapToGlobal(QPoint(8, radio->height() / 2));
-                        ClickAt(at.x(), at.y());
-                        break;
-                    }
-                }
-            }
-            for (const QString& k : keys)
-                PressKey(k);
-            SaveShot(onDial ? "replay-aim" : "replay-order");
-            PressKey("Return");
-        };
-        QTimer::singleShot(300, [answer] { (*answer)(25); });
+        QTimer::singleShot(300, [keys, onDial] { AnswerDialog(keys, onDial, 25); });
         // The keys go to the map again: a closed dialog leaves the focus nowhere without a window manager.
         Refocus();
         PressKey(key);
