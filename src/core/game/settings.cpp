@@ -87,6 +87,7 @@ struct BoolKey
 constexpr BoolKey kDisplayBools[] = {
     {kDisplay, "ShowTroopStats", &AppSettings::ShowTroopStats, false},
     {kDisplay, "ShowFieldNotes", &AppSettings::ShowFieldNotes, false},
+    {kDisplay, "LargeTroopIcons", &AppSettings::LargeTroopIcons, false},
 };
 
 constexpr BoolKey kOptionBools[] = {

@@ -489,7 +489,7 @@ void CBrellhavenApp::RegisterViewCommands()
     CCommandRouter& commands = Commands();
     CBattleMapView* view = m_view;
     CMainFrame* frame = m_frame.get();
-    for (std::uint16_t id : {ID_MAP_ANTIQUE, ID_MAP_TERRAIN, ID_TROOP_ICONS, ID_TROOP_LINES,
+    for (std::uint16_t id : {ID_MAP_ANTIQUE, ID_MAP_TERRAIN, ID_TROOP_ICONS, ID_LARGE_TROOP_ICONS, ID_TROOP_LINES,
                              ID_TROOP_MOVEMENT, ID_SHOW_CASUALTIES, ID_COMBAT_ACTION, ID_COMBAT_ZONES,
                              ID_VIEW_GRID, ID_VIEW_TERRAIN, ID_VIEW_DEFENSE, ID_VIEW_MOVE_COST}) {
         commands.On(

@@ -82,6 +82,8 @@ enum CommandId : std::uint16_t {
     ID_SHOW_CASUALTIES = 32804,
     ID_COMBAT_ACTION = 32805,
     ID_COMBAT_ZONES = 32806,
+    // Pieces and map notes at the zoom's scale.
+    ID_LARGE_TROOP_ICONS = 32878,
 
     // Options
     ID_OPT_AUTO_ENTRENCH = 32811,

@@ -93,6 +93,7 @@ constexpr CommandInfo kCommands[] = {
     {ID_DES_VIEW_COORDS, "Show View Client Coords", O::View},
     {ID_DES_SCREEN_COORDS, "Show Screen Coords", O::View},
     {ID_DES_SHOW_ERRORS, "Show &Error Messages", O::App},
+    {ID_LARGE_TROOP_ICONS, "Lar&ge Troop Icons", O::View},
     {ID_FILE_NEW, "&New\tCtrl+N", O::App},
     {ID_FILE_OPEN, "&Open...\tCtrl+O", O::App},
     {ID_FILE_SAVE, nullptr, O::Document},
@@ -123,8 +124,8 @@ constexpr std::uint16_t kMapMenu[] = {ID_MAP_ANTIQUE, ID_MAP_TERRAIN, ID_EMPTY_I
                                       ID_PAN_LEFT,    ID_PAN_UP,      ID_PAN_RIGHT,  ID_PAN_DOWN};
 constexpr std::uint16_t kViewMenu[] = {
     ID_VIEW_TOOLBAR,        ID_VIEW_TIME_BAR,    ID_VIEW_STATUS_BAR,     ID_SEPARATOR,          ID_VIEW_TROOP_STATS,
-    ID_VIEW_FIELD_NOTES,    ID_SEPARATOR,        ID_TROOP_ICONS,    ID_TROOP_LINES,   ID_TROOP_MOVEMENT,
-    ID_SHOW_CASUALTIES,     ID_COMBAT_ACTION, ID_COMBAT_ZONES};
+    ID_VIEW_FIELD_NOTES,    ID_SEPARATOR,        ID_TROOP_ICONS,    ID_LARGE_TROOP_ICONS, ID_TROOP_LINES,
+    ID_TROOP_MOVEMENT,      ID_SHOW_CASUALTIES,  ID_COMBAT_ACTION,  ID_COMBAT_ZONES};
 constexpr std::uint16_t kOptionsMenu[] = {ID_OPT_AUTO_ENTRENCH, ID_OPT_FIXED_ARTILLERY, ID_SEPARATOR,
                                           ID_OPT_BATTLE_SOUNDS, ID_SEPARATOR,           ID_OPT_DESCRIBE_HISTORY};
 constexpr std::uint16_t kHistoryMenu[] = {ID_HIST_BRELLHAVEN_ADDRESS, ID_HIST_TARV_ADDRESS, ID_HIST_BATTLE_SUMMARY,

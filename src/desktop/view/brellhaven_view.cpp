@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -137,6 +138,26 @@ void CBrellhavenView::DrawOverlayLayer(CDeviceContext& dc)
         DrawSmoke(dc, doc->GetBrigades(), board, m_scroller->GetVisibleRect(), m_pictures);
 }
 
+namespace {
+
+// Window pixels on a context of the view's buffers, deviceScale device pixels to each: what keeps
+// its own size on the screen whatever the zoom.
+void ApplyWindowMapping(CDeviceContext& dc, int deviceScale)
+{
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowOrg(0, 0);
+    dc.SetWindowExt(1, 1);
+    dc.SetViewportOrg(0, 0);
+    dc.SetViewportExt(deviceScale, deviceScale);
+}
+
+}  // namespace
+
+int CBrellhavenView::PictureScale() const
+{
+    return m_scroller->GetDeviceScale() * (m_app->LargeTroopIcons ? m_scroller->GetZoom() : 1);
+}
+
 void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
 {
     CBrellhavenDoc* doc = Doc();
@@ -144,6 +165,11 @@ void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
         return;
     const CBrigadeList& brigades = doc->GetBrigades();
     const int count = static_cast<int>(brigades.GetSize());
+    // Large Troop Icons: pieces and their lines are drawn in board points and grow with the zoom.
+    // Otherwise both keep their size on the screen: pictures, and lines of battle, in window pixels
+    // round the piece's place in the window.
+    const bool large = m_app->LargeTroopIcons;
+    const int deviceScale = m_scroller->GetDeviceScale();
     // What lies wholly off the window is not drawn; the margins hold a line of battle and the
     // arrowhead of a path.
     const Rect visible = m_scroller->GetVisibleRect();
@@ -161,16 +187,19 @@ void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
             if (Meets(Enlarged(extent, 8), visible))
                 DrawPath(dc, *brigade, brigade->GetSide() == 0 ? kUnionPath : kConfederatePath, which);
         }
-        if (m_showLines && Meets(Enlarged(Rect{at.x, at.y, at.x, at.y}, 14), visible))
-            DrawFront(dc, *brigade, IsSelected(*brigade), which);
+        if (m_showLines && Meets(Enlarged(Rect{at.x, at.y, at.x, at.y}, 14), visible)) {
+            if (large) {
+                DrawFront(dc, *brigade, IsSelected(*brigade), which);
+            } else {
+                ApplyWindowMapping(dc, deviceScale);
+                DrawFrontAt(dc, *brigade, IsSelected(*brigade), m_scroller->BoardToWindow(at));
+                m_scroller->ApplyMapping(dc);
+            }
+        }
     }
     if (m_showIcons) {
-        // Pictures keep their own size: they are placed in window pixels.
-        dc.SetMapMode(MM_TEXT);
-        dc.SetWindowOrg(0, 0);
-        dc.SetViewportOrg(0, 0);
-        const int zoom = m_scroller->GetZoom();
-        const Point origin = m_scroller->GetOrigin();
+        if (!large)
+            ApplyWindowMapping(dc, deviceScale);
         const Rect window{0, 0, m_scroller->GetBufferSize().width(), m_scroller->GetBufferSize().height()};
         for (int i = count - 1; i >= 0; --i) {
             const CBrigade* brigade = brigades.GetAt(static_cast<std::size_t>(i));
@@ -180,23 +209,23 @@ void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
             const CMaskedBitmap* picture = brigade->GetShownPicture(selected ? 1 : 0);
             if (!picture || !picture->IsLoaded())
                 picture = &m_pictures.DefaultPiece(brigade->GetSide(), selected);
-            const Point at = brigade->GetPoint(which);
-            const int x = zoom * (at.x - origin.x), y = zoom * (at.y - origin.y);
-            const Rect shape{x - picture->GetWidth() / 2, y - picture->GetHeight() / 2,
-                             x - picture->GetWidth() / 2 + picture->GetWidth(),
-                             y - picture->GetHeight() / 2 + picture->GetHeight()};
+            // Centred on the piece's place, in board points or in window pixels.
+            const Point at = large ? brigade->GetPoint(which) : m_scroller->BoardToWindow(brigade->GetPoint(which));
+            const int left = at.x - picture->GetWidth() / 2, top = at.y - picture->GetHeight() / 2;
+            const Rect shape = dc.LPtoDP(Rect{left, top, left + picture->GetWidth(), top + picture->GetHeight()});
             if (Meets(shape, window))
-                picture->DrawGreenKeyed(dc, nullptr, shape.left, shape.top);
+                picture->DrawGreenKeyed(dc, nullptr, left, top);
         }
         m_scroller->ApplyMapping(dc);
     }
+    const int noteScale = PictureScale();
     if (m_app->PlayType == PLAY_HISTORICAL) {
         if (m_historyNotes) {
             DrawNotes(dc, *m_historyNotes);
         } else {
             const CHistoryList& history = doc->GetHistory();
             for (std::size_t i = 0; i < history.GetCount(); ++i)
-                DrawNoteOnMap(dc, history.GetNote(i), m_pictures);
+                DrawNoteOnMap(dc, history.GetNote(i), m_pictures, noteScale);
         }
     }
     if (m_app->CombatZones) {
@@ -206,7 +235,7 @@ void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
             const CZoneNoteList& zones = doc->GetZoneNotes();
             for (int n = 1; n <= static_cast<int>(zones.GetCount()); ++n)
                 if (const CZoneNote* note = zones.GetNote(n))
-                    DrawNoteOnMap(dc, *note, m_pictures);
+                    DrawNoteOnMap(dc, *note, m_pictures, noteScale);
         }
     }
 }
@@ -216,7 +245,16 @@ void CBrellhavenView::DrawNotes(CDeviceContext& dc, const IMapNoteSource& notes)
     const int count = notes.GetNoteCount();
     for (int i = 0; i < count; ++i)
         if (const CMapNote* note = notes.GetNoteAt(i))
-            DrawNoteOnMap(dc, *note, m_pictures);
+            DrawNoteOnMap(dc, *note, m_pictures, PictureScale());
+}
+
+Rect CBrellhavenView::NoteWindowRect(const CMapNote& note)
+{
+    const CMaskedBitmap& icon = m_pictures.Resource(note.GetIcon(false));
+    const int unit = m_app->LargeTroopIcons ? m_scroller->GetZoom() : 1;
+    const int w = icon.GetWidth() * unit, h = icon.GetHeight() * unit;
+    const Point p = m_scroller->BoardToWindow({note.GetMapX(), note.GetMapY()});
+    return {p.x - w / 2, p.y - h / 2, p.x + w / 2, p.y + h / 2};
 }
 
 // ---- Composition
@@ -261,8 +299,9 @@ void CBrellhavenView::Present(const Rect* rect)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(shown.topLeft(), m_scroller->GetStagedImage(), shown);
     }
-    m_invalid -= shown;
-    repaint(shown);
+    const QRect window = DeviceToWindow(shown);
+    m_invalid -= window;
+    repaint(window);
 }
 
 void CBrellhavenView::RedrawAll(const Rect* rect)
@@ -293,12 +332,54 @@ void CBrellhavenView::EnsureScreen()
     m_invalid = QRegion(rect());
 }
 
+int CBrellhavenView::DeviceScale() const
+{
+    if (m_fixedDeviceScale > 0)
+        return m_fixedDeviceScale;
+    // A fractional ratio draws at the next whole one and lets the window scale the rest down.
+    return std::clamp(static_cast<int>(std::ceil(devicePixelRatioF() - 0.01)), 1, 4);
+}
+
+void CBrellhavenView::SetDeviceScale(int scale)
+{
+    m_fixedDeviceScale = std::clamp(scale, 0, 4);
+    FollowDeviceScale();
+}
+
+void CBrellhavenView::FollowDeviceScale()
+{
+    const int scale = DeviceScale();
+    if (scale == m_scroller->GetDeviceScale())
+        return;
+    m_scroller->SetDeviceScale(scale);
+    EnsureScreen();
+    m_invalid = QRegion(rect());
+    update();
+}
+
+QRect CBrellhavenView::DeviceToWindow(const QRect& device) const
+{
+    const int d = m_scroller->GetDeviceScale();
+    if (d == 1 || device.isEmpty())
+        return device;
+    const int left = device.left() / d, top = device.top() / d;
+    const int right = (device.left() + device.width() + d - 1) / d;
+    const int bottom = (device.top() + device.height() + d - 1) / d;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QRect CBrellhavenView::WindowToDevice(const QRect& window) const
+{
+    const int d = m_scroller->GetDeviceScale();
+    return QRect(window.topLeft() * d, window.size() * d);
+}
+
 void CBrellhavenView::ComposeOrdinary(const QRect& rect)
 {
     CDeviceContext* work = m_scroller->GetWorkDC();
     if (!work || m_screen.isNull())
         return;
-    const Rect board = Enlarged(work->DPtoLP(ToRect(rect)), 1);
+    const Rect board = Enlarged(work->DPtoLP(ToRect(WindowToDevice(rect))), 1);
     DrawMapLayer(*work, &board);
     DrawOverlayLayer(*work);
     DrawPiecesLayer(*work, 0);
@@ -322,16 +403,29 @@ void CBrellhavenView::paintEvent(QPaintEvent* event)
         PaintBackground(painter, region);
         return;
     }
+    FollowDeviceScale();
     EnsureScreen();
-    const QRect map = ToQRect(m_scroller->GetMapWindowRect()).normalized().intersected(QRect(QPoint(0, 0), m_screen.size()));
+    const int d = m_scroller->GetDeviceScale();
+    const QRect map = ToQRect(m_scroller->GetMapWindowRect())
+                          .normalized()
+                          .intersected(QRect(QPoint(0, 0), m_screen.size() / d));
     const QRegion onMap = region.intersected(map);
     const QRegion compose = onMap.intersected(m_invalid);
     if (!compose.isEmpty())
         ComposeOrdinary(compose.boundingRect());
     m_invalid -= region;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : onMap)
-        painter.drawImage(r.topLeft(), m_screen, r);
+    if (d == 1 && devicePixelRatioF() == 1.0) {
+        for (const QRect& r : onMap)
+            painter.drawImage(r.topLeft(), m_screen, r);
+    } else {
+        // The surface's device pixels one for one onto the screen's (scaled only where the
+        // screen's ratio is not a whole number).
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != d);
+        for (const QRect& r : onMap)
+            painter.drawImage(QRectF(r), m_screen, QRectF(WindowToDevice(r)));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     PaintBackground(painter, region.subtracted(map));
     PaintScrollBars(painter);
@@ -347,7 +441,9 @@ QRect CBrellhavenView::ScrollTrack(Qt::Orientation orientation) const
 {
     const Rect visible = m_scroller->GetVisibleRect();
     const Rect whole = m_scroller->GetMapRect();
-    const QRect map = ToQRect(m_scroller->GetMapWindowRect()).normalized().intersected(rect());
+    // Along the part of the window the map's buffers cover (at the far end of a map wider than
+    // the window that is a part of a point more than the map shows).
+    const QRect map = QRect(QPoint(0, 0), m_scroller->GetBufferWindowSize()).intersected(rect());
     if (map.isEmpty())
         return {};
     if (orientation == Qt::Horizontal) {
@@ -516,9 +612,13 @@ void CBrellhavenView::InvalidatePiece(const CPlayingPiece& piece)
     if (!picture || !picture->IsLoaded())
         picture = &m_pictures.DefaultPiece(piece.GetSide(), false);
     const int zoom = m_scroller->GetZoom();
-    const int margin = 4 * (zoom - 1);
-    int halfWidth = margin + picture->GetWidth() / 2;
-    int halfHeight = margin + picture->GetHeight() / 2;
+    // With Large Troop Icons the picture and its line grow with the zoom; a point more takes in
+    // the line's pen.
+    const bool large = m_app->LargeTroopIcons;
+    const int unit = large ? zoom : 1;
+    const int margin = large ? zoom : 4 * (zoom - 1);
+    int halfWidth = margin + unit * picture->GetWidth() / 2;
+    int halfHeight = margin + unit * picture->GetHeight() / 2;
     if (m_showLines) {
         halfWidth *= 2;
         halfHeight *= 2;
@@ -576,8 +676,15 @@ void CBrellhavenView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_scroller->OnSize(width(), height());
+    FollowDeviceScale();
     EnsureScreen();
     m_invalid = QRegion(rect());
+}
+
+void CBrellhavenView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FollowDeviceScale();
 }
 
 // ---- Display commands
@@ -613,6 +720,12 @@ void CBrellhavenView::ToggleTroopIcons()
     m_showIcons = !m_showIcons;
     if (CBrellhavenDoc* doc = Doc())
         doc->GetBrigades().ChoosePicturesAll();
+    Invalidate();
+}
+
+void CBrellhavenView::ToggleLargeTroopIcons()
+{
+    m_app->LargeTroopIcons = !m_app->LargeTroopIcons;
     Invalidate();
 }
 
@@ -704,6 +817,9 @@ bool CBrellhavenView::OnDisplayCommand(int command)
     case ID_TROOP_ICONS:
         ToggleTroopIcons();
         return true;
+    case ID_LARGE_TROOP_ICONS:
+        ToggleLargeTroopIcons();
+        return true;
     case ID_TROOP_LINES:
         ToggleTroopLines();
         return true;
@@ -744,6 +860,8 @@ std::optional<bool> CBrellhavenView::IsDisplayCommandChecked(int command) const
         return m_mapCommand == command;
     case ID_TROOP_ICONS:
         return m_showIcons;
+    case ID_LARGE_TROOP_ICONS:
+        return m_app->LargeTroopIcons;
     case ID_TROOP_LINES:
         return m_showLines;
     case ID_TROOP_MOVEMENT:

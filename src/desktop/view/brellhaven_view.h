@@ -118,8 +118,19 @@ public:
     // After the document changed: repaint.
     void OnUpdate();
 
-    // What the window shows of the map right now (window pixels from the top-left corner).
+    // What the window shows of the map right now (device pixels from the top-left corner: window
+    // pixels times the device scale).
     const QImage& GetScreenImage() const { return m_screen; }
+
+    // Device pixels to the window pixel the view draws with: the screen's (rounded to a whole
+    // number), or the one set (0 follows the screen again).
+    int DeviceScale() const;
+    void SetDeviceScale(int scale);
+    // Device pixels to each pixel of a piece's or a note's picture: the device scale, times the
+    // zoom with Large Troop Icons.
+    int PictureScale() const;
+    // A map note's button in window pixels.
+    Rect NoteWindowRect(const CMapNote& note);
 
     // Display commands, by their command ids.
     void OnMapAntique() { SetMapCommand(ID_MAP_ANTIQUE); }
@@ -131,6 +142,7 @@ public:
     // direction: PAN_UP, PAN_DOWN, PAN_RIGHT or PAN_LEFT, by a fifth of the window.
     void OnPan(int direction);
     void ToggleTroopIcons();
+    void ToggleLargeTroopIcons();
     void ToggleTroopLines();
     void ToggleTroopMovement();
     void ToggleCasualties();
@@ -146,6 +158,7 @@ public:
     std::optional<bool> IsDisplayCommandChecked(int command) const;
 
     bool IsShowingIcons() const { return m_showIcons; }
+    bool IsShowingLargeIcons() const { return m_app->LargeTroopIcons; }
     bool IsShowingLines() const { return m_showLines; }
     bool IsShowingMovement() const { return m_showMovement; }
     bool IsShowingCasualties() const { return m_showCasualties; }
@@ -175,6 +188,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -193,9 +207,14 @@ protected:
 private:
     CBrellhavenDoc* Doc() const;
     bool IsSelected(const CPlayingPiece& piece) const { return m_selection && m_selection->IsSelected(piece); }
-    // The window's map surface, sized as the buffers.
     void DrawNotes(CDeviceContext& dc, const IMapNoteSource& notes);
+    // The window's map surface, sized as the buffers.
     void EnsureScreen();
+    // New buffers when the screen's device scale is no longer the one drawn at.
+    void FollowDeviceScale();
+    // A rectangle of the surface's device pixels in window pixels, and back.
+    QRect DeviceToWindow(const QRect& device) const;
+    QRect WindowToDevice(const QRect& window) const;
     // Composes the work buffer over rect (window pixels) and copies it onto the surface.
     void ComposeOrdinary(const QRect& rect);
     void PaintBackground(QPainter& painter, const QRegion& region);
@@ -236,6 +255,7 @@ private:
     bool m_showMoveCost = false;
     bool m_suspended = false;
     bool m_stagedPending = false;
+    int m_fixedDeviceScale = 0;
 
     // What the window shows of the map, and the part of it that must be composed again.
     QImage m_screen;

@@ -36,8 +36,8 @@ TEST(MainFrame, MenuBarFollowsTheCommandTable)
                            "Pan &Up\t[Up Arrow]", "Pan &Right\t[Right Arrow]", "Pan &Down\t[Down Arrow]"}));
     EXPECT_EQ(ItemsOf(frame.Popup(6)),
               QStringList({"&Tool Bar", "T&ime Bar", "&Status Bar", "-", "&Troop Statistics", "&Field Notes", "-",
-                           "Troop &Icons", "Troop &Lines", "Troop &Movement", "&Casualties", "Combat &Action",
-                           "Combat &Zones"}));
+                           "Troop &Icons", "Lar&ge Troop Icons", "Troop &Lines", "Troop &Movement", "&Casualties",
+                           "Combat &Action", "Combat &Zones"}));
     EXPECT_EQ(ItemsOf(frame.Popup(7)), QStringList({"&Auto Entrench", "&Fixed Artillery", "-", "&Battle Sounds", "-",
                                                     "&Describe History"}));
     frame.RemovePopup(kDesignerPopup);
