@@ -125,9 +125,15 @@ protected:
             SplitUnionDivision(builder);
             ASSERT_TRUE(builder.SaveGame(Path("july1.brv")).ok);
         }
+        Start(HowToStart());
+    }
+
+    // How the game is started; a fixture may start it otherwise.
+    virtual StartOptions HowToStart() const
+    {
         StartOptions options;
         options.showMaximized = false;
-        Start(options);
+        return options;
     }
 
     void TearDown() override

@@ -30,8 +30,12 @@ public:
 
     // Storing.
     CArchive();
-    // Loading; objects are created only from classes of the registry.
+    // Loading; objects are created only from classes of the registry. The
+    // archive reads the bytes and the registry in place: both must outlive it,
+    // so temporaries are refused at compile time.
     CArchive(std::span<const std::uint8_t> bytes, const CClassRegistry& registry);
+    CArchive(std::vector<std::uint8_t>&& bytes, const CClassRegistry& registry) = delete;
+    CArchive(std::span<const std::uint8_t> bytes, CClassRegistry&& registry) = delete;
     ~CArchive();
 
     CArchive(const CArchive&) = delete;

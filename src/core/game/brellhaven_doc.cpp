@@ -13,7 +13,6 @@
 
 #include <new>
 #include <optional>
-#include <sys/stat.h>
 
 CBrellhavenDoc* g_pDoc = nullptr;
 
@@ -31,15 +30,6 @@ GameFileResult FormatFailure(std::string detail)
     return Failure(LoadResString(IDS_BAD_FILE_FORMAT), std::move(detail));
 }
 
-// A save target that names no file at all: nothing, or a folder.
-bool IsInvalidTarget(const std::string& path)
-{
-    if (path.empty() || path.back() == '/')
-        return true;
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 BRV_IMPLEMENT_DYNAMIC(CBrellhavenDoc, CObject, 3)
@@ -48,6 +38,7 @@ CBrellhavenDoc::CBrellhavenDoc()
 {
     g_pDoc = this;
     m_script.ReadFile(DataFilePath(DATA_TEXT, "script.txt"));
+    m_roads.ReadFile(DataFilePath(DATA_TEXT, "roads.txt"));
 }
 
 CBrellhavenDoc::~CBrellhavenDoc()
@@ -69,11 +60,15 @@ void CBrellhavenDoc::Serialize(CArchive& ar)
 
 void CBrellhavenDoc::DeleteContents()
 {
+    // The map's selection and a drag under way hold the brigades about to go; they let
+    // go first, and the map is repainted for the game as it will stand.
+    host::Selection().ClearSelection();
     m_board.DeleteContents();
     m_armies.RemoveAll();
     m_corps.RemoveAll();
     m_divisions.RemoveAll();
     m_brigades.RemoveAll();
+    m_commander.Forget();
     m_zoneNotes.DeleteAll();
     // Notes point at the brigades that have just gone; none may outlive them, even
     // when the load that follows fails.
@@ -147,8 +142,14 @@ GameFileResult CBrellhavenDoc::LoadGameBytes(std::span<const std::uint8_t> bytes
 
 GameFileResult CBrellhavenDoc::SaveGame(const std::string& path)
 {
-    if (IsInvalidTarget(path))
-        return Failure(LoadResString(IDS_INVALID_FILENAME), "not a file name: " + path);
+    // A target that is no regular file, or a read-only one, is refused before
+    // anything is written.
+    std::optional<CAtomicFile> file;
+    try {
+        file.emplace(path);
+    } catch (const CFileException& e) {
+        return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_INVALID_FILENAME), e.what());
+    }
 
     std::vector<std::uint8_t> bytes;
     try {
@@ -157,12 +158,6 @@ GameFileResult CBrellhavenDoc::SaveGame(const std::string& path)
         return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC), e.what());
     }
 
-    std::optional<CAtomicFile> file;
-    try {
-        file.emplace(path);
-    } catch (const CFileException& e) {
-        return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_INVALID_FILENAME), e.what());
-    }
     try {
         file->Commit(bytes);
     } catch (const CFileException& e) {

@@ -4,6 +4,7 @@
 #include "core/board/war_game_board.h"
 #include "core/game/field_notes.h"
 #include "core/game/history_list.h"
+#include "core/game/road_names.h"
 #include "core/game/zone_notes.h"
 #include "core/host/shell.h"
 #include "core/sim/computer_commander.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // How reading or writing a game file went.
@@ -90,6 +92,10 @@ public:
     int ShowVictory(int winner, int basis);
     // The night scene for today, shown over the running battle (the designer's command).
     void ShowNightNow();
+    // The designer's Set Date/Time: the date entry "M/D/YY" and the time entry
+    // "H:MM[:SS] AM|PM" as the dialog holds them. A date or time that does not read
+    // changes nothing (false); otherwise the clock goes to the new moment.
+    bool SetDateTime(std::string_view dateText, std::string_view timeText);
 
     // The next brigade of a division (cursor from -1), null at the end.
     CBrigade* NextBrigadeOfDivision(int division, int& cursor);
@@ -106,6 +112,9 @@ public:
     CHistoricalScript& GetScript() { return m_script; }
     CHistoryList& GetHistory() { return m_history; }
     CZoneNoteList& GetZoneNotes() { return m_zoneNotes; }
+    // The roads by name, read with the script; tests may fill them from a table of their own.
+    CRoadNames& GetRoads() { return m_roads; }
+    const CRoadNames& GetRoads() const { return m_roads; }
     const CFieldNotesList& GetFieldNotes() const { return m_fieldNotes; }
     const CHistoricalScript& GetScript() const { return m_script; }
     const CHistoryList& GetHistory() const { return m_history; }
@@ -142,6 +151,7 @@ private:
     CHistoricalScript m_script;
     CHistoryList m_history;
     CZoneNoteList m_zoneNotes;
+    CRoadNames m_roads;
     std::int32_t m_wasRunning = 0;
     std::int32_t m_tsWasVisible = 0;
     std::int32_t m_fnWasVisible = 0;

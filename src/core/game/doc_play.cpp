@@ -3,6 +3,8 @@
 #include "core/host/shell.h"
 #include "core/toolkit/calendar.h"
 
+#include <optional>
+
 void CBrellhavenDoc::OnStart()
 {
     m_clock.SetState(CLOCK_RUNNING);
@@ -92,6 +94,24 @@ void CBrellhavenDoc::ShowNightNow()
     m_battleMgr.GetSideStats(1, c);
     host::Scenes().RunNight(CBattleTime(m_clock.GetTime()).GetDay(), u, c);
     host::MapComposer().SuspendDrawing(false);
+}
+
+bool CBrellhavenDoc::SetDateTime(std::string_view dateText, std::string_view timeText)
+{
+    const std::optional<CBattleTime> day = ApplyDateText(CBattleTime(m_clock.GetTime()), dateText);
+    if (!day)
+        return false;
+    const std::optional<CBattleTime> when = ApplyTimeText(*day, timeText);
+    if (!when)
+        return false;
+    // The clock's own night check runs first: an evening hour goes through the night.
+    m_clock.SetTime(when->GetTime());
+    // The script and the historical notes carry on from the new time, as after opening
+    // a game, instead of handing out at once all that a jump forward passed over.
+    m_script.Resync(m_clock.GetTime());
+    m_history.Resync(m_clock.GetTime());
+    m_clock.ShowTime();
+    return true;
 }
 
 CBrigade* CBrellhavenDoc::NextBrigadeOfDivision(int division, int& cursor)

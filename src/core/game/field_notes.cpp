@@ -28,25 +28,36 @@ void CFieldNotesList::AddNote(std::unique_ptr<CFieldNote> note)
     }
     const CFieldNote* added = note.get();
     m_notes.push_back(std::move(note));
+    bool firstRemoved = false;
     if (m_notes.size() > kMaxNotes) {
         const CFieldNote* oldest = m_notes.front().get();
         // The oldest shown item is the first one, if the oldest note is shown at all.
         if (PassesFilter(*oldest) && !m_items.empty() && m_items.front() == oldest) {
             m_items.erase(m_items.begin());
-            if (m_current >= 0) {
-                --m_current;
-            }
+            firstRemoved = true;
+        }
+        if (m_current == oldest) {
+            m_current = nullptr;
         }
         m_notes.pop_front();
     }
-    if (PassesFilter(*added)) {
+    const bool shown = PassesFilter(*added);
+    if (shown) {
         m_items.push_back(added);
-        m_current = static_cast<int>(m_items.size()) - 1;
+        m_current = added;
     }
     for (IFieldNotesObserver* observer : m_observers) {
         observer->OnNotePosted(*added);
     }
-    ItemsChanged();
+    // A note the filter hides leaves the shown items as they are, unless the oldest went.
+    for (IFieldNotesObserver* observer : m_observers) {
+        if (firstRemoved) {
+            observer->OnFirstItemRemoved();
+        }
+        if (shown) {
+            observer->OnItemAppended();
+        }
+    }
 }
 
 void CFieldNotesList::SetFilter(int category)
@@ -63,7 +74,6 @@ void CFieldNotesList::Refill()
             m_items.push_back(note.get());
         }
     }
-    m_current = -1;
     ItemsChanged();
 }
 
@@ -71,13 +81,36 @@ void CFieldNotesList::Clear()
 {
     m_items.clear();
     m_notes.clear();
-    m_current = -1;
+    m_current = nullptr;
     ItemsChanged();
+}
+
+int CFieldNotesList::GetCurrentItem() const
+{
+    const auto it = std::find(m_items.begin(), m_items.end(), m_current);
+    return m_current && it != m_items.end() ? static_cast<int>(it - m_items.begin()) : -1;
+}
+
+int CFieldNotesList::GetViewItem() const
+{
+    const int current = GetCurrentItem();
+    if (current >= 0 || !m_current || m_items.empty()) {
+        return current;
+    }
+    // Items are in posting order: those posted before the hidden current note come first.
+    int before = 0;
+    for (const auto& note : m_notes) {
+        if (note.get() == m_current) {
+            break;
+        }
+        before += PassesFilter(*note) ? 1 : 0;
+    }
+    return before > 0 ? before - 1 : 0;
 }
 
 void CFieldNotesList::SetCurrentItem(int item)
 {
-    m_current = item >= 0 && item < static_cast<int>(m_items.size()) ? item : -1;
+    m_current = item >= 0 && item < static_cast<int>(m_items.size()) ? m_items[static_cast<std::size_t>(item)] : nullptr;
 }
 
 void CFieldNotesList::AddObserver(IFieldNotesObserver* observer)

@@ -53,6 +53,10 @@ public:
     host::IMapWindow* GetWindow() const { return m_window; }
     int GetIconId() const { return m_icon; }
     const std::string& GetSound() const { return m_sound; }
+    // Brigades selected together with the unit when the note is double-clicked (a division
+    // that came up together); not owned.
+    const std::vector<CPlayingPiece*>& GetGroup() const { return m_group; }
+    void SetGroup(std::vector<CPlayingPiece*> group) { m_group = std::move(group); }
 
 protected:
     int m_category;
@@ -64,6 +68,7 @@ protected:
     RgbColour m_colour;
     int m_icon;
     std::string m_sound;
+    std::vector<CPlayingPiece*> m_group;
 };
 
 // Told of every change of the field notes list, so a window can mirror its items
@@ -74,7 +79,11 @@ public:
     virtual ~IFieldNotesObserver() = default;
     // A note was handed to AddNote (after it was stored).
     virtual void OnNotePosted(const CFieldNote&) {}
-    // The shown items changed: one appended, the first removed, or all rebuilt.
+    // The oldest note left with the first shown item.
+    virtual void OnFirstItemRemoved() {}
+    // A note that passes the filter became the last item, and the current one.
+    virtual void OnItemAppended() {}
+    // The shown items were rebuilt (the filter changed, or the list was emptied).
     virtual void OnItemsChanged() {}
 };
 
@@ -100,8 +109,16 @@ public:
     const CFieldNote& GetNote(std::size_t index) const { return *m_notes[index]; }
     // The notes that pass the filter, in posting order.
     const std::vector<const CFieldNote*>& GetItems() const { return m_items; }
-    // Index into GetItems of the current item, -1 for none.
-    int GetCurrentItem() const { return m_current; }
+    // The current note is the one last posted under the filter or chosen by the player. It
+    // stays current across filters: under a filter that hides it there is no current item,
+    // and it is current again once a filter shows it.
+    const CFieldNote* GetCurrentNote() const { return m_current; }
+    // Index into GetItems of the current note, -1 when there is none or the filter hides it.
+    int GetCurrentItem() const;
+    // The item to keep in view: the current one, or under a filter that hides the current
+    // note the nearest item posted before it (after it when there is none before); -1 for none.
+    int GetViewItem() const;
+    // Makes an item current (-1 or an index out of range: no current note).
     void SetCurrentItem(int item);
 
     void AddObserver(IFieldNotesObserver* observer);
@@ -113,7 +130,7 @@ private:
 
     std::deque<std::unique_ptr<CFieldNote>> m_notes;
     std::vector<const CFieldNote*> m_items;
-    int m_current = -1;
+    const CFieldNote* m_current = nullptr;
     int m_filter = NOTE_ALL;
     std::vector<IFieldNotesObserver*> m_observers;
 };

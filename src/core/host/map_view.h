@@ -57,7 +57,8 @@ public:
     virtual ~ISelectionHooks() = default;
     // Troop statistics of the current selection, after every brigade step.
     virtual void RefreshTroopStats() = 0;
-    // Empties the selection, repaints the map and refreshes the troop statistics.
+    // Empties the selection (ending a drag under way without giving any path), repaints
+    // the map and refreshes the troop statistics. Also called before the game is emptied.
     virtual void ClearSelection() = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "core/host/settings_store.h"
 #include "core/host/timer.h"
 #include "core/sim/time_mgr.h"
+#include "core/toolkit/calendar.h"
 #include "core/toolkit/data_paths.h"
 #include "core/toolkit/helpers.h"
 #include "core/toolkit/string_table.h"
@@ -20,6 +21,8 @@
 #include "desktop/app/main_frame.h"
 #include "desktop/app/play_dialog.h"
 #include "desktop/app/qt_file_dialog.h"
+#include "desktop/app/set_time_dialog.h"
+#include "desktop/app/window_helpers.h"
 #include "desktop/info/battle_summary_dlg.h"
 #include "desktop/controls/custom_controls.h"
 #include "desktop/info/field_notes_dlg.h"
@@ -36,9 +39,11 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <limits>
 
 CBrellhavenApp* g_pApp = nullptr;
 
@@ -57,14 +62,33 @@ std::string RecentKey(int i)
     return "File" + std::to_string(i + 1);
 }
 
-QRect TroopStatsPlace(const AppSettings& app)
+// The troop statistics keep their own size; only their corner comes from the settings.
+QRect TroopStatsPlace(const AppSettings& app, const QSize& size)
 {
-    return QRect(app.TSLeft, app.TSTop, app.TSRight - app.TSLeft, app.TSBottom - app.TSTop);
+    const QRect home(kDefaultTroopStatsRect.left, kDefaultTroopStatsRect.top, size.width(), size.height());
+    return ToolWindowPlace(app.TSLeft, app.TSTop, std::int64_t(app.TSLeft) + size.width(),
+                           std::int64_t(app.TSTop) + size.height(), home, size);
 }
 
 QRect FieldNotesPlace(const AppSettings& app)
 {
-    return QRect(app.FNLeft, app.FNTop, app.FNRight - app.FNLeft, app.FNBottom - app.FNTop);
+    const Rect d = kDefaultFieldNotesRect;
+    return ToolWindowPlace(app.FNLeft, app.FNTop, app.FNRight, app.FNBottom,
+                           QRect(d.left, d.top, d.Width(), d.Height()), CFieldNotesDlg::MinimumPlaceSize());
+}
+
+// The edges of a window's place as the settings keep them, each within 32 bits.
+void RecordPlace(const QRect& place, std::int32_t& left, std::int32_t& top, std::int32_t& right,
+                 std::int32_t& bottom)
+{
+    auto clamp = [](std::int64_t v) {
+        return static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    };
+    left = place.left();
+    top = place.top();
+    right = clamp(std::int64_t(place.left()) + place.width());
+    bottom = clamp(std::int64_t(place.top()) + place.height());
 }
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -145,6 +169,8 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     m_fileDialog->SetOwner(m_frame.get());
     m_view = new CBattleMapView(m_frame.get());
     m_view->SetGame(m_doc.get(), &g_app);
+    // A maximised game on a large desktop shows the map across the whole window.
+    m_view->SetZoomToFit(options.showMaximized);
     m_frame->SetView(m_view, [view = m_view] {
         const Rect map = view->GetScroller().GetMapWindowRect();
         return QSize(map.Width(), map.Height());
@@ -157,10 +183,11 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     RegisterViewCommands();
 
     m_troopStats = new CTroopStatsDlg(m_doc.get(), m_frame.get());
-    m_troopStats->MoveToPlace(TroopStatsPlace(g_app));
+    m_troopStats->MoveToPlace(TroopStatsPlace(g_app, m_troopStats->PlaceRect().size()));
     m_fieldNotes = new CFieldNotesDlg(&m_doc->GetFieldNotes(), m_frame.get());
     m_fieldNotes->MoveToPlace(FieldNotesPlace(g_app));
-    m_fieldNotes->List().SetSelectUnit([view = m_view](CPlayingPiece* unit) { view->SelectPiece(unit, true); });
+    m_fieldNotes->List().SetSelectUnit(
+        [view = m_view](CPlayingPiece* unit, bool clearFirst) { view->SelectPiece(unit, clearFirst); });
 
     CBattleMapView::Hooks hooks;
     hooks.tracking = [frame = m_frame.get()](bool on) { frame->SetDropTicks(on); };
@@ -171,15 +198,32 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     hooks.unitInfo = [this](int brigade, int terrain, int level) { ShowUnitInfo(brigade, terrain, level); };
     hooks.zoneInfo = [this](int zone) { ShowZoneInfo(zone); };
     hooks.mapResized = [frame = m_frame.get()] { frame->ApplySizeLimit(); };
+    hooks.statusText = [frame = m_frame.get()](const QString& text) {
+        if (text.isEmpty())
+            frame->statusBar()->clearMessage();
+        else
+            frame->statusBar()->showMessage(text);
+    };
     m_view->SetHooks(std::move(hooks));
 
     m_frame->SetTimerSink([this](std::uint16_t id) { m_doc->GetClock().OnTimer(id); });
-    m_frame->SetCloseHandlers([this] { RecordToolWindows(); }, [this] { return m_doc->SaveModified(); });
+    m_frame->SetCloseHandlers([this] { RecordToolWindows(); }, [this] {
+        if (!m_ending && !m_doc->SaveModified())
+            return false;
+        // The help and the title have no parent; left open they would keep the game running.
+        m_presentations->CloseWindows();
+        return true;
+    });
 
     if (!options.firstGame.empty())
         OpenDocumentFile(FindGameFile(options.firstGame));
+    // Ended while the first game's message was up: nothing more is shown.
+    if (m_ending)
+        return true;
 
-    m_frame->RemovePopup(kDesignerPopup);
+    // The designer's menu stays only for those who build scenarios.
+    if (!options.designer)
+        m_frame->RemovePopup(kDesignerPopup);
 
     m_sound = std::make_unique<CSoundPlayer>();
     m_sound->CreateJukeBox(DataFilePath(DATA_TEXT, "SNDLIST1.TXT"));
@@ -257,19 +301,11 @@ void CBrellhavenApp::RemoveServices()
 void CBrellhavenApp::RecordToolWindows()
 {
     if (m_troopStats) {
-        const QRect place = m_troopStats->PlaceRect();
-        g_app.TSLeft = place.left();
-        g_app.TSTop = place.top();
-        g_app.TSRight = place.left() + place.width();
-        g_app.TSBottom = place.top() + place.height();
+        RecordPlace(m_troopStats->PlaceRect(), g_app.TSLeft, g_app.TSTop, g_app.TSRight, g_app.TSBottom);
         g_app.ShowTroopStats = m_troopStats->isVisible();
     }
     if (m_fieldNotes) {
-        const QRect place = m_fieldNotes->PlaceRect();
-        g_app.FNLeft = place.left();
-        g_app.FNTop = place.top();
-        g_app.FNRight = place.left() + place.width();
-        g_app.FNBottom = place.top() + place.height();
+        RecordPlace(m_fieldNotes->PlaceRect(), g_app.FNLeft, g_app.FNTop, g_app.FNRight, g_app.FNBottom);
         g_app.ShowFieldNotes = m_fieldNotes->isVisible();
     }
 }
@@ -290,10 +326,15 @@ bool CBrellhavenApp::OpenDocumentFile(const std::string& path)
 
 void CBrellhavenApp::OnNewGame()
 {
+    OpenScenario(LoadResString(IDS_FIRST_GAME));
+}
+
+void CBrellhavenApp::OpenScenario(const std::string& name)
+{
     m_doc->OnStop();
     const std::string previous = m_doc->GetPathName();
     m_doc->SetPathName(kNoFile);
-    if (!OpenDocumentFile(FindGameFile(LoadResString(IDS_FIRST_GAME)))) {
+    if (!OpenDocumentFile(FindGameFile(name))) {
         // Cancelled at the save question: the game in hand keeps its own name.
         if (m_doc->GetPathName() == kNoFile)
             m_doc->SetPathName(previous);
@@ -335,6 +376,19 @@ void CBrellhavenApp::OnFileSaveAs()
 void CBrellhavenApp::OnAppExit()
 {
     m_frame->close();
+}
+
+void CBrellhavenApp::EndWithoutQuestion()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    if (m_frame)
+        m_frame->close();
+    else if (m_presentations)
+        m_presentations->CloseWindows();
+    // A modal dialog (a message, a scene, the save question itself) runs a loop of its own.
+    QCoreApplication::exit(0);
 }
 
 // --- play mode and options -----------------------------------------------------
@@ -479,9 +533,13 @@ void CBrellhavenApp::RegisterDocumentCommands()
         m_doc->OnStop();
         OpenDocumentFile(FindGameFile(LoadResString(IDS_FIRST_GAME)));
     });
-    // The designer's resets never did anything.
-    for (std::uint16_t id : {ID_DES_RESET_JULY1, ID_DES_RESET_JULY2, ID_DES_RESET_JULY3})
-        commands.On(id, [] {});
+    commands.On(ID_DES_SET_TIME, [this] { OnSetDateTime(); });
+    // The designer's resets start the morning of their day again from its scenario, as File
+    // New does the first.
+    constexpr std::pair<std::uint16_t, const char*> kResets[] = {
+        {ID_DES_RESET_JULY1, "july1.brv"}, {ID_DES_RESET_JULY2, "july2.brv"}, {ID_DES_RESET_JULY3, "july3.brv"}};
+    for (const auto& [id, scenario] : kResets)
+        commands.On(id, [this, scenario = scenario] { OpenScenario(scenario); });
 }
 
 void CBrellhavenApp::RegisterViewCommands()
@@ -533,6 +591,12 @@ void CBrellhavenApp::RegisterViewCommands()
         view->Invalidate();
         view->RefreshTroopStats();
     });
+    // The designer's pointer readouts: one at a time; choosing the one that is on turns it off.
+    for (std::uint16_t id : {ID_DES_FRAME_COORDS, ID_DES_VIEW_COORDS, ID_DES_SCREEN_COORDS}) {
+        commands.On(
+            id, [view, id] { view->SetPointerReadout(view->GetPointerReadout() == id ? 0 : id); },
+            [view, id](CCmdUI& ui) { ui.SetCheck(view->GetPointerReadout() == id); });
+    }
     commands.On(ID_CMD_ENGAGE, [view, frame] { OrderEngagement(view->GetSelection(), frame); });
     commands.On(ID_CMD_DISENGAGE, [view, frame] { OrderDisengagement(view->GetSelection(), frame); });
 }
@@ -589,6 +653,14 @@ void CBrellhavenApp::ShowZoneInfo(int zone)
         dialog.exec();
     }
     m_doc->ResumePlay();
+}
+
+void CBrellhavenApp::OnSetDateTime()
+{
+    const CBattleTime now(m_doc->GetClock().GetTime());
+    CSetTimeDlg dialog(ShortDateText(now), TimeText(now), m_frame.get());
+    if (dialog.exec() == QDialog::Accepted)
+        m_doc->SetDateTime(dialog.DateText(), dialog.TimeText());
 }
 
 void CBrellhavenApp::ShowBattleSummary()

@@ -27,6 +27,8 @@ struct StartOptions
     bool showMaximized = true;
     // Shows the windows at all (tests drive hidden ones too).
     bool showWindows = true;
+    // Keeps the designer's menu for building and checking scenarios.
+    bool designer = false;
 };
 
 // The application: owns the document, the main frame and the tool windows, runs the
@@ -48,6 +50,13 @@ public:
     // Writes the settings back.
     void ExitInstance();
 
+    // Ends the game as Exit does but without the save question (SIGINT, SIGTERM): the tool
+    // windows' places are recorded, every window closes and every event loop, a modal
+    // dialog's too, is told to end; the settings are written by ExitInstance as always.
+    void EndWithoutQuestion();
+    // True once EndWithoutQuestion has run: the main loop must not start any more.
+    bool IsEnding() const { return m_ending; }
+
     CMainFrame* GetMainFrame() const { return m_frame.get(); }
     CBrellhavenDoc* GetDocument() const { return m_doc.get(); }
     CFieldNotesDlg* GetFieldNotes() const { return m_fieldNotes; }
@@ -66,6 +75,9 @@ public:
 
     // The application's commands.
     void OnNewGame();
+    // Reads a scenario again even when it is the game in hand (File New and the designer's
+    // resets); play goes on when it does not open.
+    void OpenScenario(const std::string& name);
     void OnFileOpen();
     void OnFileSave();
     void OnFileSaveAs();
@@ -78,6 +90,8 @@ public:
     void ShowUnitInfo(int brigade, int terrain, int level);
     void ShowZoneInfo(int zone);
     void ShowBattleSummary();
+    // The designer's Set Date/Time dialog.
+    void OnSetDateTime();
 
     // Shell services.
     bool IsVisible(host::ToolWindow window) const override;
@@ -109,6 +123,7 @@ private:
     CFieldNotesDlg* m_fieldNotes = nullptr;  // owned by the frame
     CBattleMapView* m_view = nullptr;        // owned by the frame
     bool m_servicesInstalled = false;
+    bool m_ending = false;
     std::vector<std::string> m_recent;
 };
 

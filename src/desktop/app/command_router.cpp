@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QList>
+#include <algorithm>
 
 namespace {
 
@@ -35,12 +36,34 @@ CCommandRouter::CCommandRouter(QObject* parent) : QObject(parent)
         connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
         m_actions.emplace(id, action);
     }
+    for (const Accelerator& accelerator : Accelerators())
+        AddShortcut(accelerator.id, accelerator.key);
+    // A key of the numeric keypad also goes in without the keypad modifier: the X
+    // server's keyboard events carry it, but Qt's xcb platform looks shortcuts up
+    // without it, so "keypad Enter" alone would never match there. (Qt tries a keypad
+    // key without the modifier when nothing else matches, so elsewhere the plain form
+    // changes nothing.) Unless the plain key belongs to another command of the table.
     for (const Accelerator& accelerator : Accelerators()) {
-        QAction* action = m_actions.at(accelerator.id);
-        QList<QKeySequence> keys = action->shortcuts();
-        keys.append(QKeySequence(accelerator.key));
-        action->setShortcuts(keys);
+        if (!(accelerator.key.keyboardModifiers() & Qt::KeypadModifier))
+            continue;
+        const QKeyCombination plain(accelerator.key.keyboardModifiers() & ~Qt::KeypadModifier,
+                                    accelerator.key.key());
+        const bool taken =
+            std::any_of(Accelerators().begin(), Accelerators().end(), [&](const Accelerator& other) {
+                return other.key == plain && other.id != accelerator.id;
+            });
+        if (!taken)
+            AddShortcut(accelerator.id, plain);
     }
+}
+
+void CCommandRouter::AddShortcut(std::uint16_t id, QKeyCombination key)
+{
+    QAction* action = m_actions.at(id);
+    QList<QKeySequence> keys = action->shortcuts();
+    if (!keys.contains(QKeySequence(key)))
+        keys.append(QKeySequence(key));
+    action->setShortcuts(keys);
 }
 
 CCommandRouter::~CCommandRouter() = default;

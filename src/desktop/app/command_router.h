@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <QObject>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,9 @@ signals:
     void CommandExecuted(std::uint16_t id);
 
 private:
+    // Adds key to the command's shortcuts unless it has it already.
+    void AddShortcut(std::uint16_t id, QKeyCombination key);
+
     struct Entry
     {
         Handler handler;

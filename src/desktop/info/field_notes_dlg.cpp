@@ -5,8 +5,10 @@
 #include "core/host/map_view.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/gfx/device_context.h"
+#include "desktop/info/note_columns.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -33,6 +35,15 @@ unsigned TextFlags(int layout)
 bool HasNumber(int layout)
 {
     return layout >= NOTE_NUMBERED && layout <= NOTE_ICON_ABOVE;
+}
+
+// A summary under a heading picture sets its figures under the picture's heads.
+std::vector<ColumnLine> ColumnsOf(const CFieldNote& note, const CMaskedBitmap* icon, const CDeviceContext& dc)
+{
+    if (note.GetLayout() != NOTE_ICON_ABOVE || !icon || note.GetText().find('\t') == std::string::npos)
+        return {};
+    return LayOutColumns(note.GetText(), HeadSpans(*icon),
+                         [&dc](const std::string& s) { return dc.GetTextExtent(s).width(); });
 }
 
 RgbColour FromQColor(const QColor& c)
@@ -90,7 +101,9 @@ const CMaskedBitmap* CFieldNotesListBox::Icon(int id) const
     auto it = m_icons.find(id);
     if (it == m_icons.end()) {
         it = m_icons.emplace(id, CMaskedBitmap()).first;
-        it->second.LoadResource(static_cast<std::uint16_t>(id));
+        // Note pictures are keyed on pure green, like every picture drawn with holes.
+        if (it->second.LoadResource(static_cast<std::uint16_t>(id)))
+            it->second.CreateMask(RgbColour{0, 255, 0});
     }
     return it->second.IsLoaded() ? &it->second : nullptr;
 }
@@ -100,8 +113,50 @@ void CFieldNotesListBox::OnItemsChanged()
     Rebuild();
 }
 
-// The list holds at most fifty notes, so mirroring it whole on every change is cheap
-// and never leaves an item pointing at a note the list has let go.
+void CFieldNotesListBox::OnFirstItemRemoved()
+{
+    if (!m_notes || count() != static_cast<int>(m_notes->GetItems().size()) + 1) {
+        Rebuild();
+        return;
+    }
+    // The notes below move up by the first one's height: move the view with them, so a
+    // player reading older notes keeps reading the same ones.
+    m_rebuilding = true;
+    const int height = visualItemRect(item(0)).height();
+    QScrollBar* bar = verticalScrollBar();
+    const int value = bar->value();
+    delete takeItem(0);
+    bar->setValue(std::max(0, value - height));
+    ShowCurrent();
+    m_rebuilding = false;
+}
+
+void CFieldNotesListBox::OnItemAppended()
+{
+    if (!m_notes || count() + 1 != static_cast<int>(m_notes->GetItems().size())) {
+        Rebuild();
+        return;
+    }
+    m_rebuilding = true;
+    new QListWidgetItem(this);
+    ShowCurrent();
+    if (currentItem())
+        scrollToItem(currentItem());
+    m_rebuilding = false;
+}
+
+void CFieldNotesListBox::ShowCurrent()
+{
+    const int current = m_notes ? m_notes->GetCurrentItem() : -1;
+    if (current == currentRow())
+        return;
+    if (current < 0)
+        setCurrentItem(nullptr);
+    else
+        setCurrentRow(current);
+}
+
+// After a change of filter the note the player was at stays in view.
 void CFieldNotesListBox::Rebuild()
 {
     m_rebuilding = true;
@@ -110,11 +165,10 @@ void CFieldNotesListBox::Rebuild()
         const auto& items = m_notes->GetItems();
         for (std::size_t i = 0; i < items.size(); ++i)
             new QListWidgetItem(this);
-        const int current = m_notes->GetCurrentItem();
-        if (current >= 0 && current < count()) {
-            setCurrentRow(current);
-            scrollToItem(item(current));
-        }
+        ShowCurrent();
+        const int view = m_notes->GetViewItem();
+        if (view >= 0 && view < count())
+            scrollToItem(item(view), view == count() - 1 ? EnsureVisible : PositionAtCenter);
     }
     m_rebuilding = false;
 }
@@ -123,8 +177,20 @@ void CFieldNotesListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (const CFieldNote* note = NoteAt(currentRow())) {
         if (CPlayingPiece* unit = note->GetUnit()) {
-            if (unit->IsOnBoard() && m_selectUnit)
-                m_selectUnit(unit);
+            if (m_selectUnit) {
+                // The note's unit first, then the rest of its group beside it.
+                bool first = true;
+                auto select = [&](CPlayingPiece* piece) {
+                    if (piece->IsOnBoard()) {
+                        m_selectUnit(piece, first);
+                        first = false;
+                    }
+                };
+                select(unit);
+                for (CPlayingPiece* piece : note->GetGroup())
+                    if (piece != unit)
+                        select(piece);
+            }
             if (note->GetWindow())
                 note->GetWindow()->Invalidate();
         }
@@ -157,7 +223,11 @@ int CFieldNoteDelegate::MeasureHeight(const CFieldNote& note, int clientWidth) c
     if (layout == NOTE_ICON_ABOVE)
         r.top += iconHeight + 2;
     r.bottom = r.top;
-    dc.DrawText(note.GetText(), r, TextFlags(layout) | DT_CALCRECT);
+    const std::vector<ColumnLine> columns = ColumnsOf(note, icon, dc);
+    if (!columns.empty())
+        r.bottom += dc.GetTextMetrics().height * static_cast<int>(columns.size());
+    else
+        dc.DrawText(note.GetText(), r, TextFlags(layout) | DT_CALCRECT);
     r.bottom += 7;
     if (HasNumber(layout))
         r.left -= kNumberWidth;
@@ -208,7 +278,19 @@ void CFieldNoteDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         icon->DrawTransparent(dc, nullptr, r.left, r.top);
         r.top += icon->GetHeight() + 2;
     }
-    dc.DrawText(note->GetText(), r, TextFlags(layout));
+    const std::vector<ColumnLine> columns = ColumnsOf(*note, icon, dc);
+    if (columns.empty()) {
+        dc.DrawText(note->GetText(), r, TextFlags(layout));
+        return;
+    }
+    const int lineHeight = dc.GetTextMetrics().height;
+    int y = r.top;
+    for (const ColumnLine& line : columns) {
+        dc.TextOut(r.left, y, line.label);
+        for (const ColumnField& field : line.fields)
+            dc.TextOut(r.left + field.left, y, field.text);
+        y += lineHeight;
+    }
 }
 
 // --- window --------------------------------------------------------------------
@@ -234,6 +316,7 @@ CFieldNotesDlg::CFieldNotesDlg(CFieldNotesList* notes, QWidget* owner)
         if (m_list->Notes())
             m_list->Notes()->SetFilter(index);
     });
+    setMinimumSize(MinimumPlaceSize());
     resize(237, 425);
 }
 
@@ -246,6 +329,34 @@ void CFieldNotesDlg::MoveToPlace(const QRect& place)
 {
     move(place.topLeft());
     resize(place.size());
+}
+
+// The arrow and paging keys pan the map from anywhere in the main frame; in this window
+// they belong to the filter and the list.
+bool CFieldNotesDlg::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (plain) {
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::event(event);
 }
 
 void CFieldNotesDlg::resizeEvent(QResizeEvent* event)

@@ -7,6 +7,7 @@
 #include "desktop/view/selection.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -29,6 +30,37 @@ QRect Dlu(int x, int y, int w, int h)
     return QRect(across(x), down(y), across(w), down(h));
 }
 
+// The list of lines. Keys follow the rules of a click: Space toggles the line at the caret
+// and nothing else, and typing moves the caret to a line beginning with the letters typed
+// without choosing anything. (A plain multiple-selection list would also search for the
+// blank that Space types, toggling the next indented line, and toggle every line a search
+// lands on.)
+class CNameListBox : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Space) {
+            if (currentIndex().isValid())
+                selectionModel()->select(currentIndex(), QItemSelectionModel::Toggle);
+            event->accept();
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
+    {
+        // Without an event the caret is being moved by the view itself (a search): it moves alone.
+        if (!event)
+            return QItemSelectionModel::NoUpdate;
+        return QListWidget::selectionCommand(index, event);
+    }
+};
+
 QListWidgetItem* Line(QListWidget* list, const std::string& text, int kind, CBrigade* brigade = nullptr)
 {
     auto* item = new QListWidgetItem(QString::fromStdString(text), list);
@@ -43,7 +75,7 @@ CSelectByNameDlg::CSelectByNameDlg(CBrellhavenDoc* doc, CSelection* selection, Q
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_doc(doc),
       m_selection(selection),
-      m_list(new QListWidget(this)),
+      m_list(new CNameListBox(this)),
       m_picture(new QFrame(this)),
       m_union(new QRadioButton(QStringLiteral("Union"), this)),
       m_confederate(new QRadioButton(QStringLiteral("Confederate"), this))

@@ -170,6 +170,13 @@ int CPresentations::RunVictory(int winner, int basis, const SideStats& union_, c
     return dialog.Run();
 }
 
+void CPresentations::CloseWindows()
+{
+    if (m_help)
+        m_help->close();
+    CloseTitleScreen();
+}
+
 void CPresentations::ShowHelp()
 {
     // The help stays open beside the battle, which goes on under it.

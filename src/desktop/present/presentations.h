@@ -57,6 +57,9 @@ public:
     // The scene of commandId with the game suspended around it.
     void RunScrollText(int commandId);
     void ShowHelp();
+    QWidget* GetHelpWindow() const { return m_help; }
+    // Closes the windows of the presentations that have no parent (the help, the title).
+    void CloseWindows();
 
     void RunNight(int dayOfMonth, const SideStats& union_, const SideStats& confederate) override;
     int RunVictory(int winner, int basis, const SideStats& union_, const SideStats& confederate) override;

@@ -19,8 +19,9 @@ bool IsFilm(const std::string& path)
 
 }  // namespace
 
+// Never kept on top of other windows: a message raised during start-up must show above it.
 CTitleWnd::CTitleWnd(const std::string& path)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (IsFilm(path))

@@ -395,38 +395,52 @@ void CBrellhavenView::ComposeOrdinary(const QRect& rect)
     painter.drawImage(part.topLeft(), m_scroller->GetWorkImage(), part);
 }
 
-void CBrellhavenView::paintEvent(QPaintEvent* event)
+QRect CBrellhavenView::ScreenMapRect() const
 {
-    QPainter painter(this);
-    const QRegion region = event->region();
-    if (m_suspended) {
-        PaintBackground(painter, region);
-        return;
-    }
-    FollowDeviceScale();
-    EnsureScreen();
+    if (m_screen.isNull())
+        return {};
+    const QSize shown = m_screen.size() / m_scroller->GetDeviceScale();
+    return ToQRect(m_scroller->GetMapWindowRect()).normalized().intersected(QRect(QPoint(0, 0), shown));
+}
+
+void CBrellhavenView::PaintScreen(QPainter& painter, const QRegion& region)
+{
     const int d = m_scroller->GetDeviceScale();
-    const QRect map = ToQRect(m_scroller->GetMapWindowRect())
-                          .normalized()
-                          .intersected(QRect(QPoint(0, 0), m_screen.size() / d));
-    const QRegion onMap = region.intersected(map);
-    const QRegion compose = onMap.intersected(m_invalid);
-    if (!compose.isEmpty())
-        ComposeOrdinary(compose.boundingRect());
-    m_invalid -= region;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (d == 1 && devicePixelRatioF() == 1.0) {
-        for (const QRect& r : onMap)
+        for (const QRect& r : region)
             painter.drawImage(r.topLeft(), m_screen, r);
     } else {
         // The surface's device pixels one for one onto the screen's (scaled only where the
         // screen's ratio is not a whole number).
         painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != d);
-        for (const QRect& r : onMap)
+        for (const QRect& r : region)
             painter.drawImage(QRectF(r), m_screen, QRectF(WindowToDevice(r)));
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void CBrellhavenView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRegion region = event->region();
+    if (m_suspended) {
+        // A scene is up: the map stays behind it as it last stood, nothing composed anew.
+        const QRect frozen = ScreenMapRect();
+        PaintScreen(painter, region.intersected(frozen));
+        PaintBackground(painter, region.subtracted(frozen));
+        return;
+    }
+    FollowDeviceScale();
+    EnsureScreen();
+    const QRect map = ScreenMapRect();
+    const QRegion onMap = region.intersected(map);
+    const QRegion compose = onMap.intersected(m_invalid);
+    if (!compose.isEmpty())
+        ComposeOrdinary(compose.boundingRect());
+    m_invalid -= region;
+    PaintScreen(painter, onMap);
     PaintBackground(painter, region.subtracted(map));
     PaintScrollBars(painter);
 }
@@ -679,6 +693,30 @@ void CBrellhavenView::resizeEvent(QResizeEvent* event)
     FollowDeviceScale();
     EnsureScreen();
     m_invalid = QRegion(rect());
+    if (!m_zoomToFit)
+        return;
+    if (m_scroller->GetZoom() != m_fittedZoom) {
+        // The player has chosen a zoom: it stays his.
+        m_zoomToFit = false;
+        return;
+    }
+    // The greatest zoom whose map is about as wide as the window, or narrower.
+    const int fit = std::clamp((width() + BOARD_WIDTH / 6) / BOARD_WIDTH, 1, m_scroller->GetMaxZoom());
+    if (fit == m_scroller->GetZoom())
+        return;
+    m_scroller->ZoomAbout({width() / 2, height() / 2}, fit - m_scroller->GetZoom());
+    m_scroller->CenterOn({BOARD_WIDTH / 2, BOARD_HEIGHT / 2});
+    m_scroller->ClampOrigin();
+    m_fittedZoom = m_scroller->GetZoom();
+    EnsureScreen();
+    m_invalid = QRegion(rect());
+    OnZoomChanged();
+}
+
+void CBrellhavenView::SetZoomToFit(bool on)
+{
+    m_zoomToFit = on;
+    m_fittedZoom = m_scroller->GetZoom();
 }
 
 void CBrellhavenView::showEvent(QShowEvent* event)

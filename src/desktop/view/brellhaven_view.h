@@ -139,6 +139,10 @@ public:
     int GetMapCommand() const { return m_mapCommand; }
     void OnZoomIn();
     void OnZoomOut();
+    // While on, the zoom follows the window's width, so the map fills it (a large desktop shows
+    // the map at zoom 3, a small window at zoom 1), until the player chooses a zoom himself.
+    void SetZoomToFit(bool on);
+    bool IsZoomToFit() const { return m_zoomToFit; }
     // direction: PAN_UP, PAN_DOWN, PAN_RIGHT or PAN_LEFT, by a fifth of the window.
     void OnPan(int direction);
     void ToggleTroopIcons();
@@ -218,6 +222,9 @@ private:
     // Composes the work buffer over rect (window pixels) and copies it onto the surface.
     void ComposeOrdinary(const QRect& rect);
     void PaintBackground(QPainter& painter, const QRegion& region);
+    // The part of the window the surface holds the map for, and the surface painted over region.
+    QRect ScreenMapRect() const;
+    void PaintScreen(QPainter& painter, const QRegion& region);
 
 public:
     // The thin bars along the map's bottom and right edges that show where the window stands on
@@ -263,6 +270,8 @@ private:
     int m_cursorId = -1;
     std::map<int, QCursor> m_cursors;
 
+    bool m_zoomToFit = false;
+    int m_fittedZoom = 0;
     MapDrag m_drag = MapDrag::None;
     QPoint m_dragStart;
     Point m_dragOrigin;

@@ -8,14 +8,17 @@
 #include "core/board/cell.h"
 #include "core/units/brigade.h"
 #include "core/units/unit_codes.h"
+#include "desktop/app/command_ids.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/view/map_layers.h"
 #include "desktop/view/map_tips.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cstdlib>
@@ -174,6 +177,8 @@ void CBattleMapView::RefreshTroopStats()
 
 void CBattleMapView::ClearSelection()
 {
+    // A drag moves the selection; with nothing selected it has nothing to give its path to.
+    StopTracking();
     SelectPiece(nullptr, true);
 }
 
@@ -233,8 +238,52 @@ void CBattleMapView::mousePressEvent(QMouseEvent* event)
         m_hooks.mapResized();
 }
 
+void CBattleMapView::SetPointerReadout(int command)
+{
+    m_readout = command;
+    if (m_hooks.statusText)
+        m_hooks.statusText(m_readout ? PointerReadoutText(mapFromGlobal(QCursor::pos())) : QString());
+}
+
+QString CBattleMapView::PointerReadoutText(QPoint viewPoint) const
+{
+    QString text;
+    QPoint shown = viewPoint;
+    switch (m_readout) {
+    case ID_DES_FRAME_COORDS: {
+        // The main window's client area begins below its menu bar.
+        shown = mapTo(window(), viewPoint);
+        if (const auto* main = qobject_cast<const QMainWindow*>(window()); main && main->menuWidget())
+            shown.ry() -= main->menuWidget()->height();
+        text = QStringLiteral("Main window client");
+        break;
+    }
+    case ID_DES_VIEW_COORDS:
+        text = QStringLiteral("View client");
+        break;
+    case ID_DES_SCREEN_COORDS:
+        shown = mapToGlobal(viewPoint);
+        text = QStringLiteral("Screen");
+        break;
+    default:
+        return QString();
+    }
+    text += QStringLiteral(" %1, %2").arg(shown.x()).arg(shown.y());
+    const Point board = GetScroller().WindowToBoard(Point{viewPoint.x(), viewPoint.y()});
+    if (IsOnMap(board)) {
+        text += QStringLiteral("    board %1, %2    cell row %3, column %4")
+                    .arg(board.x)
+                    .arg(board.y)
+                    .arg(board.y / CELL_SIZE)
+                    .arg(board.x / CELL_SIZE);
+    }
+    return text;
+}
+
 void CBattleMapView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_readout && m_hooks.statusText)
+        m_hooks.statusText(PointerReadoutText(event->position().toPoint()));
     if (IsTracking()) {
         OnTrackPoint(PointOf(event));
         return;

@@ -61,9 +61,19 @@ public:
         std::function<void(int)> zoneInfo;
         // The map's size in the window changed (a zoom).
         std::function<void()> mapResized;
+        // A line for the status bar (the designer's pointer readout); empty clears it.
+        std::function<void(const QString&)> statusText;
     };
     void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     Hooks& GetHooks() { return m_hooks; }
+
+    // The designer's pointer readout: while one of the three coordinate commands
+    // (main window client, view client, screen) is on, every pointer move over the map
+    // shows the pointer in those coordinates and on the board. 0 is off.
+    void SetPointerReadout(int command);
+    int GetPointerReadout() const { return m_readout; }
+    // The readout's line for a pointer at that point of the view.
+    QString PointerReadoutText(QPoint viewPoint) const;
 
     // The tool tip for a window point: a note's button, a piece or a zone's number; empty over
     // anything else.
@@ -126,4 +136,5 @@ private:
     std::array<Point, kMaxWaypoints> m_waypoints{};
     std::vector<BoardLine> m_kept;
     Rect m_band;
+    int m_readout = 0;
 };

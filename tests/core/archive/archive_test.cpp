@@ -261,7 +261,9 @@ TEST(Archive, RefusesNestingDeeperThanAnyGameFile)
 TEST(Archive, LengthsAreCheckedBeforeAllocating)
 {
     // A string claiming 4 GB in a 7-byte file fails at once as end of file.
-    CArchive in(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, Registry());
+    // The archive reads the caller's bytes in place, so they must outlive it.
+    const Bytes hugeString = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    CArchive in(hugeString, Registry());
     try {
         in.ReadString();
         FAIL();
@@ -269,7 +271,8 @@ TEST(Archive, LengthsAreCheckedBeforeAllocating)
         EXPECT_EQ(e.GetCause(), CArchiveException::endOfFile);
     }
     std::vector<std::uint16_t> words;
-    CArchive in2(Bytes{0xFF, 0xFF, 0x00, 0x00, 0x00, 0x40, 0x01, 0x00}, Registry());
+    const Bytes hugeWordArray = {0xFF, 0xFF, 0x00, 0x00, 0x00, 0x40, 0x01, 0x00};
+    CArchive in2(hugeWordArray, Registry());
     EXPECT_THROW(in2.IoWords(words), CArchiveException);
     EXPECT_TRUE(words.empty());
 }

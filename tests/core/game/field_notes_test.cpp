@@ -54,28 +54,78 @@ TEST(FieldNotesList, FilterShowsOneCategoryAndTrimmingLeavesOtherItems)
     list.SetFilter(NOTE_ALL);
     EXPECT_EQ(list.GetItems().size(), 50u);
     EXPECT_EQ(list.GetItems().front()->GetNumber(), 4);
-    EXPECT_EQ(list.GetCurrentItem(), -1);  // a refill leaves no current item
+    // Note 49 was the last warning posted: it is still the current note.
+    EXPECT_EQ(list.GetCurrentItem(), 45);
+    EXPECT_EQ(list.GetCurrentNote()->GetNumber(), 49);
 }
 
-TEST(FieldNotesList, ObserversSeeEveryPostAndClearEmptiesAll)
+TEST(FieldNotesList, ObserversSeeEveryPostButOnlyChangesOfTheShownItems)
 {
     struct Log : IFieldNotesObserver
     {
         std::vector<int> posted;
-        int changes = 0;
+        std::string items;
         void OnNotePosted(const CFieldNote& n) override { posted.push_back(n.GetNumber()); }
-        void OnItemsChanged() override { ++changes; }
+        void OnFirstItemRemoved() override { items += "-"; }
+        void OnItemAppended() override { items += "+"; }
+        void OnItemsChanged() override { items += "*"; }
     } log;
     CFieldNotesList list;
     list.AddObserver(&log);
     list.SetFilter(NOTE_HISTORY);
-    list.AddNote(Note(NOTE_INFORMATION, 7));
-    list.AddNote(Note(NOTE_HISTORY, 8));
-    EXPECT_EQ(log.posted, (std::vector<int>{7, 8}));
+    list.AddNote(Note(NOTE_HISTORY, 1));
+    list.AddNote(Note(NOTE_INFORMATION, 2));
+    list.AddNote(Note(NOTE_HISTORY, 3));
+    EXPECT_EQ(log.posted, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(log.items, "*++");  // the hidden note changed nothing shown
+
+    for (int i = 4; i <= 50; ++i) {
+        list.AddNote(Note(NOTE_INFORMATION, i));
+    }
+    EXPECT_EQ(log.items, "*++");
+    list.AddNote(Note(NOTE_INFORMATION, 51));  // pushes out note 1, the first item
+    list.AddNote(Note(NOTE_INFORMATION, 52));  // pushes out note 2, never shown
+    list.AddNote(Note(NOTE_HISTORY, 53));      // pushes out note 3 and is shown
+    EXPECT_EQ(log.items, "*++--+");
+    ASSERT_EQ(ItemNumbers(list), (std::vector<int>{53}));
+
     list.Clear();
     EXPECT_EQ(list.GetNoteCount(), 0u);
     EXPECT_TRUE(list.GetItems().empty());
-    EXPECT_GE(log.changes, 3);
+    EXPECT_EQ(list.GetCurrentNote(), nullptr);
+    EXPECT_EQ(log.items, "*++--+*");
+}
+
+TEST(FieldNotesList, CurrentNoteOutlivesAFilterThatHidesIt)
+{
+    CFieldNotesList list;
+    for (int i = 1; i <= 9; ++i) {
+        list.AddNote(Note(i % 3 == 0 ? NOTE_WARNING : NOTE_INFORMATION, i));  // warnings 3, 6, 9
+    }
+    list.SetCurrentItem(4);  // note 5, information
+    list.SetFilter(NOTE_WARNING);
+    EXPECT_EQ(list.GetCurrentItem(), -1);
+    EXPECT_EQ(list.GetViewItem(), 0);  // warning 3, the last one before note 5
+    list.AddNote(Note(NOTE_INFORMATION, 10));
+    list.SetFilter(NOTE_ALL);
+    EXPECT_EQ(list.GetCurrentNote()->GetNumber(), 5);
+    EXPECT_EQ(list.GetCurrentItem(), 4);
+
+    // Nothing shown before the current note: the first item after it.
+    list.SetCurrentItem(0);
+    list.SetFilter(NOTE_WARNING);
+    EXPECT_EQ(list.GetViewItem(), 0);
+    // Posting a shown note makes it current; the oldest going takes the current note along.
+    list.AddNote(Note(NOTE_WARNING, 11));
+    EXPECT_EQ(list.GetCurrentNote()->GetNumber(), 11);
+    list.SetCurrentItem(0);
+    for (int i = 12; i <= 52; ++i) {
+        list.AddNote(Note(NOTE_INFORMATION, i));
+    }
+    EXPECT_EQ(list.GetCurrentNote()->GetNumber(), 3);
+    list.AddNote(Note(NOTE_INFORMATION, 53));  // note 3 goes
+    EXPECT_EQ(list.GetCurrentNote(), nullptr);
+    EXPECT_EQ(list.GetViewItem(), -1);
 }
 
 TEST(MapNote, PostsCopiesAndTracksItsLife)

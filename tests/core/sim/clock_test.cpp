@@ -14,6 +14,7 @@ protected:
         doc.GetClock().SetSpeed(SPEED_NORMAL);
         doc.GetClock().Reset();
         host.shown.clear();
+        host.calls.clear();
     }
 
     void Ticks(int n)
@@ -137,6 +138,57 @@ TEST_F(Clock, NightfallJumpsToTheMorningAndFastForwardsToEight)
     EXPECT_EQ(clock().GetSpeed(), SPEED_NORMAL);
     EXPECT_EQ(doc.GetBrigades()[0]->GetAmmunition(), 600);  // resupplied at dawn
     EXPECT_EQ(host.nights.size(), 1u);
+}
+
+TEST_F(Clock, TheDesignerSetsTheDateAndTime)
+{
+    struct Case
+    {
+        const char* date;
+        const char* time;
+        const char* expected;  // null: nothing changes
+    };
+    const Case cases[] = {
+        {"7/2/00", "1:30 PM", "7/2/00 13:30:00"},
+        {"7/3/00", "9:15:30 am", "7/3/00 09:15:30"},
+        {"7/1/00", "12:05 PM", "7/1/00 12:05:00"},
+        // Only the first eight characters of the date count.
+        {"7/2/00 and more", "10:00 AM", "7/2/00 10:00:00"},
+        {"7/2", "1:30 PM", nullptr},
+        {"13/1/00", "1:30 PM", nullptr},
+        {"", "1:30 PM", nullptr},
+        // A good date with a bad time changes nothing either.
+        {"7/2/00", "1:75 PM", nullptr},
+        {"7/2/00", "25:00", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.date) + " / " + c.time);
+        SetUp();
+        const std::int32_t start = kBattleStart.GetTime();
+        clock().SetArchivedState(1, start + 600, 3, start + 1800, CLOCK_STOPPED);
+        EXPECT_EQ(doc.SetDateTime(c.date, c.time), c.expected != nullptr);
+        if (c.expected) {
+            EXPECT_EQ(Now(), c.expected);
+            EXPECT_EQ(clock().GetNextStamp(), clock().GetTime());
+            EXPECT_EQ(clock().GetPhase(), 0);
+            ASSERT_EQ(host.shown.size(), 1u);
+            const CBattleTime t(clock().GetTime());
+            EXPECT_EQ(host.shown.back(), DateText(t) + " " + TimeText(t));
+        } else {
+            EXPECT_EQ(clock().GetTime(), kBattleStart.GetTime() + 600);
+            EXPECT_EQ(clock().GetPhase(), 3);
+            EXPECT_TRUE(host.shown.empty());
+        }
+    }
+}
+
+TEST_F(Clock, SettingAnEveningTimeGoesThroughTheNight)
+{
+    EXPECT_TRUE(doc.SetDateTime("7/1/00", "9:00 PM"));
+    EXPECT_EQ(host.nights, (std::vector<int>{1}));
+    EXPECT_EQ(Now(), "7/2/00 06:00:00");
+    EXPECT_TRUE(clock().IsNight());
+    EXPECT_EQ(host.shown.back(), "July 2 6:00 AM");
 }
 
 }  // namespace

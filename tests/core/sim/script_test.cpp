@@ -127,6 +127,29 @@ TEST_F(Script, ResyncSkipsWhatIsPast)
     EXPECT_EQ(script.GetNextEntry(), 2);
 }
 
+TEST_F(Script, SettingTheClockSkipsTheOrdersItPassesOver)
+{
+    // The document's own script (the game's, when its data is there) and two more orders.
+    Place(0, 10, 10);
+    std::istringstream in(Line(1, "9:00 AM", 'B', 0, {}, 90) + "\n" + Line(1, "2:00 PM", 'B', 0, {}, 180) +
+                          "\n");
+    doc.GetScript().Read(in);
+    const CHistoricalScript& s = doc.GetScript();
+    auto expectNextIsDueNoEarlierThan = [&](std::int32_t t) {
+        const auto next = static_cast<std::size_t>(s.GetNextEntry());
+        ASSERT_LT(next, s.GetCount());
+        EXPECT_GE(s.GetEntry(next).m_when, t);
+        if (next > 0) {
+            EXPECT_LT(s.GetEntry(next - 1).m_when, t);
+        }
+    };
+    ASSERT_TRUE(doc.SetDateTime("7/1/00", "1:00 PM"));
+    expectNextIsDueNoEarlierThan(At(1, 13));
+    // Back in time, the orders after the new time are due again.
+    ASSERT_TRUE(doc.SetDateTime("7/1/00", "8:30 AM"));
+    expectNextIsDueNoEarlierThan(At(1, 8, 30));
+}
+
 TEST_F(Script, ADivisionMovesInFormation)
 {
     Hierarchy();

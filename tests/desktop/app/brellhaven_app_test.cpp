@@ -8,6 +8,8 @@
 #include "desktop/app/time_bar.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/info/field_notes_dlg.h"
+#include "desktop/info/troop_stats_dlg.h"
+#include "desktop/present/presentations.h"
 #include "desktop/present/video_dialog.h"
 #include "desktop/view/view_input.h"
 
@@ -90,6 +92,37 @@ TEST_F(StartUp, FindsTheFirstGameBesideTheProgramFromAnyFolder)
               QDir(elsewhere.path()).filePath("july1.brv").toStdString());
 }
 
+// Places stored by a game on another machine, or damaged: wrapping edges, a window far off
+// every screen, one shrunk to nothing.
+class StoredPlaces : public GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        store.Write("Display", "FNLeft", "2147483000");
+        store.Write("Display", "FNRight", "-2147483000");
+        store.Write("Display", "TSLeft", "-99999");
+        store.Write("Display", "TSTop", "-99999");
+        GameFixture::SetUp();
+    }
+};
+
+TEST_F(StoredPlaces, ToolWindowsComeBackToTheirFirstPlaces)
+{
+    EXPECT_EQ(app->GetFieldNotes()->PlaceRect(), QRect(360, 100, 260, 350));
+    EXPECT_EQ(app->GetTroopStats()->PlaceRect().topLeft(), QPoint(10, 100));
+
+    // What is written back is the place the windows came to.
+    frame->show();
+    EXPECT_TRUE(frame->close());
+    app->ExitInstance();
+    const std::pair<const char*, const char*> stored[] = {
+        {"FNLeft", "360"}, {"FNTop", "100"}, {"FNRight", "620"}, {"FNBottom", "450"}, {"TSLeft", "10"}, {"TSTop", "100"},
+    };
+    for (const auto& [key, value] : stored)
+        EXPECT_EQ(store.Read("Display", key), value) << key;
+}
+
 using Clock = GameFixture;
 
 TEST_F(Clock, StartRunsTicksAndTheStatusBarShowsTheNewTime)
@@ -135,6 +168,21 @@ TEST_F(Clock, KeysStartStopAndStep)
     Tick();
     EXPECT_GT(doc->GetClock().GetTime(), before);
     EXPECT_FALSE(doc->GetClock().IsRunning());
+}
+
+TEST_F(Clock, BothEnterKeysStepOnce)
+{
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QWidget* target = frame->centralWidget();
+    int steps = 0;
+    QObject::connect(&frame->Commands(), &CCommandRouter::CommandExecuted, &frame->Commands(),
+                     [&](std::uint16_t id) { steps += id == ID_CMD_STEP; });
+    QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(doc->GetClock().GetRunState(), CLOCK_STEP);
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_EQ(steps, 2);
 }
 
 TEST_F(Clock, TicksAreDroppedWhileTheFrameSaysSo)
@@ -469,6 +517,24 @@ TEST_F(Exit, RecordsTheFieldNotesPlaceAndVisibilityEvenWhenTheCloseIsCancelled)
     EXPECT_EQ(store.Read("Display", "ShowFieldNotes"), "OFF");
     EXPECT_EQ(store.Read("Display", "FNLeft"), "50");
     EXPECT_EQ(store.Read("Recent File List", "File1"), Path("july1.brv"));
+}
+
+TEST_F(Exit, ClosesTheHelpWithTheFrameButNotWhenCancelled)
+{
+    frame->show();
+    Run(ID_HELP_CONTENTS);
+    QWidget* help = app->GetPresentations()->GetHelpWindow();
+    ASSERT_TRUE(help && help->isVisible());
+    Run(ID_CMD_START);
+    box.Answer(host::MsgAnswer::Cancel);
+    Run(ID_APP_EXIT);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(help->isVisible());
+
+    box.Answer(host::MsgAnswer::No);
+    Run(ID_APP_EXIT);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(help->isVisible());
 }
 
 }  // namespace
