@@ -94,7 +94,7 @@ protected:
     // out of how many were compared (the edge bars drawn over the map are left out). The view's
     // corner is found to the device pixel: a window manager may place the frame at an odd one
     // while the window's own coordinates count in pairs of them.
-    std::pair<int, int> ScreenMatchesTheView()
+    std::pair<int, int> ScreenMatchesTheView(const QRect& covered = {})
     {
         QScreen* screen = QGuiApplication::primaryScreen();
         const QImage shown = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
@@ -109,7 +109,7 @@ protected:
                 for (int y = 0; y < composed.height() - margin; y += 5)
                     for (int x = 0; x < composed.width() - margin; x += 7) {
                         const QPoint at = corner + QPoint(x + dx, y + dy);
-                        if (!shown.valid(at))
+                        if (!shown.valid(at) || covered.contains(at / ratio))
                             continue;
                         ++compared;
                         same += (shown.pixel(at) & 0xFFFFFF) == (composed.pixel(x, y) & 0xFFFFFF);
@@ -183,15 +183,23 @@ TEST_F(XDenseMapPictures, AtScaleFactorTwoTheMapPiecesAndWindowsAreDrawnInDevice
     WaitUntil([] { return false; }, 300);
     SaveShot("scale2-windows");
 
-    // The picture dialogs: their texts in device pixels over their pictures.
+    // The picture dialogs: their texts in device pixels over their pictures, and the map standing
+    // behind them as it was, still pixel for pixel.
     bool shown = false;
     WhenModal<CPictureDialog>([&](CPictureDialog& dialog) {
         shown = WaitUntil([&] { return dialog.isVisible(); });
         WaitUntil([] { return false; }, 300);
         SaveShot("scale2-unit-info");
+        EXPECT_TRUE(view->IsDrawingSuspended());
+        const QRect covered = dialog.frameGeometry().adjusted(-2, -2, 2, 2);
+        const auto [same, compared] = ScreenMatchesTheView(covered);
+        EXPECT_GE(same, compared * 99 / 100) << same << " of " << compared;
     });
+    // As a double click on a piece opens it: play suspended round the window.
     ASSERT_TRUE(view->GetHooks().unitInfo);
+    doc->SuspendPlay();
     view->GetHooks().unitInfo(0, 0, SELECT_BRIGADE);
+    doc->ResumePlay();
     EXPECT_TRUE(shown);
     shown = false;
     WhenModal<CPictureDialog>([&](CPictureDialog& dialog) {
