@@ -57,12 +57,14 @@ protected:
 
     bool Run(std::uint16_t id) { return frame->Commands().Execute(id); }
 
-    // The middle of the closest pair of brigades of the two sides: where the lines meet.
-    Point Front() const
+    // The middle of the closest pair of brigades of the two sides: where the lines meet; the Union
+    // brigade of the pair goes to nearest.
+    Point Front(CBrigade*& nearest) const
     {
         const CBrigadeList& brigades = doc->GetBrigades();
         int best = INT_MAX;
         Point front{320, 212};
+        nearest = nullptr;
         for (const auto& a : brigades)
             for (const auto& b : brigades)
                 if (a->IsOnBoard() && b->IsOnBoard() && a->GetSide() == 0 && b->GetSide() == 1) {
@@ -71,6 +73,7 @@ protected:
                     if (d < best) {
                         best = d;
                         front = {(p.x + q.x) / 2, (p.y + q.y) / 2};
+                        nearest = a.get();
                     }
                 }
         return front;
@@ -136,7 +139,11 @@ protected:
         for (int i = 0; i < 240; ++i)
             frame->OnTimer(doc->GetClock().GetTimerId());
         Run(ID_CMD_STOP);
-        const Point front = Front();
+        CBrigade* nearest = nullptr;
+        const Point front = Front(nearest);
+        // One brigade selected, to see its bright picture and line among the others.
+        if (nearest)
+            view->SelectPiece(nearest, true);
         for (int zoom = 1; zoom <= 3; ++zoom)
             for (bool large : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "zoom " << zoom << " large " << large);
