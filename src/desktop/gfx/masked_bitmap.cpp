@@ -24,6 +24,7 @@ bool CMaskedBitmap::LoadFile(const std::string& path, CPalette* palette, unsigne
     m_name = path;
     DeleteMask();
     m_larger.clear();
+    m_greenKeyed = QImage();
     m_image = QImage();
     CTDib dib;
     RgbImage decoded;
@@ -38,6 +39,7 @@ bool CMaskedBitmap::LoadResource(std::uint16_t id, CPalette* palette, unsigned, 
 {
     DeleteMask();
     m_larger.clear();
+    m_greenKeyed = QImage();
     m_image = QImage();
     CTDib dib;
     RgbImage decoded;
@@ -52,6 +54,7 @@ void CMaskedBitmap::Attach(QImage image)
 {
     DeleteMask();
     m_larger.clear();
+    m_greenKeyed = QImage();
     m_image = image.convertToFormat(QImage::Format_RGB32);
     m_loaded = !m_image.isNull();
 }
@@ -83,6 +86,7 @@ bool CMaskedBitmap::AttachLarger(int scale, QImage image)
     larger.m_name = m_name;
     larger.m_image = image.convertToFormat(QImage::Format_RGB32);
     larger.m_loaded = !larger.m_image.isNull();
+    larger.m_greenKeyed = QImage();
     larger.DeleteMask();
     return larger.m_loaded;
 }
@@ -149,6 +153,7 @@ bool CMaskedBitmap::CreateMask(CDeviceContext*, RgbColour transparent, int width
     }
     m_mask = std::move(mask);
     m_maskValid = true;
+    m_greenKeyed = QImage();
     if (!source && width == GetWidth() && height == GetHeight())
         for (CMaskedBitmap& larger : m_larger)
             if (larger.IsLoaded())
@@ -199,12 +204,19 @@ bool CMaskedBitmap::DrawGreenKeyed(CDeviceContext& dc, CPalette*, int x, int y, 
     const int h = height ? height : GetHeight();
     int scale = 1;
     const CMaskedBitmap& drawing = DrawingFor(dc, x, y, w, h, scale);
-    const int mode = dc.SetBkMode(NEWTRANSPARENT);
-    const RgbColour colour = dc.SetBkColor(kPureGreen);
-    const bool done = Copy(dc, x, y, w, h, drawing.m_image, sx, sy, scale, SRCCOPY);
-    dc.SetBkMode(mode);
-    dc.SetBkColor(colour);
-    return done;
+    if (drawing.m_greenKeyed.isNull() && !drawing.m_image.isNull()) {
+        // What a copy in the transparent background mode leaves of the picture, once for all.
+        QImage keyed = drawing.m_image.convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = qRgb(kPureGreen.r, kPureGreen.g, kPureGreen.b) & 0x00FFFFFF;
+        for (int row = 0; row < keyed.height(); ++row) {
+            QRgb* line = reinterpret_cast<QRgb*>(keyed.scanLine(row));
+            for (int i = 0; i < keyed.width(); ++i)
+                if ((line[i] & 0x00FFFFFF) == key)
+                    line[i] = 0;
+        }
+        drawing.m_greenKeyed = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return dc.AlphaBlend(x, y, w, h, drawing.m_greenKeyed, sx * scale, sy * scale, w * scale, h * scale);
 }
 
 bool CMaskedBitmap::DrawTransparent(CDeviceContext& dc, CPalette*, int x, int y, int width, int height, int sx,

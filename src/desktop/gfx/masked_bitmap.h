@@ -83,4 +83,7 @@ private:
     QImage m_mask;   // one bit per pixel; 1 is transparent
     bool m_maskValid = false;
     std::vector<CMaskedBitmap> m_larger;  // [scale - 2]; a null picture where there is none
+    // The picture with its pure green left out, made the first time it is drawn so (pieces are
+    // drawn so every frame).
+    mutable QImage m_greenKeyed;
 };

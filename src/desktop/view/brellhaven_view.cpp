@@ -491,19 +491,45 @@ QRect CBrellhavenView::ScrollThumb(Qt::Orientation orientation) const
 
 // The bars are drawn over the map, light enough to read the ground through, so that they take
 // no room from it; only their thumbs answer the pointer.
+const QImage& CBrellhavenView::ThumbPicture(Qt::Orientation orientation, QSize size)
+{
+    ThumbCache& cache = m_thumbs[orientation == Qt::Horizontal ? 0 : 1];
+    const bool dragging = m_drag != MapDrag::None;
+    const qreal ratio = devicePixelRatioF();
+    if (cache.picture.isNull() || cache.size != size || cache.dragging != dragging || cache.ratio != ratio) {
+        cache = {QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied), size, dragging, ratio};
+        cache.picture.setDevicePixelRatio(ratio);
+        cache.picture.fill(Qt::transparent);
+        QPainter p(&cache.picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(250, 240, 215, 200), 1));
+        p.setBrush(QColor(70, 52, 34, dragging ? 230 : 170));
+        p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
+    }
+    return cache.picture;
+}
+
 void CBrellhavenView::PaintScrollBars(QPainter& painter)
 {
     for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
         const QRect track = ScrollTrack(o);
         if (track.isEmpty())
             continue;
-        painter.fillRect(track, QColor(40, 30, 20, 60));
         const QRect thumb = ScrollThumb(o).adjusted(1, 1, -1, -1);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(250, 240, 215, 200), 1));
-        painter.setBrush(QColor(70, 52, 34, m_drag != MapDrag::None ? 230 : 170));
-        painter.drawRoundedRect(QRectF(thumb).adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
-        painter.setRenderHint(QPainter::Antialiasing, false);
+        const QImage& picture = ThumbPicture(o, thumb.size());
+        const qreal ratio = picture.devicePixelRatio();
+        // In bands of a few rows: the painter hands taller work to worker threads, which costs the
+        // frame more than the bar itself; the thumb is drawn once and copied.
+        constexpr int kBand = 64;
+        for (int top = track.top(); top <= track.bottom(); top += kBand) {
+            const QRect band = QRect(track.left(), top, track.width(), kBand).intersected(track);
+            painter.fillRect(band, QColor(40, 30, 20, 60));
+            const QRect part = band.intersected(thumb);
+            if (!part.isEmpty()) {
+                const QRectF from(QPointF(part.topLeft() - thumb.topLeft()) * ratio, QSizeF(part.size()) * ratio);
+                painter.drawImage(QRectF(part), picture, from);
+            }
+        }
     }
 }
 

@@ -235,6 +235,16 @@ public:
 
 private:
     void PaintScrollBars(QPainter& painter);
+    // A bar's thumb, drawn once for its size and state.
+    const QImage& ThumbPicture(Qt::Orientation orientation, QSize size);
+    struct ThumbCache
+    {
+        QImage picture;
+        QSize size;
+        bool dragging = false;
+        qreal ratio = 1;
+    };
+    ThumbCache m_thumbs[2];
     // Starts dragging the map (middle button) or a bar's thumb (left button on it).
     enum class MapDrag { None, Map, HorizontalThumb, VerticalThumb };
     void BeginDrag(MapDrag kind, QPoint at);
