@@ -2,7 +2,7 @@
 // action, every piece and note, then the present) in a 1920 x 1080 window at zoom 1, 2 and 3,
 // over the evening fighting of the second day: with the pieces at their own size, with Large
 // Troop Icons, and on a screen of two device pixels to the window pixel (a 960 x 540 window of
-// 1920 x 1080 device pixels).
+// 1920 x 1080 device pixels: run those with QT_SCALE_FACTOR=2, the others without).
 
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
@@ -82,9 +82,12 @@ void BM_WholeFrame(benchmark::State& state)
     const int deviceScale = static_cast<int>(state.range(2));
     CBrellhavenView view;
     view.SetDocument(doc);
-    view.SetDeviceScale(deviceScale);
     view.resize(1920 / deviceScale, 1080 / deviceScale);
     view.show();
+    if (view.DeviceScale() != deviceScale) {
+        state.SkipWithError("the screen has another device scale (QT_SCALE_FACTOR)");
+        return;
+    }
     if (!view.GetScroller().HasMap()) {
         state.SkipWithError("terrain.bmp is not built");
         return;
