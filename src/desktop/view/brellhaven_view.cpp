@@ -489,8 +489,6 @@ QRect CBrellhavenView::ScrollThumb(Qt::Orientation orientation) const
     return {track.left(), track.top() + (span > 0 ? room * visible.top / span : 0), track.width(), length};
 }
 
-// The bars are drawn over the map, light enough to read the ground through, so that they take
-// no room from it; only their thumbs answer the pointer.
 const QImage& CBrellhavenView::ThumbPicture(Qt::Orientation orientation, QSize size)
 {
     ThumbCache& cache = m_thumbs[orientation == Qt::Horizontal ? 0 : 1];
@@ -509,6 +507,8 @@ const QImage& CBrellhavenView::ThumbPicture(Qt::Orientation orientation, QSize s
     return cache.picture;
 }
 
+// The bars are drawn over the map, light enough to read the ground through, so that they take
+// no room from it; only their thumbs answer the pointer.
 void CBrellhavenView::PaintScrollBars(QPainter& painter)
 {
     for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
