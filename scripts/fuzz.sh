@@ -43,7 +43,10 @@ for name in "${targets[@]}"; do
   [[ -d "build-fuzz/seeds/$name" ]] && inputs+=("build-fuzz/seeds/$name")
   options=(-max_total_time="$duration" -artifact_prefix="$crashes/$name-" -malloc_limit_mb=256
            -timeout=10 -print_final_stats=1)
-  case "$name" in game_*) options+=(-dict=fuzz/game_file.dict -max_len=400000) ;; esac
+  case "$name" in
+    game_*) options+=(-dict=fuzz/game_file.dict -max_len=400000) ;;
+    replay_file) options+=(-max_len=400000) ;;
+  esac
   echo "== fuzz_$name for ${duration}s"
   "$exe" "${options[@]}" "${inputs[@]}" || status=$?
 done

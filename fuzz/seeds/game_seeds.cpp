@@ -1,8 +1,10 @@
 // Writes the seed corpora of the game-file fuzz targets, made from the test
-// game: game_seeds OUT_DIR writes OUT_DIR/game_file/ and OUT_DIR/game_order_of_battle/.
+// game: game_seeds OUT_DIR writes OUT_DIR/game_file/, OUT_DIR/game_order_of_battle/
+// and OUT_DIR/replay_file/.
 
 #include "core/archive/archive.h"
 #include "core/game/brellhaven_doc.h"
+#include "core/game/order_log.h"
 #include "core/game/test_game_builder.h"
 #include "core/units/art_brigade.h"
 
@@ -30,6 +32,41 @@ std::size_t BoardEnd(CBrellhavenDoc& doc)
     return ar.GetBytes().size();
 }
 
+// A replay of the test game with an order of every kind.
+ReplayRecord SampleReplay(const std::vector<std::uint8_t>& game)
+{
+    ReplayRecord r;
+    r.game = game;
+    r.startHash = GameHash(game);
+    r.start.params = {{"Wounded", "60"}, {"RandomHi", "120"}};
+    for (std::uint8_t k = 1; k <= kLastOrderKind; ++k) {
+        OrderEntry e;
+        e.tick = 6u * k;
+        e.kind = static_cast<OrderKind>(k);
+        e.value = e.kind == OrderKind::undo || e.kind == OrderKind::redo ? 0 : 3;
+        if (IsBrigadeOrder(e.kind) || e.kind == OrderKind::fireAnswer) {
+            OrderedBrigade b;
+            b.index = k;
+            b.before.path.fill(Point{-1, -1});
+            b.after.path.fill(Point{-1, -1});
+            b.after.path[0] = {100, 200};
+            b.position = b.movePosition = {40, 20};
+            e.brigades.push_back(b);
+        }
+        if (e.kind == OrderKind::path)
+            e.waypoints = {{100, 200}, {120, 210}};
+        if (e.kind == OrderKind::reload) {
+            e.context.seed = 12345;
+            e.gameHash = 99;
+        }
+        r.entries.push_back(e);
+    }
+    r.endTick = 200;
+    r.endTime = kTestGameStartTime + 2000;
+    r.endHash = 7;
+    return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -41,6 +78,7 @@ int main(int argc, char** argv)
     const fs::path out = argv[1];
     fs::create_directories(out / "game_file");
     fs::create_directories(out / "game_order_of_battle");
+    fs::create_directories(out / "replay_file");
 
     CBrellhavenDoc doc;
     BuildTestGame(doc);
@@ -68,5 +106,17 @@ int main(int argc, char** argv)
           std::vector<std::uint8_t>(plain.begin() + static_cast<long>(plainEnd), plain.end()));
     Write(out / "game_order_of_battle" / "rich_game.tail",
           std::vector<std::uint8_t>(richBytes.begin() + static_cast<long>(richEnd), richBytes.end()));
+
+    // The replay target's inputs begin with a byte of their own (odd: mend the checksum).
+    auto steered = [](std::uint8_t steer, std::vector<std::uint8_t> file) {
+        file.insert(file.begin(), steer);
+        return file;
+    };
+    Write(out / "replay_file" / "test_game.brvreplay", steered(1, StoreReplay(SampleReplay(plain))));
+    ReplayRecord scenario = SampleReplay({});
+    scenario.game.clear();
+    scenario.scenario = "july1.brv";
+    Write(out / "replay_file" / "scenario.brvreplay", steered(1, StoreReplay(scenario)));
+    Write(out / "replay_file" / "scenario-as-is.brvreplay", steered(0, StoreReplay(scenario)));
     return 0;
 }

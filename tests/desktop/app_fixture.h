@@ -36,9 +36,15 @@ public:
         ++openAsked;
         return Next();
     }
+    std::string AskReplayPath() override
+    {
+        ++replayAsked;
+        return Next();
+    }
     std::deque<std::string> answers;  // empty: cancelled
     std::vector<std::string> saveAsked;
     int openAsked = 0;
+    int replayAsked = 0;
 
 private:
     std::string Next()

@@ -58,6 +58,7 @@ const Press kPresses[] = {
     {"Up", ID_PAN_UP, QKeyCombination(Qt::Key_Up)},
     {"ctrl+x", ID_EDIT_CUT, QKeyCombination(Qt::CTRL, Qt::Key_X)},
     {"ctrl+z", ID_EDIT_UNDO, QKeyCombination(Qt::CTRL, Qt::Key_Z)},
+    {"ctrl+y", ID_EDIT_REDO, QKeyCombination(Qt::CTRL, Qt::Key_Y)},
 };
 
 class XAccelerators : public GameFixture

@@ -36,5 +36,7 @@ void AddCheckCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::v
 void AddDumpCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
 // "run": plays a game file's battle headless; "batch": the same over a range of seeds.
 void AddRunCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
+// "replay": plays a battle again from its replay file.
+void AddReplayCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
 
 }  // namespace brvtool

@@ -1,5 +1,6 @@
 #include "brvtool/headless_run.h"
 
+#include "brvtool/battle_report.h"
 #include "brvtool/game_json.h"
 
 #include "core/game/app_options.h"
@@ -9,7 +10,6 @@
 #include "core/host/message_box.h"
 #include "core/host/settings_store.h"
 #include "core/host/shell.h"
-#include "core/sim/assessment_rules.h"
 #include "core/sim/battle_events.h"
 #include "core/toolkit/calendar.h"
 #include "core/toolkit/data_paths.h"
@@ -25,28 +25,6 @@ namespace brvtool {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string TimeStamp(std::int32_t t)
-{
-    const CBattleTime time(t);
-    return ShortDateText(time) + " " + TimeText(time);
-}
-
-Json StatsJson(const SideStats& s)
-{
-    return Json{{"troops", s.m_troops},
-                {"dead", s.m_dead},
-                {"wounded", s.m_wounded},
-                {"missing", s.m_missing},
-                {"casualties", s.m_casualties},
-                {"casualtyPercent", s.m_casualtyPercent},
-                {"initialStrength", s.m_initialStrength},
-                {"activeBrigades", s.m_activeBrigades},
-                {"highGround", s.m_onHighGround},
-                {"trees", s.m_inTrees},
-                {"river", s.m_onRiver},
-                {"retreats", s.m_retreats}};
-}
 
 // Answers the fire question as told; every other box is acknowledged, and what it
 // said is kept for the error stream.
@@ -89,93 +67,6 @@ public:
 private:
     bool m_closeRequested = false;
 };
-
-// Everything that happens, as JSON lines, and the battle's decision.
-class EventLog final : public IBattleEvents, public IFieldNotesObserver
-{
-public:
-    EventLog(const CBrellhavenDoc& doc, std::ostream* out) : m_doc(doc), m_out(out) {}
-
-    void OnNotePosted(const CFieldNote& note) override
-    {
-        Json e = Event("note");
-        e["category"] = note.GetCategory();
-        e["number"] = note.GetNumber();
-        e["text"] = Utf8(note.GetText());
-        Write(e);
-    }
-    void OnArrival(const CBrigade& b) override { Write(Brigade("arrival", b)); }
-    void OnRetreat(const CUnit& u) override { Write(Brigade("retreat", u)); }
-    void OnEliminated(const CUnit& u) override { Write(Brigade("elimination", u)); }
-    void OnNight(int day, const SideStats& u, const SideStats& c) override
-    {
-        Json e = Event("night");
-        e["day"] = day;
-        e["sides"] = Json::array({StatsJson(u), StatsJson(c)});
-        Write(e);
-    }
-    void OnDecision(int winner, int basis, const SideStats& u, const SideStats& c) override
-    {
-        m_winner = winner;
-        m_basis = basis;
-        Json e = Event("assessment");
-        e["winner"] = winner;
-        e["basis"] = basis;
-        e["sides"] = Json::array({StatsJson(u), StatsJson(c)});
-        Write(e);
-    }
-
-    std::optional<int> Winner() const { return m_winner; }
-    std::optional<int> Basis() const { return m_basis; }
-
-private:
-    Json Event(const char* kind) const
-    {
-        return Json{{"time", TimeStamp(m_doc.GetClock().GetTime())}, {"event", kind}};
-    }
-    Json Brigade(const char* kind, const CUnit& unit) const
-    {
-        Json e = Event(kind);
-        e["brigade"] = IndexOf(unit);
-        e["name"] = Utf8(unit.GetName());
-        e["side"] = unit.GetSide();
-        return e;
-    }
-    int IndexOf(const CUnit& unit) const
-    {
-        const CBrigadeList& brigades = m_doc.GetBrigades();
-        for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
-            if (brigades[i] == &unit) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
-    }
-    void Write(const Json& e)
-    {
-        if (m_out) {
-            *m_out << e.dump() << '\n';
-        }
-    }
-
-    const CBrellhavenDoc& m_doc;
-    std::ostream* m_out;
-    std::optional<int> m_winner;
-    std::optional<int> m_basis;
-};
-
-// The side's brigades on the board that stand in the objective area.
-int InObjective(const CBrigadeList& brigades, int side)
-{
-    int n = 0;
-    for (const auto& b : brigades) {
-        const Point p = b->GetPoint(0);
-        if (b->IsOnBoard() && b->GetSide() == side && InObjectiveArea(p.y / CELL_SIZE, p.x / CELL_SIZE)) {
-            ++n;
-        }
-    }
-    return n;
-}
 
 template <class Set, class T>
 class Installed
@@ -235,7 +126,7 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
             return 1;
         }
     }
-    EventLog log(*doc, eventFile.is_open() ? &eventFile : nullptr);
+    CEventLog log(*doc, eventFile.is_open() ? &eventFile : nullptr);
     Installed eventsGuard(SetBattleEvents, static_cast<IBattleEvents*>(&log));
     doc->GetFieldNotes().AddObserver(&log);
 
@@ -269,24 +160,7 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         }
     }
 
-    SideStats u;
-    SideStats c;
-    doc->GetBattleMgr().GetSideStats(SIDE_UNION, u);
-    doc->GetBattleMgr().GetSideStats(SIDE_CONFEDERATE, c);
-    Json sides = Json::array({StatsJson(u), StatsJson(c)});
-    for (int side = 0; side < 2; ++side) {
-        sides[static_cast<std::size_t>(side)]["objectiveArea"] = InObjective(doc->GetBrigades(), side);
-    }
-    Json result = Json::object();
-    if (options.seed) {
-        result["seed"] = *options.seed;
-    }
-    result["time"] = TimeStamp(clock.GetTime());
-    result["ticks"] = ticks;
-    result["winner"] = log.Winner() ? Json(*log.Winner()) : Json(nullptr);
-    result["basis"] = log.Basis() ? Json(*log.Basis()) : Json(nullptr);
-    result["sides"] = std::move(sides);
-    out << result.dump() << '\n';
+    out << OutcomeJson(*doc, ticks, log, options.seed).dump() << '\n';
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "core/board/war_game_board.h"
 #include "core/game/field_notes.h"
 #include "core/game/history_list.h"
+#include "core/game/order_log.h"
 #include "core/game/road_names.h"
 #include "core/game/zone_notes.h"
 #include "core/host/shell.h"
@@ -63,6 +64,19 @@ public:
     // Before the game is replaced: asks whether to save unsaved work. False
     // when the player cancels (or the save did not happen).
     bool SaveModified();
+    // Asks for a file with the save-as dialog and saves the game there. The dialog
+    // is offered the game's own file, never a scenario; a scenario's name is
+    // refused (the player is told and asked again). False when cancelled or when
+    // the save failed.
+    bool SaveAs();
+
+    // The battle's scenarios, which File New and the start of the game read:
+    // "july1.brv", "july2.brv" and "july3.brv" in any folder, in any letter case.
+    // No game is saved under their names.
+    static bool IsScenarioFile(const std::string& path);
+    // The path a game has while File New or Open replaces it, so that the same
+    // file is read again rather than taken as already open.
+    static constexpr const char* kNoFile = "Empty";
 
     // Loading and saving without telling anyone, for tools and tests. A failed
     // load leaves an empty game with the clock and battle manager as they were.
@@ -103,6 +117,52 @@ public:
     // One corps traversal at a time.
     CBrigade* NextBrigadeOfCorps(int corps, int& cursor);
 
+    // --- The order log, replays and undo (doc_orders.cpp).
+
+    // The battle's log so far: where it began and every order since.
+    const ReplayRecord& GetOrderLog() const { return m_log; }
+    // Running ticks of the clock since the log began.
+    std::uint32_t GetTicks() const { return m_ticks; }
+    // Records an order at the current tick. Orders to brigades are best given through
+    // COrderGiving, which fills in what the brigades had before and after.
+    void RecordOrder(OrderEntry entry);
+    // The clock's call before every running tick: a replay gives its orders, the log
+    // notes changed options. False when the tick must not run (a replay at its end).
+    bool OnTickStarting();
+    // "Should we fire?" for a brigade under engagement order 3, the clock stopped while
+    // the player answers; a replay answers as the player did.
+    bool AnswerFireQuestion(const CUnit& unit);
+    // The Play menu: historical or free play and the side; the historical notes carry on
+    // from now.
+    void SetPlayMode(std::uint16_t playType, std::int32_t side);
+
+    // Undo takes back the last order to brigades while none of them has moved since;
+    // Redo gives it again. Without why, the reason it cannot is dropped.
+    bool CanUndo(std::string* why = nullptr) const;
+    bool Undo();
+    bool CanRedo(std::string* why = nullptr) const;
+    bool Redo();
+    // The order Undo (Redo) would take back (give again), or null.
+    const OrderEntry* UndoCandidate() const;
+    const OrderEntry* RedoCandidate() const;
+
+    // Writes the log beside a game file that has just been saved, atomically.
+    GameFileResult SaveReplay(const std::string& gamePath);
+    // Opens the replay's starting game as it was opened then (a scenario is looked for
+    // in the folders, in order) and lets the clock play its orders.
+    GameFileResult StartReplay(ReplayRecord record, const std::vector<std::string>& scenarioFolders);
+    bool IsReplaying() const { return m_replaying; }
+    // The replay has given its last order; the clock stops there.
+    bool IsReplayFinished() const { return m_replaying && m_replayDone; }
+    // Why the replay stopped before its end (it left the battle it recorded), or empty.
+    const std::string& GetReplayFault() const { return m_replayFault; }
+    // At the end: whether the game is, byte for byte, the one saved beside the log.
+    bool ReplayReachedSavedGame() const { return m_replayMatches; }
+    const ReplayRecord& GetReplaySource() const { return m_source; }
+    // The player takes over the replayed battle at the current moment; the log goes on
+    // from here.
+    void TakeCommand();
+
     // Headless runs may let the computer command both sides in free play.
     void SetComputerCommandsBoth(bool both) { m_computerBoth = both; }
     bool IsComputerCommandingBoth() const { return m_computerBoth; }
@@ -139,6 +199,23 @@ private:
     // What a freshly loaded game needs before play goes on.
     void AfterLoad();
 
+    BattleContext CaptureContext() const;
+    void RestoreContext(const BattleContext& context);
+    // A new log from the game just opened, or the saved game's own log continued.
+    void OnGameOpened(const std::string& path, const BattleContext& before);
+    void ApplyReplayEntry(const OrderEntry& entry);
+    // The answer the replay gives now, or null (the replay has then stopped).
+    const OrderEntry* TakeReplayAnswer(OrderKind kind, int brigade);
+    void StopReplay(std::string fault);
+    void FinishReplay();
+    void NoteOptions();
+    void GoToTime(std::int32_t t);
+    void ApplySpeed(std::int32_t speed);
+    void ApplyPlayMode(const PlayOptions& options);
+    bool BrigadesStill(const std::vector<OrderedBrigade>& brigades, std::string* why, const char* what) const;
+    int IndexOfBrigade(const CPlayingPiece* piece) const;
+    friend class COrderGiving;
+
     CFieldNotesList m_fieldNotes;
     CTimeMgr m_clock;
     CWarGameBoard m_board;
@@ -152,7 +229,8 @@ private:
     CHistoryList m_history;
     CZoneNoteList m_zoneNotes;
     CRoadNames m_roads;
-    std::int32_t m_wasRunning = 0;
+    // The clock's run state when play was suspended: a pending Step stays a Step.
+    std::int32_t m_wasState = CLOCK_STOPPED;
     std::int32_t m_tsWasVisible = 0;
     std::int32_t m_fnWasVisible = 0;
 
@@ -163,6 +241,40 @@ private:
 
     bool m_modified = false;
     std::string m_pathName;
+    // The bytes of the game file last loaded.
+    std::vector<std::uint8_t> m_loadedBytes;
+
+    ReplayRecord m_log;
+    bool m_logStarted = false;
+    std::uint32_t m_ticks = 0;
+    // Orders before this entry belong to an earlier session and cannot be taken back.
+    std::size_t m_undoFloor = 0;
+    // Entries taken back, the latest last.
+    std::vector<std::size_t> m_redo;
+    PlayOptions m_loggedOptions;
+    bool m_replaying = false;
+    bool m_replayDone = false;
+    bool m_replayMatches = false;
+    std::string m_replayFault;
+    ReplayRecord m_source;
+    std::size_t m_cursor = 0;
+};
+
+// An order to brigades being given: what they hold is taken now, and Commit records
+// the order when it changed anything. With a null document nothing is recorded.
+class COrderGiving
+{
+public:
+    COrderGiving(CBrellhavenDoc* doc, OrderKind kind, const std::vector<CPlayingPiece*>& pieces);
+    // A path's dragged points and formation.
+    void SetPath(std::span<const Point> waypoints, int formation);
+    // True when the order was recorded.
+    bool Commit();
+
+private:
+    CBrellhavenDoc* m_doc;
+    OrderEntry m_entry;
+    std::vector<CUnit*> m_units;
 };
 
 // The one document of the running game (null when there is none).

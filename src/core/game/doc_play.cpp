@@ -19,16 +19,34 @@ void CBrellhavenDoc::OnStop()
 void CBrellhavenDoc::OnStep()
 {
     m_clock.SetState(CLOCK_STEP);
+    OrderEntry e;
+    e.kind = OrderKind::step;
+    RecordOrder(std::move(e));
 }
 
 void CBrellhavenDoc::OnSpeed(std::int32_t speed)
 {
+    ApplySpeed(speed);
+    OrderEntry e;
+    e.kind = OrderKind::speed;
+    e.value = speed;
+    RecordOrder(std::move(e));
+}
+
+void CBrellhavenDoc::ApplySpeed(std::int32_t speed)
+{
+    // The night keeps its own pace; a speed chosen meanwhile is the one the
+    // morning brings back.
+    if (m_clock.IsNight()) {
+        g_savedSpeed = speed;
+        return;
+    }
     m_clock.SetSpeed(speed);
 }
 
 void CBrellhavenDoc::SuspendPlay()
 {
-    m_wasRunning = m_clock.IsRunning();
+    m_wasState = m_clock.GetRunState();
     OnStop();
     host::MapComposer().SuspendDrawing(true);
     host::IToolWindows& windows = host::ToolWindows();
@@ -40,8 +58,11 @@ void CBrellhavenDoc::SuspendPlay()
 
 void CBrellhavenDoc::ResumePlay()
 {
-    if (m_wasRunning) {
+    if (m_wasState == CLOCK_RUNNING) {
         OnStart();
+    } else if (m_wasState == CLOCK_STEP) {
+        // The step under way goes on (not a new Step of the player's).
+        m_clock.SetState(CLOCK_STEP);
     }
     host::MapComposer().SuspendDrawing(false);
     host::IToolWindows& windows = host::ToolWindows();
@@ -66,7 +87,20 @@ int CBrellhavenDoc::ShowVictory(int winner, int basis)
     SideStats c;
     m_battleMgr.GetSideStats(0, u);
     m_battleMgr.GetSideStats(1, c);
+    if (m_replaying) {
+        // The battle ends as it did then; the scene is not shown again and the watching
+        // goes on (a Restart or Quit ended the recorded battle: its log ends there).
+        const OrderEntry* choice = TakeReplayAnswer(OrderKind::victoryChoice, -1);
+        ResumePlay();
+        return choice ? choice->value : host::kVictoryCancel;
+    }
     const int end = host::Scenes().RunVictory(winner, basis, u, c);
+    OrderEntry choice;
+    choice.kind = OrderKind::victoryChoice;
+    choice.value = end;
+    choice.winner = winner;
+    choice.basis = basis;
+    RecordOrder(std::move(choice));
     switch (end) {
     case host::kVictoryContinue:
         ResumePlay();
@@ -104,14 +138,23 @@ bool CBrellhavenDoc::SetDateTime(std::string_view dateText, std::string_view tim
     const std::optional<CBattleTime> when = ApplyTimeText(*day, timeText);
     if (!when)
         return false;
+    OrderEntry e;
+    e.kind = OrderKind::setTime;
+    e.value = when->GetTime();
+    RecordOrder(std::move(e));
+    GoToTime(when->GetTime());
+    return true;
+}
+
+void CBrellhavenDoc::GoToTime(std::int32_t t)
+{
     // The clock's own night check runs first: an evening hour goes through the night.
-    m_clock.SetTime(when->GetTime());
+    m_clock.SetTime(t);
     // The script and the historical notes carry on from the new time, as after opening
     // a game, instead of handing out at once all that a jump forward passed over.
     m_script.Resync(m_clock.GetTime());
     m_history.Resync(m_clock.GetTime());
     m_clock.ShowTime();
-    return true;
 }
 
 CBrigade* CBrellhavenDoc::NextBrigadeOfDivision(int division, int& cursor)

@@ -51,6 +51,12 @@ void CTimeMgr::AfterLoad()
     m_loadedNight = false;
 }
 
+void CTimeMgr::RestoreLiveState(std::int32_t speed, bool night)
+{
+    m_night = night ? 1 : 0;
+    SetSpeed(speed);
+}
+
 void CTimeMgr::SetArchivedState(std::uint16_t timerId, std::int32_t time, std::uint16_t phase,
                                 std::int32_t nextStamp, std::int32_t runState)
 {

@@ -27,8 +27,9 @@ constexpr std::int32_t kStampInterval = 1800;
 CTimeMgr::CTimeMgr()
 {
     std::int32_t speed = LoadSpeedSetting(host::Settings());
-    // A stored speed the table does not know would stop the battle for good.
-    if (speed < SPEED_NIGHT || speed > SPEED_GRADUAL) {
+    // A stored speed the table does not know would stop the battle for good, and the
+    // night's would race through a whole day with no speed of the menu checked.
+    if (speed <= SPEED_NIGHT || speed > SPEED_GRADUAL) {
         speed = SPEED_NORMAL;
     }
     m_clockSpeed = speed;
@@ -37,7 +38,7 @@ CTimeMgr::CTimeMgr()
 
 CTimeMgr::~CTimeMgr()
 {
-    SaveSpeedSetting(host::Settings(), m_clockSpeed);
+    SaveSpeedSetting(host::Settings(), GetChosenSpeed());
 }
 
 std::uint32_t CTimeMgr::TimerInterval() const
@@ -121,6 +122,13 @@ void CTimeMgr::OnTimer(std::uint16_t id)
     if (id != m_timerId) {
         return;
     }
+    // The order log counts the tick, and a replay gives the orders that came before it.
+    if (IsRunning() && g_pDoc && !g_pDoc->OnTickStarting()) {
+        return;
+    }
+    // A Step ends stopped, whatever scene it ran into: the night, the fire question
+    // and the victory scene all start the clock again when they close.
+    const bool stepping = m_runState == CLOCK_STEP;
     if (IsRunning()) {
         m_time += SecondsPerTick();
         if (CBattleTime(m_time).GetMinute() % 10 == 0) {
@@ -143,7 +151,7 @@ void CTimeMgr::OnTimer(std::uint16_t id)
             g_pDoc->GetBattleMgr().Assess();
         }
     }
-    if (m_runState == CLOCK_STEP) {
+    if (stepping || m_runState == CLOCK_STEP) {
         SetState(CLOCK_STOPPED);
     }
 }
@@ -217,6 +225,9 @@ void CTimeMgr::NightCheck()
         }
         const auto morning = CBattleTime::FromFields(now.GetYear(), now.GetMonth(), now.GetDay() + 1, 6);
         SetTime(morning ? morning->GetTime() : m_time);
+        // The morning shows at once: a Step into the night stops here, and the
+        // evening's time would otherwise stand in the status bar until 6:30.
+        ShowTime();
         if (doc) {
             doc->ResumePlay();
         }

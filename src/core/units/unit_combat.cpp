@@ -197,17 +197,14 @@ int CUnit::FindTargets(const CWarGameBoard& board, std::vector<CUnit*>& targets)
 
 bool CUnit::AskToFire()
 {
-    // The clock stands still while the question is open, so no step runs behind it.
+    // The document asks, with the clock stopped meanwhile, and keeps the answer in the
+    // battle's log.
     if (g_pDoc) {
-        g_pDoc->OnStop();
+        return g_pDoc->AnswerFireQuestion(*this);
     }
     const std::string question = StrFormat(LoadResString(IDS_FIRE_QUESTION), m_name);
-    const bool yes = host::MessageBox().Show(question, host::MsgButtons::YesNo, host::MsgIcon::Question) ==
-                     host::MsgAnswer::Yes;
-    if (g_pDoc) {
-        g_pDoc->OnStart();
-    }
-    return yes;
+    return host::MessageBox().Show(question, host::MsgButtons::YesNo, host::MsgIcon::Question) ==
+           host::MsgAnswer::Yes;
 }
 
 int CUnit::Fire(CWarGameBoard& board, Point& /*muzzle*/, Point& /*impact*/)

@@ -8,6 +8,7 @@
 #include "core/host/battle_sounds.h"
 #include "core/host/file_dialog.h"
 #include "core/host/map_view.h"
+#include "core/host/message_box.h"
 #include "core/host/settings_store.h"
 #include "core/host/timer.h"
 #include "core/sim/time_mgr.h"
@@ -50,9 +51,7 @@ CBrellhavenApp* g_pApp = nullptr;
 namespace {
 
 constexpr std::uint32_t IDS_FIRST_GAME = 3;
-// Path given to the document before File New and File Open, so that the same file
-// is read again rather than taken as already open.
-const std::string kNoFile = "Empty";
+const std::string kNoFile = CBrellhavenDoc::kNoFile;
 
 constexpr const char* kRecentSection = "Recent File List";
 constexpr int kRecentFiles = 4;
@@ -132,15 +131,9 @@ std::string CBrellhavenApp::FindGameFile(const std::string& name)
         return name;
     if (QFileInfo::exists(file))
         return QFileInfo(file).absoluteFilePath().toStdString();
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(file);
-    return QFileInfo::exists(beside) ? beside.toStdString() : name;
-}
-
-bool CBrellhavenApp::IsScenarioFile(const std::string& path)
-{
-    const QString name = QFileInfo(QString::fromStdString(path)).fileName().toLower();
-    return name == QStringLiteral("july1.brv") || name == QStringLiteral("july2.brv") ||
-           name == QStringLiteral("july3.brv");
+    // Beside the program in the build tree, in share/brellhaven once installed.
+    const QString shipped = QDir(QString::fromStdString(DataFolder())).filePath(file);
+    return QFileInfo::exists(shipped) ? shipped.toStdString() : name;
 }
 
 bool CBrellhavenApp::InitInstance(const StartOptions& options)
@@ -167,6 +160,11 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     if (!m_doc || !m_frame)
         return false;
     m_fileDialog->SetOwner(m_frame.get());
+    // The scenarios stay within reach of the open dialog, which starts in the
+    // player's own folder.
+    if (const QFileInfo scenario(QString::fromStdString(FindGameFile(LoadResString(IDS_FIRST_GAME))));
+        scenario.isAbsolute() && scenario.exists())
+        m_fileDialog->SetScenarioFolder(scenario.absolutePath());
     m_view = new CBattleMapView(m_frame.get());
     m_view->SetGame(m_doc.get(), &g_app);
     // A maximised game on a large desktop shows the map across the whole window.
@@ -206,7 +204,11 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     };
     m_view->SetHooks(std::move(hooks));
 
-    m_frame->SetTimerSink([this](std::uint16_t id) { m_doc->GetClock().OnTimer(id); });
+    m_frame->SetTimerSink([this](std::uint16_t id) {
+        m_doc->GetClock().OnTimer(id);
+        if (m_doc->IsReplaying())
+            AfterWatchedTick();
+    });
     m_frame->SetCloseHandlers([this] { RecordToolWindows(); }, [this] {
         if (!m_ending && !m_doc->SaveModified())
             return false;
@@ -320,8 +322,114 @@ bool CBrellhavenApp::OpenDocumentFile(const std::string& path)
         return false;
     if (!m_doc->OnOpenDocument(path))
         return false;
+    EndWatching();
     AddToRecentFiles(m_doc->GetPathName());
     return true;
+}
+
+// --- replays ------------------------------------------------------------------
+
+namespace {
+
+// The pace of a watched replay's ticks by the Speed menu's choice, Gradual to Turbo.
+std::uint32_t PlaybackInterval(std::int32_t speed)
+{
+    switch (speed) {
+    case SPEED_GRADUAL: return 1100;
+    case SPEED_SLOW: return 550;
+    case SPEED_FAST: return 110;
+    case SPEED_TURBO: return 30;
+    default: return 275;
+    }
+}
+
+void Tell(const std::string& text, host::MsgIcon icon = host::MsgIcon::Exclamation)
+{
+    host::MessageBox().Show(text, host::MsgButtons::Ok, icon);
+}
+
+}  // namespace
+
+bool CBrellhavenApp::IsWatching() const
+{
+    return m_doc && m_doc->IsReplaying();
+}
+
+void CBrellhavenApp::OnWatchReplay()
+{
+    m_doc->OnStop();
+    if (!m_doc->SaveModified())
+        return;
+    const std::string path = host::FileDialog().AskReplayPath();
+    if (path.empty())
+        return;
+    ReplayRecord record;
+    try {
+        record = ReadReplayFile(path);
+    } catch (const CReplayFileError& e) {
+        Tell(e.what());
+        return;
+    }
+    // The scenario it began from is looked for where File New looks, then beside the replay.
+    const std::string replayFolder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+    const GameFileResult started =
+        m_doc->StartReplay(std::move(record), {QDir::currentPath().toStdString(), DataFolder(), replayFolder});
+    if (!started.ok) {
+        Tell(started.message);
+        return;
+    }
+    m_watchTold = false;
+    m_frame->SetPlaybackInterval(PlaybackInterval(m_watchSpeed));
+    // The clock's timer again at the watcher's pace.
+    m_doc->GetClock().StopTimer();
+    m_doc->GetClock().StartTimer();
+    m_frame->setWindowTitle(QStringLiteral("1863: Brellhaven - Replay of ") +
+                            QFileInfo(QString::fromStdString(path)).fileName());
+    m_doc->OnStart();
+    Commands().UpdateAll();
+}
+
+void CBrellhavenApp::AfterWatchedTick()
+{
+    if (m_watchTold)
+        return;
+    const std::string& fault = m_doc->GetReplayFault();
+    if (!fault.empty()) {
+        m_watchTold = true;
+        m_doc->OnStop();
+        Tell(fault);
+    } else if (m_doc->IsReplayFinished()) {
+        m_watchTold = true;
+        m_doc->OnStop();
+        const std::string when = ShortDateText(CBattleTime(m_doc->GetClock().GetTime())) + " " +
+                                 TimeText(CBattleTime(m_doc->GetClock().GetTime()));
+        if (m_doc->ReplayReachedSavedGame())
+            Tell("The replay has reached its end, " + when + ": the battle stands exactly as it was saved.",
+                 host::MsgIcon::Information);
+        else
+            Tell("The replay has reached its end, " + when + ", but the battle does not stand as it was saved.");
+    }
+    Commands().UpdateAll();
+}
+
+void CBrellhavenApp::OnTakeCommand()
+{
+    if (!IsWatching())
+        return;
+    m_doc->TakeCommand();
+    EndWatching();
+    m_frame->setWindowTitle(QStringLiteral("1863: Brellhaven"));
+}
+
+void CBrellhavenApp::EndWatching()
+{
+    if (m_frame->GetPlaybackInterval() == 0)
+        return;
+    m_frame->SetPlaybackInterval(0);
+    if (m_doc->GetClock().GetTimerId() != 0) {
+        m_doc->GetClock().StopTimer();
+        m_doc->GetClock().StartTimer();
+    }
 }
 
 void CBrellhavenApp::OnNewGame()
@@ -357,9 +465,9 @@ void CBrellhavenApp::OnFileOpen()
 void CBrellhavenApp::OnFileSave()
 {
     const std::string& path = m_doc->GetPathName();
-    // A scenario is never overwritten by accident, and a game without a file of its
-    // own needs a name.
-    if (path.empty() || path == kNoFile || IsScenarioFile(path)) {
+    // A scenario is never written over, and a game without a file of its own needs
+    // a name.
+    if (path.empty() || path == kNoFile || CBrellhavenDoc::IsScenarioFile(path)) {
         OnFileSaveAs();
         return;
     }
@@ -368,9 +476,8 @@ void CBrellhavenApp::OnFileSave()
 
 void CBrellhavenApp::OnFileSaveAs()
 {
-    const std::string path = host::FileDialog().AskSavePath(m_doc->GetPathName());
-    if (!path.empty() && m_doc->OnSaveDocument(path))
-        AddToRecentFiles(path);
+    if (m_doc->SaveAs())
+        AddToRecentFiles(m_doc->GetPathName());
 }
 
 void CBrellhavenApp::OnAppExit()
@@ -395,9 +502,7 @@ void CBrellhavenApp::EndWithoutQuestion()
 
 void CBrellhavenApp::SetPlay(int playType, int side)
 {
-    g_app.PlayType = static_cast<std::uint16_t>(playType);
-    g_app.Side = side;
-    m_doc->GetHistory().Resync(m_doc->GetClock().GetTime());
+    m_doc->SetPlayMode(static_cast<std::uint16_t>(playType), side);
 }
 
 void CBrellhavenApp::OnPlayDialog(int playType)
@@ -437,12 +542,17 @@ void CBrellhavenApp::RegisterAppCommands()
     for (const auto& f : films)
         commands.On(f.id, [this, picture = f.picture, video = f.video] { ShowFilm(picture, video); });
     commands.On(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    commands.On(ID_FILE_WATCH_REPLAY, [this] { OnWatchReplay(); });
+    commands.On(
+        ID_FILE_TAKE_COMMAND, [this] { OnTakeCommand(); }, [this](CCmdUI& ui) { ui.Enable(IsWatching()); });
     commands.On(ID_FILE_SAVE, [this] { OnFileSave(); });
     commands.On(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
     commands.On(ID_APP_EXIT, [this] { OnAppExit(); });
 
-    commands.On(ID_PLAY_HISTORICAL, [this] { OnPlayDialog(PLAY_HISTORICAL); });
-    commands.On(ID_PLAY_FREE, [this] { OnPlayDialog(PLAY_FREE); });
+    // A watched replay plays as the battle was played: the play mode is the replay's.
+    const auto notWatching = [this](CCmdUI& ui) { ui.Enable(!IsWatching()); };
+    commands.On(ID_PLAY_HISTORICAL, [this] { OnPlayDialog(PLAY_HISTORICAL); }, notWatching);
+    commands.On(ID_PLAY_FREE, [this] { OnPlayDialog(PLAY_FREE); }, notWatching);
     struct PlayItem
     {
         std::uint16_t id;
@@ -460,7 +570,10 @@ void CBrellhavenApp::RegisterAppCommands()
     for (const PlayItem& item : kPlayItems) {
         commands.On(
             item.id, [this, item] { SetPlay(item.playType, item.side); },
-            [item](CCmdUI& ui) { ui.SetCheck(g_app.PlayType == item.playType && g_app.Side == item.side); });
+            [this, item](CCmdUI& ui) {
+                ui.SetCheck(g_app.PlayType == item.playType && g_app.Side == item.side);
+                ui.Enable(!IsWatching());
+            });
     }
 
     auto toggle = [&commands](std::uint16_t id, bool AppSettings::*option) {
@@ -485,9 +598,9 @@ void CBrellhavenApp::RegisterAppCommands()
             if (g_app.HistoricalNotes)
                 SetVisible(host::ToolWindow::FieldNotes, true);
         },
-        [](CCmdUI& ui) {
+        [this](CCmdUI& ui) {
             ui.SetCheck(g_app.HistoricalNotes);
-            ui.Enable(g_app.PlayType == PLAY_HISTORICAL);
+            ui.Enable(g_app.PlayType == PLAY_HISTORICAL && !IsWatching());
         });
     commands.On(
         ID_OPT_HISTORY_AUDIO, [] { g_app.HistoricalNotesAudio = !g_app.HistoricalNotesAudio; },
@@ -516,10 +629,50 @@ void CBrellhavenApp::RegisterDocumentCommands()
         {ID_SPEED_TURBO, SPEED_TURBO},
     }};
     for (const auto& [id, speed] : kSpeeds) {
+        // While a replay is watched the speeds are the pace of its ticks; the battle keeps
+        // the speeds it was played at.
         commands.On(
-            id, [doc, speed] { doc->OnSpeed(speed); },
-            [doc, speed](CCmdUI& ui) { ui.SetCheck(doc->GetClock().GetSpeed() == speed); });
+            id,
+            [this, doc, speed] {
+                if (!IsWatching()) {
+                    doc->OnSpeed(speed);
+                    return;
+                }
+                m_watchSpeed = speed;
+                m_frame->SetPlaybackInterval(PlaybackInterval(speed));
+                doc->GetClock().StopTimer();
+                doc->GetClock().StartTimer();
+            },
+            [this, doc, speed](CCmdUI& ui) {
+                ui.SetCheck((IsWatching() ? m_watchSpeed : doc->GetClock().GetChosenSpeed()) == speed);
+            });
     }
+    commands.On(
+        ID_EDIT_UNDO,
+        [this, doc] {
+            if (doc->Undo() && m_view) {
+                m_view->Invalidate();
+                m_view->RefreshTroopStats();
+            }
+        },
+        [doc](CCmdUI& ui) {
+            std::string why;
+            ui.Enable(doc->CanUndo(&why));
+            ui.SetPrompt(why);
+        });
+    commands.On(
+        ID_EDIT_REDO,
+        [this, doc] {
+            if (doc->Redo() && m_view) {
+                m_view->Invalidate();
+                m_view->RefreshTroopStats();
+            }
+        },
+        [doc](CCmdUI& ui) {
+            std::string why;
+            ui.Enable(doc->CanRedo(&why));
+            ui.SetPrompt(why);
+        });
     commands.On(
         ID_VIEW_FIELD_NOTES,
         [doc] { doc->OnToggleToolWindow(host::ToolWindow::FieldNotes); },
@@ -579,11 +732,16 @@ void CBrellhavenApp::RegisterViewCommands()
             id, [view, level = level] { view->SetSelectLevel(level); },
             [view, level = level](CCmdUI& ui) { ui.SetCheck(view->GetSelectLevel() == level); });
     }
-    commands.On(ID_CMD_ENTRENCH, [view] { view->OnEntrench(); });
-    commands.On(ID_CMD_AIM, [view, frame] {
-        if (OrderAim(view->GetSelection(), frame))
-            view->InvalidateSelection();
-    });
+    // A watched replay gives its own orders.
+    const auto notWatching = [this](CCmdUI& ui) { ui.Enable(!IsWatching()); };
+    commands.On(ID_CMD_ENTRENCH, [view] { view->OnEntrench(); }, notWatching);
+    commands.On(
+        ID_CMD_AIM,
+        [view, frame] {
+            if (OrderAim(view->GetSelection(), frame))
+                view->InvalidateSelection();
+        },
+        notWatching);
     commands.On(ID_SELECT_NAME, [this, view, frame] {
         CSelectByNameDlg dialog(m_doc.get(), &view->GetSelection(), frame);
         dialog.exec();
@@ -597,8 +755,8 @@ void CBrellhavenApp::RegisterViewCommands()
             id, [view, id] { view->SetPointerReadout(view->GetPointerReadout() == id ? 0 : id); },
             [view, id](CCmdUI& ui) { ui.SetCheck(view->GetPointerReadout() == id); });
     }
-    commands.On(ID_CMD_ENGAGE, [view, frame] { OrderEngagement(view->GetSelection(), frame); });
-    commands.On(ID_CMD_DISENGAGE, [view, frame] { OrderDisengagement(view->GetSelection(), frame); });
+    commands.On(ID_CMD_ENGAGE, [view, frame] { OrderEngagement(view->GetSelection(), frame); }, notWatching);
+    commands.On(ID_CMD_DISENGAGE, [view, frame] { OrderDisengagement(view->GetSelection(), frame); }, notWatching);
 }
 
 // --- shell services ------------------------------------------------------------

@@ -22,7 +22,7 @@ class QWidget;
 // How the game starts. The defaults are the player's start; tests start smaller.
 struct StartOptions
 {
-    // The first game; found in the current folder first, then beside the program.
+    // The first game; found in the current folder first, then in the game's data folder.
     std::string firstGame = "july1.brv";
     bool showMaximized = true;
     // Shows the windows at all (tests drive hidden ones too).
@@ -66,7 +66,7 @@ public:
     CPresentations* GetPresentations() const { return m_presentations.get(); }
 
     // A game file as the player names it: relative names are looked up in the
-    // current folder, then beside the program.
+    // current folder, then in the game's data folder (DataFolder).
     static std::string FindGameFile(const std::string& name);
 
     // Opens a game: nothing happens when it is the document's own file; otherwise
@@ -92,6 +92,11 @@ public:
     void ShowBattleSummary();
     // The designer's Set Date/Time dialog.
     void OnSetDateTime();
+    // File Watch Replay: a replay file played on the map, the player's orders held
+    // back; the Speed menu sets the pace of its ticks. Take Command hands it over.
+    void OnWatchReplay();
+    void OnTakeCommand();
+    bool IsWatching() const;
 
     // Shell services.
     bool IsVisible(host::ToolWindow window) const override;
@@ -102,9 +107,6 @@ public:
     // The games opened or saved last, newest first (at most four).
     const std::vector<std::string>& GetRecentFiles() const { return m_recent; }
 
-    // True when path is one of the three scenarios (by its file name).
-    static bool IsScenarioFile(const std::string& path);
-
 private:
     void InstallServices();
     void RemoveServices();
@@ -113,6 +115,10 @@ private:
     void RegisterViewCommands();
     void RecordToolWindows();
     void AddToRecentFiles(const std::string& path);
+    // After each tick of a watched replay: its end, or why it stopped, is told once.
+    void AfterWatchedTick();
+    // The watched replay's pace back to the clock's own.
+    void EndWatching();
 
     std::unique_ptr<CQtFileDialog> m_fileDialog;
     std::unique_ptr<CPresentations> m_presentations;
@@ -125,6 +131,9 @@ private:
     bool m_servicesInstalled = false;
     bool m_ending = false;
     std::vector<std::string> m_recent;
+    // The Speed menu's choice while a replay is watched, and whether its end was told.
+    std::int32_t m_watchSpeed = 3;
+    bool m_watchTold = false;
 };
 
 // The one application of the running game (null when there is none).

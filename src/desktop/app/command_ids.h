@@ -22,6 +22,7 @@ enum CommandId : std::uint16_t {
     ID_EDIT_CUT = 57635,
     ID_EDIT_PASTE = 57637,
     ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 57644,
     ID_NEXT_PANE = 57680,
     ID_PREV_PANE = 57681,
 
@@ -83,7 +84,7 @@ enum CommandId : std::uint16_t {
     ID_COMBAT_ACTION = 32805,
     ID_COMBAT_ZONES = 32806,
     // Pieces and map notes at the zoom's scale.
-    ID_LARGE_TROOP_ICONS = 32878,
+    ID_LARGE_TROOP_ICONS = 32880,
 
     // Options
     ID_OPT_AUTO_ENTRENCH = 32811,
@@ -130,6 +131,9 @@ enum CommandId : std::uint16_t {
     ID_DES_VIEW_COORDS = 32875,
     ID_DES_SCREEN_COORDS = 32876,
     ID_DES_SHOW_ERRORS = 32877,
+    // Replays.
+    ID_FILE_WATCH_REPLAY = 32878,
+    ID_FILE_TAKE_COMMAND = 32879,
 };
 
 // Ids of other resources the frame uses.

@@ -12,7 +12,7 @@ namespace {
 QString ActionText(const CommandInfo& command, const CommandPrompt& prompt)
 {
     if (command.menuText)
-        return QString::fromUtf8(command.menuText);
+        return QString::fromStdString(MenuItemText(command));
     return QString::fromStdString(prompt.tip.empty() ? prompt.prompt : prompt.tip);
 }
 
@@ -127,6 +127,12 @@ void CCommandRouter::Update(std::uint16_t id)
         return;
     const CCmdUI ui = Query(id);
     action->setEnabled(ui.IsEnabled());
+    if (!ui.GetPrompt().empty()) {
+        action->setStatusTip(QString::fromStdString(ui.GetPrompt()));
+        m_prompted.insert(id);
+    } else if (m_prompted.erase(id) != 0) {
+        action->setStatusTip(QString::fromStdString(PromptOf(id).prompt));
+    }
     if (ui.GetCheck() >= 0) {
         action->setCheckable(true);
         action->setChecked(ui.GetCheck() == 1);

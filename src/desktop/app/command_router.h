@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
 
 class QAction;
 
@@ -14,14 +16,18 @@ class CCmdUI
 public:
     void Enable(bool on = true) { m_enabled = on; }
     void SetCheck(bool on = true) { m_check = on ? 1 : 0; }
+    // The status bar's prompt for now instead of the command's own (why it is disabled).
+    void SetPrompt(std::string prompt) { m_prompt = std::move(prompt); }
 
     bool IsEnabled() const { return m_enabled; }
     // -1 while no update handler has set a check mark.
     int GetCheck() const { return m_check; }
+    const std::string& GetPrompt() const { return m_prompt; }
 
 private:
     bool m_enabled = true;
     int m_check = -1;
+    std::string m_prompt;
 };
 
 // Routes every command of the command table: one action per command (shared by the
@@ -72,4 +78,6 @@ private:
     std::map<std::uint16_t, QAction*> m_actions;
     std::map<std::uint16_t, Entry> m_handlers;
     bool m_updating = false;
+    // Commands whose prompt an update handler has replaced.
+    std::set<std::uint16_t> m_prompted;
 };

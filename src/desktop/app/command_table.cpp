@@ -3,6 +3,7 @@
 #include "core/toolkit/string_table.h"
 #include "desktop/app/command_ids.h"
 
+#include <QKeySequence>
 #include <algorithm>
 #include <array>
 
@@ -54,13 +55,13 @@ constexpr CommandInfo kCommands[] = {
     {ID_FILM_END_DAY1, "End of Day &1", O::App},
     {ID_FILM_END_DAY2, "End of Day &2", O::App},
     {ID_FILM_MAKING, "The &Making of the Movie", O::App},
-    {ID_CMD_START, "&Start\tCtrl-G", O::Document},
-    {ID_CMD_STOP, "&Stop\tCtrl-S", O::Document},
-    {ID_CMD_STEP, "S&tep\t[Return]", O::Document},
-    {ID_CMD_AIM, "&Aim\tCtrl-A", O::View},
-    {ID_CMD_ENGAGE, "&Engage\tCtrl-E", O::View},
-    {ID_CMD_DISENGAGE, "&Disengage\tCtrl-D", O::View},
-    {ID_CMD_ENTRENCH, "En&trench\tCtrl-T", O::View},
+    {ID_CMD_START, "&Start", O::Document},
+    {ID_CMD_STOP, "&Stop", O::Document},
+    {ID_CMD_STEP, "S&tep", O::Document},
+    {ID_CMD_AIM, "&Aim", O::View},
+    {ID_CMD_ENGAGE, "&Engage", O::View},
+    {ID_CMD_DISENGAGE, "&Disengage", O::View},
+    {ID_CMD_ENTRENCH, "En&trench", O::View},
     {ID_CMD_HEALTH, nullptr, O::None},
     {ID_CMD_STRENGTH, nullptr, O::None},
     {ID_DES_SET_TIME, "&Set Date/Time", O::Document},
@@ -73,12 +74,12 @@ constexpr CommandInfo kCommands[] = {
     {ID_VIEW_MOVE_COST, "View &Move Cost", O::View},
     {ID_SPEED_GRADUAL, "&Gradual (about 9 battle seconds a second)", O::Document},
     {ID_SPEED_NORMAL, "&Normal (about 36 battle seconds a second)", O::Document},
-    {ID_ZOOM_OUT, "Zoom &Out\t-", O::View},
-    {ID_ZOOM_IN, "Zoom &In\t+", O::View},
-    {ID_PAN_LEFT, "Pan &Left\t[Left Arrow]", O::View},
-    {ID_PAN_UP, "Pan &Up\t[Up Arrow]", O::View},
-    {ID_PAN_RIGHT, "Pan &Right\t[Right Arrow]", O::View},
-    {ID_PAN_DOWN, "Pan &Down\t[Down Arrow]", O::View},
+    {ID_ZOOM_OUT, "Zoom &Out", O::View},
+    {ID_ZOOM_IN, "Zoom &In", O::View},
+    {ID_PAN_LEFT, "Pan &Left", O::View},
+    {ID_PAN_UP, "Pan &Up", O::View},
+    {ID_PAN_RIGHT, "Pan &Right", O::View},
+    {ID_PAN_DOWN, "Pan &Down", O::View},
     {ID_VIEW_TIME_BAR, "T&ime Bar", O::Frame},
     {ID_VIEW_TROOP_STATS, "&Troop Statistics", O::Document},
     {ID_OPT_HISTORY_AUDIO, nullptr, O::App},
@@ -93,15 +94,18 @@ constexpr CommandInfo kCommands[] = {
     {ID_DES_VIEW_COORDS, "Show View Client Coords", O::View},
     {ID_DES_SCREEN_COORDS, "Show Screen Coords", O::View},
     {ID_DES_SHOW_ERRORS, "Show &Error Messages", O::App},
+    {ID_FILE_WATCH_REPLAY, "&Watch Replay...", O::App},
+    {ID_FILE_TAKE_COMMAND, "&Take Command", O::App},
     {ID_LARGE_TROOP_ICONS, "Lar&ge Troop Icons", O::View},
-    {ID_FILE_NEW, "&New\tCtrl+N", O::App},
-    {ID_FILE_OPEN, "&Open...\tCtrl+O", O::App},
+    {ID_FILE_NEW, "&New", O::App},
+    {ID_FILE_OPEN, "&Open...", O::App},
     {ID_FILE_SAVE, nullptr, O::Document},
-    {ID_FILE_SAVE_AS, "&Save As...\tCtrl+S", O::App},
+    {ID_FILE_SAVE_AS, "&Save As...", O::App},
     {ID_EDIT_COPY, nullptr, O::None},
     {ID_EDIT_CUT, nullptr, O::None},
     {ID_EDIT_PASTE, nullptr, O::None},
-    {ID_EDIT_UNDO, nullptr, O::None},
+    {ID_EDIT_UNDO, "&Undo", O::Document},
+    {ID_EDIT_REDO, "&Redo", O::Document},
     {ID_APP_ABOUT, "&About 1863: Brellhaven...", O::App},
     {ID_APP_EXIT, "E&xit", O::App},
     {ID_HELP_CONTENTS, "&Contents", O::App},
@@ -111,7 +115,10 @@ constexpr CommandInfo kCommands[] = {
     {ID_VIEW_STATUS_BAR, "&Status Bar", O::Frame},
 };
 
-constexpr std::uint16_t kFileMenu[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_APP_EXIT};
+constexpr std::uint16_t kFileMenu[] = {ID_FILE_NEW,          ID_FILE_OPEN,         ID_FILE_SAVE_AS, ID_SEPARATOR,
+                                       ID_FILE_WATCH_REPLAY, ID_FILE_TAKE_COMMAND, ID_SEPARATOR,    ID_APP_EXIT};
+// Taking back the last order, and giving it again.
+constexpr std::uint16_t kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO};
 constexpr std::uint16_t kPlayMenu[] = {
     ID_PLAY_HISTORICAL, ID_PLAY_HISTORICAL_UNION, ID_PLAY_HISTORICAL_CONFEDERATE, ID_PLAY_HISTORICAL_BOTH,
     ID_PLAY_FREE,       ID_PLAY_FREE_UNION,       ID_PLAY_FREE_CONFEDERATE,       ID_PLAY_FREE_BOTH};
@@ -159,7 +166,7 @@ constexpr std::uint16_t kDesignerMenu[] = {
 };
 
 constexpr MenuPopup kMenuBar[] = {
-    {"&File", kFileMenu},       {"&Play", kPlayMenu},     {"&Command", kCommandMenu},
+    {"&File", kFileMenu},       {"&Edit", kEditMenu},     {"&Play", kPlayMenu},     {"&Command", kCommandMenu},
     {"&Speed", kSpeedMenu},     {"Se&lect", kSelectMenu}, {"&Map", kMapMenu},
     {"&View", kViewMenu},       {"&Options", kOptionsMenu}, {"&History", kHistoryMenu, &kFilmsPopup},
     {"&Help", kHelpMenu},       {"Designer", kDesignerMenu},
@@ -194,6 +201,8 @@ const Accelerator kAccelerators[] = {
     // The main keyboard's plus, and the key it shares with "=", zoom in as well.
     {QKeyCombination(Qt::Key_Plus), ID_ZOOM_IN},
     {QKeyCombination(Qt::Key_Equal), ID_ZOOM_IN},
+    // Ctrl+Z first: the key the Edit menu names.
+    {QKeyCombination(Qt::CTRL, Qt::Key_Z), ID_EDIT_UNDO},
     {QKeyCombination(Qt::ALT, Qt::Key_Backspace), ID_EDIT_UNDO},
     {QKeyCombination(Qt::SHIFT, Qt::Key_Delete), ID_EDIT_CUT},
     {QKeyCombination(Qt::Key_Down), ID_PAN_DOWN},
@@ -207,7 +216,7 @@ const Accelerator kAccelerators[] = {
     {QKeyCombination(Qt::Key_Right), ID_PAN_RIGHT},
     {QKeyCombination(Qt::Key_Up), ID_PAN_UP},
     {QKeyCombination(Qt::CTRL, Qt::Key_X), ID_EDIT_CUT},
-    {QKeyCombination(Qt::CTRL, Qt::Key_Z), ID_EDIT_UNDO},
+    {QKeyCombination(Qt::CTRL, Qt::Key_Y), ID_EDIT_REDO},
 };
 
 }  // namespace
@@ -248,4 +257,55 @@ std::span<const std::uint16_t> ToolBarEntries()
 std::span<const Accelerator> Accelerators()
 {
     return kAccelerators;
+}
+
+std::string KeyLabel(QKeyCombination key)
+{
+    std::string label;
+    const Qt::KeyboardModifiers modifiers = key.keyboardModifiers();
+    if (modifiers & Qt::ControlModifier)
+        label += "Ctrl+";
+    if (modifiers & Qt::AltModifier)
+        label += "Alt+";
+    if (modifiers & Qt::ShiftModifier)
+        label += "Shift+";
+    const bool keypad = (modifiers & Qt::KeypadModifier) != 0;
+    const std::string num = keypad ? "Num " : "";
+    const Qt::Key k = key.key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return label + static_cast<char>('A' + (k - Qt::Key_A));
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return label + "F" + std::to_string(k - Qt::Key_F1 + 1);
+    switch (k) {
+    case Qt::Key_Plus: return label + num + "+";
+    case Qt::Key_Minus: return label + num + "-";
+    case Qt::Key_Return: return label + "[" + num + "Return]";
+    case Qt::Key_Enter: return label + "[" + num + "Enter]";
+    case Qt::Key_Left: return label + "[Left Arrow]";
+    case Qt::Key_Up: return label + "[Up Arrow]";
+    case Qt::Key_Right: return label + "[Right Arrow]";
+    case Qt::Key_Down: return label + "[Down Arrow]";
+    case Qt::Key_Insert: return label + "[Insert]";
+    case Qt::Key_Delete: return label + "[Delete]";
+    case Qt::Key_Backspace: return label + "[Backspace]";
+    default: break;
+    }
+    return QKeySequence(key).toString(QKeySequence::NativeText).toStdString();
+}
+
+std::string MenuItemText(const CommandInfo& command)
+{
+    if (!command.menuText)
+        return {};
+    std::string text = command.menuText;
+    // The main keyboard's key where there is one: the keypad's is the same key to a player.
+    const Accelerator* shown = nullptr;
+    for (const Accelerator& accelerator : kAccelerators) {
+        if (accelerator.id != command.id)
+            continue;
+        const bool keypad = (accelerator.key.keyboardModifiers() & Qt::KeypadModifier) != 0;
+        if (!shown || (!keypad && (shown->key.keyboardModifiers() & Qt::KeypadModifier)))
+            shown = &accelerator;
+    }
+    return shown ? text + "\t" + KeyLabel(shown->key) : text;
 }

@@ -301,6 +301,8 @@ std::uint16_t CMainFrame::SetTimer(std::uint16_t id, std::uint32_t intervalMs)
     if (id == 0)
         return 0;
     KillTimer(id);
+    if (m_playbackInterval != 0)
+        intervalMs = m_playbackInterval;
     const int qtId = startTimer(static_cast<int>(intervalMs), Qt::PreciseTimer);
     if (qtId == 0)
         return 0;

@@ -61,6 +61,10 @@ public:
     std::uint16_t SetClientTimer(host::ITimerClient& client, std::uint16_t id, std::uint32_t intervalMs) override;
     void KillClientTimer(host::ITimerClient& client, std::uint16_t id) override;
     bool HasTimer(std::uint16_t id) const { return m_timers.count(id) != 0; }
+    // While a replay is watched its ticks come at the watcher's pace: the interval of
+    // every timer set from now on (0: the one asked for).
+    void SetPlaybackInterval(std::uint32_t intervalMs) { m_playbackInterval = intervalMs; }
+    std::uint32_t GetPlaybackInterval() const { return m_playbackInterval; }
     void SetTimerSink(std::function<void(std::uint16_t)> sink) { m_timerSink = std::move(sink); }
     void SetDropTicks(bool drop) { m_dropTicks = drop; }
     bool IsDroppingTicks() const { return m_dropTicks; }
@@ -100,6 +104,7 @@ private:
     QWidget* m_view = nullptr;
     std::function<QSize()> m_mapWindowSize;
     std::map<std::uint16_t, int> m_timers;  // game timer id -> Qt timer id
+    std::uint32_t m_playbackInterval = 0;
     std::map<std::pair<host::ITimerClient*, std::uint16_t>, QTimer*> m_clientTimers;
     std::function<void(std::uint16_t)> m_timerSink;
     bool m_dropTicks = false;

@@ -180,8 +180,7 @@ void ScaleCopy(QImage& dest, const QRect& target, const QImage& source, const QR
         QRgb* out = d + x;
         switch (kx) {
         case 1:
-            // A picture without an alpha channel holds opaque pixels already (the map drawn
-            // pixel for pixel): a plain copy.
+            // A picture without alpha is opaque already: a plain copy of the row.
             if (opaque)
                 std::memcpy(out, s, static_cast<std::size_t>(whole) * sizeof(QRgb));
             else

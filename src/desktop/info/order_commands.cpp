@@ -1,5 +1,6 @@
 #include "desktop/info/order_commands.h"
 
+#include "core/game/brellhaven_doc.h"
 #include "core/units/art_brigade.h"
 #include "core/units/brigade.h"
 #include "desktop/info/order_dialogs.h"
@@ -12,6 +13,14 @@ namespace {
 CUnit* UnitAt(const CSelection& selection, int index)
 {
     return dynamic_cast<CUnit*>(selection.GetAt(index));
+}
+
+std::vector<CPlayingPiece*> PiecesOf(const CSelection& selection)
+{
+    std::vector<CPlayingPiece*> pieces;
+    for (int i = 0; i < selection.GetCount(); ++i)
+        pieces.push_back(selection.GetAt(i));
+    return pieces;
 }
 
 CArtBrigade* Battery(CPlayingPiece* piece)
@@ -34,6 +43,7 @@ bool OrderAim(const CSelection& selection, QWidget* owner)
         dialog.m_inclination = first->GetInclination();
         if (dialog.exec() != QDialog::Accepted)
             return false;
+        COrderGiving order(g_pDoc, OrderKind::aim, PiecesOf(selection));
         for (int i = 0; i < selection.GetCount(); ++i) {
             CUnit* unit = UnitAt(selection, i);
             if (!unit)
@@ -46,6 +56,7 @@ bool OrderAim(const CSelection& selection, QWidget* owner)
                     guns->SetEngagementOrder(dialog.m_fireChoice);
             }
         }
+        order.Commit();
         return true;
     }
     CAimDlg dialog(owner);
@@ -53,16 +64,18 @@ bool OrderAim(const CSelection& selection, QWidget* owner)
     dialog.m_inclination = first->GetInclination();
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    COrderGiving order(g_pDoc, OrderKind::aim, PiecesOf(selection));
     for (int i = 0; i < selection.GetCount(); ++i)
         if (CUnit* unit = UnitAt(selection, i))
             unit->SetAim(dialog.m_aim, dialog.m_inclination);
+    order.Commit();
     return true;
 }
 
 namespace {
 
 template <class Dialog, class Get, class Set>
-bool OrderAll(const CSelection& selection, QWidget* owner, Get get, Set set)
+bool OrderAll(const CSelection& selection, QWidget* owner, OrderKind kind, Get get, Set set)
 {
     CUnit* first = selection.GetCount() > 0 ? UnitAt(selection, 0) : nullptr;
     if (!first)
@@ -71,9 +84,11 @@ bool OrderAll(const CSelection& selection, QWidget* owner, Get get, Set set)
     dialog.m_order = (first->*get)();
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    COrderGiving order(g_pDoc, kind, PiecesOf(selection));
     for (int i = 0; i < selection.GetCount(); ++i)
         if (CUnit* unit = UnitAt(selection, i))
             (unit->*set)(dialog.m_order);
+    order.Commit();
     return true;
 }
 
@@ -81,10 +96,11 @@ bool OrderAll(const CSelection& selection, QWidget* owner, Get get, Set set)
 
 bool OrderEngagement(const CSelection& selection, QWidget* owner)
 {
-    return OrderAll<CEngagementDlg>(selection, owner, &CUnit::GetEngagementOrder, &CUnit::SetEngagementOrder);
+    return OrderAll<CEngagementDlg>(selection, owner, OrderKind::engagement, &CUnit::GetEngagementOrder, &CUnit::SetEngagementOrder);
 }
 
 bool OrderDisengagement(const CSelection& selection, QWidget* owner)
 {
-    return OrderAll<CDisengagementDlg>(selection, owner, &CUnit::GetDisengagementOrder, &CUnit::SetDisengagementOrder);
+    return OrderAll<CDisengagementDlg>(selection, owner, OrderKind::disengagement,
+                                       &CUnit::GetDisengagementOrder, &CUnit::SetDisengagementOrder);
 }

@@ -184,10 +184,20 @@ void CBattleMapView::ClearSelection()
 
 void CBattleMapView::OnEntrench()
 {
+    COrderGiving order(m_game, OrderKind::entrench, SelectedPieces());
     for (int i = 0; i < m_selection.GetCount(); ++i) {
         if (auto* unit = dynamic_cast<CUnit*>(m_selection.GetAt(i)))
             unit->BeginEntrenching();
     }
+    order.Commit();
+}
+
+std::vector<CPlayingPiece*> CBattleMapView::SelectedPieces() const
+{
+    std::vector<CPlayingPiece*> pieces;
+    for (int i = 0; i < m_selection.GetCount(); ++i)
+        pieces.push_back(m_selection.GetAt(i));
+    return pieces;
 }
 
 // ---- Clicks
@@ -405,7 +415,11 @@ void CBattleMapView::OnSelectButtonDown(Point windowPoint, Qt::KeyboardModifiers
                 InvalidateSelection();
             }
         }
-        BeginPathTrack(piece, piece->GetPoint(0), size.x, q);
+        // A watched replay gives its own paths: a click only selects.
+        if (!m_game->IsReplaying())
+            BeginPathTrack(piece, piece->GetPoint(0), size.x, q);
+        else
+            RefreshTroopStats();
         return;
     }
     if (!shift) {
@@ -582,6 +596,9 @@ void CBattleMapView::EndPathTrack(bool keep)
     const int count = keep ? m_count : 0;
     StopTracking();
     if (count > 0 && m_game) {
+        COrderGiving order(m_game, OrderKind::path, SelectedPieces());
+        order.SetPath(std::span<const Point>(m_waypoints.data(), static_cast<std::size_t>(count)),
+                      m_selection.GetFormation());
         m_selection.AssignPaths(m_waypoints.data(), count, m_start, GetScroller().GetVisibleRect());
         if (m_options && m_options->FixedArtillery && m_selection.GetCount() > 1) {
             const Point stay = kNoPoint;
@@ -591,6 +608,7 @@ void CBattleMapView::EndPathTrack(bool keep)
                     brigade->SetPath(&stay, 1);
             }
         }
+        order.Commit();
         DrawPaths(m_clickedSide == 0 ? kUnionPaths : kConfederatePaths);
         Invalidate();
     }

@@ -112,6 +112,9 @@ private:
     void StopTracking();
     void DrawPaths(RgbColour colour);
 
+    // The selection as the pieces an order goes to.
+    std::vector<CPlayingPiece*> SelectedPieces() const;
+
     CBrellhavenDoc* m_game = nullptr;
     AppSettings* m_options = nullptr;
     CSelection m_selection;

@@ -70,7 +70,7 @@ protected:
 TEST_F(Designer, KeepsTheDesignersMenuWithEveryCommandWorking)
 {
     const QList<QAction*> popups = frame->menuBar()->actions();
-    ASSERT_EQ(popups.size(), 11);
+    ASSERT_EQ(popups.size(), 12);
     EXPECT_EQ(popups[kDesignerPopup]->text(), "Designer");
     QStringList items;
     for (QAction* item : popups[kDesignerPopup]->menu()->actions())

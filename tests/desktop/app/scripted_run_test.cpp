@@ -100,7 +100,7 @@ TEST_F(ScriptedRun, StartSelectDragMarchFightSaveReload)
     EXPECT_EQ(frame->TimePaneText(), "    8:00 AM");
     Shot("1-start");
     if (std::getenv("BRV_SCREENSHOTS")) {
-        QMenu* menu = frame->Popup(6);
+        QMenu* menu = frame->Popup(7);
         menu->popup(frame->mapToGlobal(QPoint(300, 30)));
         QApplication::processEvents();
         menu->grab().save(QString::fromUtf8(std::getenv("BRV_SCREENSHOTS")) + "/1-view-menu.png");

@@ -228,11 +228,11 @@ std::vector<Case> Cases()
         {"july2", Mode::ConfederatesAttack, {{kUnionLosesAFifth, kHolds}}},
         {"july3", Mode::ConfederatesAttack, {{kUnionLosesAFifth, kHolds}}},
         {"july1", Mode::UnionDefends, {{kHighGround, kHolds}, {kObjective, kHolds}}},
-        {"july2", Mode::UnionDefends, {{kHighGround, kTuning}, {kObjective, kHolds}}},
-        {"july3", Mode::UnionDefends, {{kHighGround, kTuning}, {kObjective, kHolds}}},
-        {"july1", Mode::ComputerBoth, {{kHardFight, kTuning}, {kLongFight, kHolds}}},
-        {"july2", Mode::ComputerBoth, {{kHardFight, kTuning}, {kLongFight, kTuning}}},
-        {"july3", Mode::ComputerBoth, {{kHardFight, kTuning}, {kLongFight, kTuning}}},
+        {"july2", Mode::UnionDefends, {{kHighGround, kHolds}, {kObjective, kHolds}}},
+        {"july3", Mode::UnionDefends, {{kHighGround, kHolds}, {kObjective, kHolds}}},
+        {"july1", Mode::ComputerBoth, {{kHardFight, kHolds}, {kLongFight, kHolds}}},
+        {"july2", Mode::ComputerBoth, {{kHardFight, kTuning}, {kLongFight, kHolds}}},
+        {"july3", Mode::ComputerBoth, {{kHardFight, kTuning}, {kLongFight, kHolds}}},
         {"july1", Mode::Historical, {{kHardFight, kHolds}, {kHistory, kHolds}}},
     };
 }

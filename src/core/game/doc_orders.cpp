@@ -1,0 +1,638 @@
+#include "core/archive/archive_messages.h"
+#include "core/archive/game_file.h"
+#include "core/game/app_options.h"
+#include "core/game/brellhaven_doc.h"
+#include "core/game/settings.h"
+#include "core/host/message_box.h"
+#include "core/host/settings_store.h"
+#include "core/toolkit/calendar.h"
+#include "core/toolkit/format.h"
+#include "core/toolkit/random.h"
+#include "core/toolkit/string_table.h"
+#include "core/units/combat_support.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr const char* kParamsSection = "Params";
+
+// Keeps what is written to it, in order.
+class CCapturingStore final : public host::ISettingsStore
+{
+public:
+    std::optional<std::string> Read(std::string_view, std::string_view) const override { return std::nullopt; }
+    void Write(std::string_view section, std::string_view key, std::string_view value) override
+    {
+        if (section == kParamsSection)
+            m_params.emplace_back(std::string(key), std::string(value));
+    }
+    std::vector<std::pair<std::string, std::string>> m_params;
+};
+
+// The three mornings are found by name; any other game travels with its replay.
+bool IsScenarioName(const std::string& name)
+{
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower == "july1.brv" || lower == "july2.brv" || lower == "july3.brv";
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string WhenText(std::int32_t t)
+{
+    const CBattleTime time(t);
+    return ShortDateText(time) + " " + TimeText(time);
+}
+
+GameFileResult Refused(std::string message)
+{
+    return GameFileResult{false, message, message};
+}
+
+}  // namespace
+
+// ---- What the battle depends on besides the game file
+
+BattleContext CBrellhavenDoc::CaptureContext() const
+{
+    BattleContext c;
+    c.seed = BattleRandom().State();
+    c.speed = m_clock.GetSpeed();
+    c.savedSpeed = g_savedSpeed;
+    c.night = m_clock.IsNight();
+    c.computerBoth = m_computerBoth;
+    c.options = CurrentPlayOptions();
+    CCapturingStore store;
+    SaveSettings(store, g_app, g_params);
+    c.params = std::move(store.m_params);
+    return c;
+}
+
+void CBrellhavenDoc::RestoreContext(const BattleContext& c)
+{
+    host::CMemorySettingsStore store;
+    for (const auto& [key, value] : c.params)
+        store.Write(kParamsSection, key, value);
+    AppSettings ignored;
+    BattleParams params;
+    LoadSettings(store, ignored, params);
+    g_params = params;
+    ApplyPlayOptions(c.options);
+    m_computerBoth = c.computerBoth;
+    g_savedSpeed = c.savedSpeed;
+    m_clock.RestoreLiveState(c.speed, c.night);
+    BattleRandom().Reset(c.seed);
+}
+
+// ---- Recording
+
+void CBrellhavenDoc::OnGameOpened(const std::string& path, const BattleContext& before)
+{
+    m_replaying = false;
+    m_source = ReplayRecord{};
+    m_redo.clear();
+    m_loggedOptions = CurrentPlayOptions();
+    const std::uint64_t hash = GameHash(m_loadedBytes);
+
+    // A game saved with its log goes on with that log, when the log is the game's own.
+    try {
+        ReplayRecord saved = ReadReplayFile(ReplayPathFor(path));
+        if (saved.endHash == hash) {
+            m_log = std::move(saved);
+            m_ticks = m_log.endTick;
+            OrderEntry reload;
+            reload.tick = m_ticks;
+            reload.kind = OrderKind::reload;
+            reload.context = before;
+            reload.gameHash = hash;
+            m_log.entries.push_back(std::move(reload));
+            m_logStarted = true;
+            m_undoFloor = m_log.entries.size();
+            return;
+        }
+    } catch (const CReplayFileError&) {
+        // No log of its own (or an unusable one): a new log starts from this game, and
+        // the next save writes it in that one's place.
+    }
+
+    m_log = ReplayRecord{};
+    const std::string name = FileNameOf(path);
+    if (IsScenarioName(name))
+        m_log.scenario = name;
+    else
+        m_log.game = m_loadedBytes;
+    m_log.startHash = hash;
+    m_log.start = before;
+    m_ticks = 0;
+    m_undoFloor = 0;
+    m_logStarted = true;
+}
+
+void CBrellhavenDoc::RecordOrder(OrderEntry entry)
+{
+    if (m_replaying || !m_logStarted)
+        return;
+    entry.tick = m_ticks;
+    if (IsBrigadeOrder(entry.kind))
+        m_redo.clear();
+    m_log.entries.push_back(std::move(entry));
+}
+
+void CBrellhavenDoc::NoteOptions()
+{
+    const PlayOptions now = CurrentPlayOptions();
+    if (now == m_loggedOptions)
+        return;
+    m_loggedOptions = now;
+    OrderEntry e;
+    e.kind = OrderKind::options;
+    e.options = now;
+    RecordOrder(std::move(e));
+}
+
+bool CBrellhavenDoc::OnTickStarting()
+{
+    if (m_replaying) {
+        if (m_replayDone || !m_replayFault.empty())
+            return false;
+        const std::vector<OrderEntry>& entries = m_source.entries;
+        while (m_cursor < entries.size() && entries[m_cursor].tick == m_ticks) {
+            const OrderEntry& e = entries[m_cursor];
+            // Answers come inside a tick; only a victory scene the designer opened by hand ends
+            // between ticks, and it changes nothing in the battle.
+            if (e.kind == OrderKind::fireAnswer) {
+                StopReplay(StrFormat("The replay has left the battle it recorded: at %s it holds an answer "
+                                     "that nothing asked for.",
+                                     WhenText(m_clock.GetTime())));
+                return false;
+            }
+            ++m_cursor;
+            ApplyReplayEntry(e);
+            if (!m_replayFault.empty())
+                return false;
+        }
+        if (m_cursor < entries.size() && entries[m_cursor].tick < m_ticks) {
+            StopReplay(StrFormat("The replay has left the battle it recorded: at %s an order of an earlier "
+                                 "moment was never given.",
+                                 WhenText(m_clock.GetTime())));
+            return false;
+        }
+        if (m_ticks >= m_source.endTick) {
+            FinishReplay();
+            return false;
+        }
+        ++m_ticks;
+        return true;
+    }
+    NoteOptions();
+    ++m_ticks;
+    return true;
+}
+
+bool CBrellhavenDoc::AnswerFireQuestion(const CUnit& unit)
+{
+    const int index = IndexOfBrigade(&unit);
+    // The clock stands still while the question is open, so no step runs behind it; a
+    // Step in progress stays a Step (and is no new Step of the player's).
+    const bool stepping = m_clock.GetRunState() == CLOCK_STEP;
+    auto goOn = [&] {
+        if (stepping)
+            m_clock.SetState(CLOCK_STEP);
+        else
+            OnStart();
+    };
+    if (m_replaying) {
+        // The clock stops and starts again around the answer as it did in the battle.
+        OnStop();
+        const OrderEntry* answer = TakeReplayAnswer(OrderKind::fireAnswer, index);
+        if (answer)
+            goOn();
+        return answer && answer->value != 0;
+    }
+    OnStop();
+    const std::string question = StrFormat(LoadResString(IDS_FIRE_QUESTION), unit.GetName());
+    const bool yes = host::MessageBox().Show(question, host::MsgButtons::YesNo, host::MsgIcon::Question) ==
+                     host::MsgAnswer::Yes;
+    goOn();
+    OrderEntry e;
+    e.kind = OrderKind::fireAnswer;
+    e.value = yes ? 1 : 0;
+    if (index >= 0) {
+        OrderedBrigade b;
+        b.index = static_cast<std::uint16_t>(index);
+        e.brigades.push_back(b);
+    }
+    RecordOrder(std::move(e));
+    return yes;
+}
+
+void CBrellhavenDoc::ApplyPlayMode(const PlayOptions& options)
+{
+    ApplyPlayOptions(options);
+    m_loggedOptions = options;
+    m_history.Resync(m_clock.GetTime());
+}
+
+void CBrellhavenDoc::SetPlayMode(std::uint16_t playType, std::int32_t side)
+{
+    PlayOptions options = CurrentPlayOptions();
+    options.playType = playType;
+    options.side = side;
+    ApplyPlayMode(options);
+    OrderEntry e;
+    e.kind = OrderKind::playMode;
+    e.options = options;
+    RecordOrder(std::move(e));
+}
+
+int CBrellhavenDoc::IndexOfBrigade(const CPlayingPiece* piece) const
+{
+    for (std::size_t i = 0; i < m_brigades.GetSize(); ++i)
+        if (m_brigades[i] == piece)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// ---- Orders to brigades
+
+COrderGiving::COrderGiving(CBrellhavenDoc* doc, OrderKind kind, const std::vector<CPlayingPiece*>& pieces)
+    : m_doc(doc && !doc->IsReplaying() ? doc : nullptr)
+{
+    m_entry.kind = kind;
+    if (!m_doc)
+        return;
+    for (CPlayingPiece* piece : pieces) {
+        auto* unit = dynamic_cast<CUnit*>(piece);
+        const int index = m_doc->IndexOfBrigade(piece);
+        if (!unit || index < 0)
+            continue;
+        OrderedBrigade b;
+        b.index = static_cast<std::uint16_t>(index);
+        b.before = OrdersOf(*unit);
+        b.position = unit->GetPoint(0);
+        b.movePosition = unit->GetPoint(1);
+        m_entry.brigades.push_back(b);
+        m_units.push_back(unit);
+    }
+}
+
+void COrderGiving::SetPath(std::span<const Point> waypoints, int formation)
+{
+    m_entry.waypoints.assign(waypoints.begin(), waypoints.begin() + std::min<std::size_t>(waypoints.size(), 8));
+    m_entry.value = formation;
+}
+
+bool COrderGiving::Commit()
+{
+    if (!m_doc)
+        return false;
+    bool changed = false;
+    for (std::size_t i = 0; i < m_units.size(); ++i) {
+        OrderedBrigade& b = m_entry.brigades[i];
+        b.after = OrdersOf(*m_units[i]);
+        changed = changed || b.after != b.before;
+    }
+    if (!changed)
+        return false;
+    m_doc->RecordOrder(std::move(m_entry));
+    m_doc = nullptr;
+    return true;
+}
+
+// ---- Undo and redo
+
+bool CBrellhavenDoc::BrigadesStill(const std::vector<OrderedBrigade>& brigades, std::string* why,
+                                   const char* what) const
+{
+    for (const OrderedBrigade& b : brigades) {
+        const CBrigade* brigade = b.index < m_brigades.GetSize() ? m_brigades[b.index] : nullptr;
+        if (!brigade || !brigade->IsOnBoard()) {
+            if (why)
+                *why = StrFormat("Cannot %s: a brigade of that order has left the field.", what);
+            return false;
+        }
+        if (brigade->GetPoint(0) != b.position || brigade->GetPoint(1) != b.movePosition) {
+            if (why)
+                *why = StrFormat("Cannot %s: %s has moved since.", what, brigade->GetName());
+            return false;
+        }
+    }
+    return true;
+}
+
+const OrderEntry* CBrellhavenDoc::UndoCandidate() const
+{
+    for (std::size_t i = m_log.entries.size(); i > m_undoFloor; --i) {
+        const OrderEntry& e = m_log.entries[i - 1];
+        if (IsBrigadeOrder(e.kind) && !e.undone)
+            return &e;
+    }
+    return nullptr;
+}
+
+const OrderEntry* CBrellhavenDoc::RedoCandidate() const
+{
+    return m_redo.empty() ? nullptr : &m_log.entries[m_redo.back()];
+}
+
+bool CBrellhavenDoc::CanUndo(std::string* why) const
+{
+    if (m_replaying) {
+        if (why)
+            *why = "Cannot undo while a replay plays: Take Command first.";
+        return false;
+    }
+    const OrderEntry* e = UndoCandidate();
+    if (!e) {
+        if (why)
+            *why = "Cannot undo: no order has been given since the game was opened.";
+        return false;
+    }
+    const std::string what = std::string("undo the ") + OrderKindName(e->kind) + " order";
+    return BrigadesStill(e->brigades, why, what.c_str());
+}
+
+bool CBrellhavenDoc::Undo()
+{
+    if (!CanUndo())
+        return false;
+    const OrderEntry* candidate = UndoCandidate();
+    const std::size_t index = static_cast<std::size_t>(candidate - m_log.entries.data());
+    OrderEntry& e = m_log.entries[index];
+    OrderEntry undo;
+    undo.kind = OrderKind::undo;
+    undo.value = static_cast<std::int32_t>(index);
+    for (const OrderedBrigade& b : e.brigades) {
+        CBrigade* brigade = m_brigades[b.index];
+        ApplyOrders(*brigade, OrdersOf(*brigade), b.before);
+        OrderedBrigade now = b;
+        now.position = brigade->GetPoint(0);
+        now.movePosition = brigade->GetPoint(1);
+        undo.brigades.push_back(now);
+    }
+    e.undone = true;
+    m_log.entries.push_back(std::move(undo));
+    m_log.entries.back().tick = m_ticks;
+    m_redo.push_back(index);
+    return true;
+}
+
+bool CBrellhavenDoc::CanRedo(std::string* why) const
+{
+    if (m_replaying) {
+        if (why)
+            *why = "Cannot redo while a replay plays: Take Command first.";
+        return false;
+    }
+    if (m_redo.empty()) {
+        if (why)
+            *why = "Cannot redo: no order has been taken back.";
+        return false;
+    }
+    // Still as they stood when the order was taken back: that undo holds the places.
+    const std::size_t target = m_redo.back();
+    for (std::size_t i = m_log.entries.size(); i > 0; --i) {
+        const OrderEntry& u = m_log.entries[i - 1];
+        if (u.kind == OrderKind::undo && static_cast<std::size_t>(u.value) == target) {
+            const std::string what = std::string("redo the ") + OrderKindName(m_log.entries[target].kind) + " order";
+            return BrigadesStill(u.brigades, why, what.c_str());
+        }
+    }
+    return false;
+}
+
+bool CBrellhavenDoc::Redo()
+{
+    if (!CanRedo())
+        return false;
+    const std::size_t index = m_redo.back();
+    m_redo.pop_back();
+    OrderEntry& e = m_log.entries[index];
+    for (const OrderedBrigade& b : e.brigades) {
+        CBrigade* brigade = m_brigades[b.index];
+        ApplyOrders(*brigade, OrdersOf(*brigade), b.after);
+    }
+    e.undone = false;
+    OrderEntry redo;
+    redo.kind = OrderKind::redo;
+    redo.value = static_cast<std::int32_t>(index);
+    redo.tick = m_ticks;
+    m_log.entries.push_back(std::move(redo));
+    return true;
+}
+
+// ---- Saving the log
+
+GameFileResult CBrellhavenDoc::SaveReplay(const std::string& gamePath)
+{
+    if (!m_logStarted)
+        return GameFileResult{};
+    if (!m_replaying)
+        NoteOptions();
+    ReplayRecord record = m_log;
+    record.endTick = m_ticks;
+    record.endTime = m_clock.GetTime();
+    record.endRunState = m_clock.GetRunState();
+    std::vector<std::uint8_t> bytes;
+    try {
+        record.endHash = GameHash(StoreGame());
+        bytes = StoreReplay(record);
+    } catch (const std::exception& e) {
+        return GameFileResult{false, LoadResString(IDS_FAILED_TO_SAVE_DOC), e.what()};
+    }
+    const std::string path = ReplayPathFor(gamePath);
+    try {
+        // The game's one writer: the replay beside a save is replaced whole or not at all.
+        WriteFileSafely(path, bytes);
+    } catch (const CFileException& e) {
+        return GameFileResult{false, ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC),
+                              e.what()};
+    }
+    return GameFileResult{};
+}
+
+// ---- Playing a replay
+
+GameFileResult CBrellhavenDoc::StartReplay(ReplayRecord record, const std::vector<std::string>& scenarioFolders)
+{
+    std::vector<std::uint8_t> bytes = record.game;
+    if (!record.scenario.empty()) {
+        // The first of that name that is the very game the battle began from.
+        bool found = false;
+        bool matched = false;
+        for (const std::string& folder : scenarioFolders) {
+            const std::string path = folder.empty() ? record.scenario : folder + "/" + record.scenario;
+            try {
+                bytes = ReadWholeFile(path, kMaxFileSize);
+            } catch (const CFileException&) {
+                continue;
+            }
+            found = true;
+            if (bytes.size() <= kMaxFileSize && GameHash(bytes) == record.startHash) {
+                matched = true;
+                break;
+            }
+        }
+        if (!found)
+            return Refused(StrFormat("This replay starts from the scenario %s, which cannot be found.",
+                                     record.scenario));
+        if (!matched)
+            return Refused(StrFormat("This replay was recorded from another version of %s; it cannot be "
+                                     "played from this one.",
+                                     record.scenario));
+    }
+
+    RestoreContext(record.start);
+    GameFileResult loaded = LoadGameBytes(bytes);
+    if (!loaded.ok) {
+        m_pathName.clear();
+        m_modified = false;
+        m_logStarted = false;
+        m_replaying = false;
+        return loaded;
+    }
+    m_loadedBytes = bytes;
+    m_pathName.clear();
+    m_modified = false;
+    AfterLoad();
+
+    m_log = ReplayRecord{};
+    m_log.scenario = record.scenario;
+    m_log.game = record.game;
+    m_log.startHash = record.startHash;
+    m_log.start = record.start;
+    m_logStarted = true;
+    m_ticks = 0;
+    m_undoFloor = 0;
+    m_redo.clear();
+    m_source = std::move(record);
+    m_cursor = 0;
+    m_replaying = true;
+    m_replayDone = false;
+    m_replayMatches = false;
+    m_replayFault.clear();
+    m_loggedOptions = CurrentPlayOptions();
+    return GameFileResult{};
+}
+
+void CBrellhavenDoc::ApplyReplayEntry(const OrderEntry& e)
+{
+    switch (e.kind) {
+    case OrderKind::path:
+    case OrderKind::aim:
+    case OrderKind::engagement:
+    case OrderKind::disengagement:
+    case OrderKind::entrench:
+        for (const OrderedBrigade& b : e.brigades) {
+            CBrigade* brigade = b.index < m_brigades.GetSize() ? m_brigades[b.index] : nullptr;
+            if (!brigade || OrdersOf(*brigade) != b.before) {
+                StopReplay(StrFormat("The replay has left the battle it recorded: at %s the %s order finds "
+                                     "brigade %d not as it was.",
+                                     WhenText(m_clock.GetTime()), OrderKindName(e.kind), int(b.index)));
+                return;
+            }
+            ApplyOrders(*brigade, b.before, b.after);
+        }
+        break;
+    case OrderKind::undo:
+    case OrderKind::redo: {
+        const OrderEntry& target = m_log.entries.at(static_cast<std::size_t>(e.value));
+        for (const OrderedBrigade& b : target.brigades) {
+            if (b.index >= m_brigades.GetSize())
+                continue;
+            CBrigade* brigade = m_brigades[b.index];
+            ApplyOrders(*brigade, OrdersOf(*brigade), e.kind == OrderKind::undo ? b.before : b.after);
+        }
+        break;
+    }
+    case OrderKind::speed: ApplySpeed(e.value); break;
+    case OrderKind::step: break;
+    case OrderKind::playMode: ApplyPlayMode(e.options); break;
+    case OrderKind::options:
+        ApplyPlayOptions(e.options);
+        m_loggedOptions = e.options;
+        break;
+    case OrderKind::setTime: GoToTime(e.value); break;
+    case OrderKind::reload: {
+        const std::vector<std::uint8_t> bytes = StoreGame();
+        if (GameHash(bytes) != e.gameHash) {
+            StopReplay(StrFormat("The replay has left the battle it recorded: at %s it does not reach the "
+                                 "game that was saved and opened again there.",
+                                 WhenText(m_clock.GetTime())));
+            return;
+        }
+        RestoreContext(e.context);
+        if (!LoadGameBytes(bytes).ok) {
+            StopReplay("The replay cannot open the game again where the battle did.");
+            return;
+        }
+        AfterLoad();
+        m_loggedOptions = CurrentPlayOptions();
+        break;
+    }
+    case OrderKind::fireAnswer:
+    case OrderKind::victoryChoice: break;
+    }
+    // The log of the replayed battle is the recorded one up to here, so that Take
+    // Command carries on from it.
+    m_log.entries.push_back(e);
+    if (e.kind == OrderKind::undo || e.kind == OrderKind::redo)
+        m_log.entries.at(static_cast<std::size_t>(e.value)).undone = e.kind == OrderKind::undo;
+}
+
+const OrderEntry* CBrellhavenDoc::TakeReplayAnswer(OrderKind kind, int brigade)
+{
+    const std::vector<OrderEntry>& entries = m_source.entries;
+    if (!m_replayFault.empty() || m_replayDone)
+        return nullptr;
+    if (m_cursor >= entries.size() || entries[m_cursor].kind != kind || entries[m_cursor].tick != m_ticks ||
+        (kind == OrderKind::fireAnswer &&
+         (entries[m_cursor].brigades.empty() || entries[m_cursor].brigades.front().index != brigade))) {
+        StopReplay(StrFormat("The replay has left the battle it recorded: at %s the battle asks for a %s "
+                             "that the replay does not hold.",
+                             WhenText(m_clock.GetTime()), OrderKindName(kind)));
+        return nullptr;
+    }
+    const OrderEntry& e = entries[m_cursor++];
+    m_log.entries.push_back(e);
+    return &e;
+}
+
+void CBrellhavenDoc::StopReplay(std::string fault)
+{
+    m_replayFault = std::move(fault);
+    m_clock.SetState(CLOCK_STOPPED);
+}
+
+void CBrellhavenDoc::FinishReplay()
+{
+    m_replayDone = true;
+    // The clock as the player left it when saving; no further tick runs a step.
+    m_clock.SetState(m_source.endRunState);
+    try {
+        m_replayMatches = GameHash(StoreGame()) == m_source.endHash;
+    } catch (const std::exception&) {
+        m_replayMatches = false;
+    }
+}
+
+void CBrellhavenDoc::TakeCommand()
+{
+    if (!m_replaying)
+        return;
+    m_replaying = false;
+    m_replayDone = false;
+    m_replayFault.clear();
+    m_source = ReplayRecord{};
+    m_cursor = 0;
+    m_undoFloor = m_log.entries.size();
+    m_redo.clear();
+    m_loggedOptions = CurrentPlayOptions();
+}

@@ -1,0 +1,223 @@
+#include "core/game/app_options.h"
+#include "core/game/brellhaven_doc.h"
+#include "core/game/order_log.h"
+#include "core/game/test_game_builder.h"
+#include "core/host/scripted_message_box.h"
+#include "core/units/brigade.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+ReplayRecord SampleRecord()
+{
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    ReplayRecord r;
+    r.game = doc.StoreGame();
+    r.startHash = GameHash(r.game);
+    r.start.seed = 77;
+    r.start.params = {{"Wounded", "60"}};
+    OrderEntry path;
+    path.tick = 3;
+    path.kind = OrderKind::path;
+    OrderedBrigade b;
+    b.index = 4;
+    b.before.path.fill(kNoPoint);
+    b.after.path.fill(kNoPoint);
+    b.after.path[0] = {100, 120};
+    path.brigades = {b};
+    path.waypoints = {{100, 120}};
+    OrderEntry undo;
+    undo.tick = 3;
+    undo.kind = OrderKind::undo;
+    undo.value = 0;
+    OrderEntry reload;
+    reload.tick = 9;
+    reload.kind = OrderKind::reload;
+    reload.context.seed = 5;
+    reload.gameHash = 1234;
+    r.entries = {path, undo, reload};
+    r.endTick = 12;
+    r.endTime = kTestGameStartTime + 120;
+    r.endHash = 42;
+    return r;
+}
+
+// The checksum made right again after a change, so that the fields behind it are read.
+std::vector<std::uint8_t> Restamped(std::vector<std::uint8_t> bytes)
+{
+    const std::uint64_t sum = GameHash(std::span(bytes).first(bytes.size() - 8));
+    for (std::size_t i = 0; i < 8; ++i)
+        bytes[bytes.size() - 8 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+    return bytes;
+}
+
+TEST(ReplayFile, StoresAndReadsBackEveryField)
+{
+    const ReplayRecord r = SampleRecord();
+    EXPECT_EQ(ReadReplay(StoreReplay(r)), r);
+}
+
+TEST(ReplayFile, RefusesDamagedFilesWithTheirReason)
+{
+    const std::vector<std::uint8_t> good = StoreReplay(SampleRecord());
+    const std::size_t versionAt = 9;
+    const std::size_t scenarioAt = 11;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* message;
+    };
+    auto flipped = good;
+    flipped[good.size() / 2] ^= 0x40;
+    auto version = good;
+    version[versionAt] = 9;
+    auto truncated = std::vector<std::uint8_t>(good.begin(), good.end() - 30);
+    auto noGame = good;
+    noGame[scenarioAt] = 3;  // a name of three letters, and the game's bytes as well
+    auto forwardUndo = SampleRecord();
+    forwardUndo.entries[1].value = 2;
+    auto endsEarly = SampleRecord();
+    endsEarly.endTick = 4;
+    const Case cases[] = {
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!', '!'},
+         "This is not a replay file."},
+        {"empty", {}, "This is not a replay file."},
+        {"a flipped byte", flipped, "checksum"},
+        {"truncated", truncated, "checksum"},
+        {"truncated and restamped", Restamped(truncated), "damaged"},
+        {"another version", Restamped(version), "another version of the game"},
+        {"both a scenario and a game", Restamped(noGame), "damaged"},
+        {"an undo of a later order", StoreReplay(forwardUndo), "undo of an order"},
+        {"ends before its orders", StoreReplay(endsEarly), "ends before its last order"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ReadReplay(c.bytes);
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const CReplayFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}
+
+TEST(ReplayFile, PathBesideTheGame)
+{
+    EXPECT_EQ(ReplayPathFor("/saves/evening.brv"), "/saves/evening.brvreplay");
+    EXPECT_EQ(ReplayPathFor("/saves/EVENING.BRV"), "/saves/EVENING.brvreplay");
+    EXPECT_EQ(ReplayPathFor("/saves.d/evening"), "/saves.d/evening.brvreplay");
+}
+
+// The test game opened as a player opens a game, so that its log begins.
+class UndoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_app.PlayType = PLAY_FREE;
+        g_app.Side = SIDE_BOTH;
+        CBrellhavenDoc maker;
+        BuildTestGame(maker);
+        for (const auto& b : maker.GetBrigades())
+            if (!b->IsOnBoard())
+                b->SetArrivalTime(kTestGameStartTime + 30 * 86400);
+        ASSERT_TRUE(maker.SaveGame(m_dir / "game.brv").ok);
+        m_doc = std::make_unique<CBrellhavenDoc>();
+        ASSERT_TRUE(m_doc->OnOpenDocument(m_dir / "game.brv"));
+    }
+
+    CBrigade& B(int i) { return *m_doc->GetBrigades()[static_cast<std::size_t>(i)]; }
+
+    template <class F> void Give(OrderKind kind, std::vector<int> brigades, F&& apply)
+    {
+        std::vector<CPlayingPiece*> pieces;
+        for (int i : brigades)
+            pieces.push_back(&B(i));
+        COrderGiving order(m_doc.get(), kind, pieces);
+        for (int i : brigades)
+            apply(B(i));
+        ASSERT_TRUE(order.Commit());
+    }
+    void Tick()
+    {
+        m_doc->OnStart();
+        m_doc->GetClock().OnTimer(m_doc->GetClock().GetTimerId());
+    }
+
+    host::CScriptedMessageBox m_boxes;
+    host::ScopedMessageBox m_guard{m_boxes};
+    TempDir m_dir{"brv-undo-test"};
+    std::unique_ptr<CBrellhavenDoc> m_doc;
+};
+
+TEST_F(UndoTest, TakesBackTheLastOrdersExactlyAndGivesThemAgain)
+{
+    // Brigade 0 marches with a path of its own; 3 and 9 stand.
+    const StandingOrders before0 = OrdersOf(B(0));
+    const StandingOrders before3 = OrdersOf(B(3));
+    const StandingOrders before9 = OrdersOf(B(9));
+    const Point path[] = {{200, 100}, {220, 140}, {260, 150}};
+    Give(OrderKind::path, {0, 3}, [&](CBrigade& b) { b.SetPath(path, 3); });
+    Give(OrderKind::aim, {3, 9}, [](CBrigade& b) { b.SetAim(45, 80); });
+    Give(OrderKind::engagement, {9}, [](CBrigade& b) { b.SetEngagementOrder(2); });
+    const StandingOrders given3 = OrdersOf(B(3));
+    const StandingOrders given9 = OrdersOf(B(9));
+
+    ASSERT_TRUE(m_doc->Undo());
+    ASSERT_TRUE(m_doc->Undo());
+    EXPECT_EQ(OrdersOf(B(9)), before9);
+    EXPECT_EQ(OrdersOf(B(3)).aim, before3.aim);
+    ASSERT_TRUE(m_doc->Undo());
+    EXPECT_EQ(OrdersOf(B(0)), before0);
+    EXPECT_EQ(OrdersOf(B(3)), before3);
+    std::string why;
+    EXPECT_FALSE(m_doc->CanUndo(&why));
+    EXPECT_NE(why.find("no order"), std::string::npos) << why;
+
+    // The log keeps the orders, marked as taken back, and each undo in its place.
+    const std::vector<OrderEntry>& log = m_doc->GetOrderLog().entries;
+    ASSERT_EQ(log.size(), 6u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(log[static_cast<std::size_t>(i)].undone);
+        EXPECT_EQ(log[static_cast<std::size_t>(3 + i)].kind, OrderKind::undo);
+        EXPECT_EQ(log[static_cast<std::size_t>(3 + i)].value, 2 - i);
+    }
+
+    ASSERT_TRUE(m_doc->Redo());
+    ASSERT_TRUE(m_doc->Redo());
+    ASSERT_TRUE(m_doc->Redo());
+    EXPECT_EQ(OrdersOf(B(3)), given3);
+    EXPECT_EQ(OrdersOf(B(9)), given9);
+    EXPECT_FALSE(m_doc->CanRedo());
+    EXPECT_FALSE(m_doc->GetOrderLog().entries[0].undone);
+
+    // A new order after an undo leaves nothing to redo.
+    ASSERT_TRUE(m_doc->Undo());
+    Give(OrderKind::disengagement, {9}, [](CBrigade& b) { b.SetDisengagementOrder(2); });
+    EXPECT_FALSE(m_doc->CanRedo());
+}
+
+TEST_F(UndoTest, RefusedOnceABrigadeOfTheOrderHasMoved)
+{
+    const Point path[] = {{200, 100}};
+    Give(OrderKind::path, {0}, [&](CBrigade& b) { b.SetPath(path, 1); });
+    Give(OrderKind::entrench, {3}, [](CBrigade& b) { b.BeginEntrenching(); });
+    // Brigade 3 stands: its order can still be taken back after the step...
+    Tick();
+    std::string why;
+    EXPECT_TRUE(m_doc->CanUndo(&why)) << why;
+    ASSERT_TRUE(m_doc->Undo());
+    EXPECT_EQ(B(3).GetEntrenchment(), 0);
+    // ...but brigade 0 has marched, so its path stays.
+    EXPECT_FALSE(m_doc->CanUndo(&why));
+    EXPECT_NE(why.find(B(0).GetName() + " has moved since"), std::string::npos) << why;
+    EXPECT_FALSE(m_doc->Undo());
+    EXPECT_EQ(B(0).GetPathSlots()[0], path[0]);
+}
+
+}  // namespace

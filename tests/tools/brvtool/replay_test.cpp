@@ -1,0 +1,393 @@
+#include "brvtool/battle_report.h"
+#include "brvtool/cli.h"
+#include "brvtool/replay_run.h"
+#include "core/archive/game_file.h"
+#include "core/game/app_options.h"
+#include "core/game/brellhaven_doc.h"
+#include "core/game/settings.h"
+#include "core/game/test_game_builder.h"
+#include "core/host/map_view.h"
+#include "core/host/scripted_message_box.h"
+#include "core/host/settings_store.h"
+#include "core/host/shell.h"
+#include "core/toolkit/data_paths.h"
+#include "core/toolkit/helpers.h"
+#include "core/toolkit/random.h"
+#include "core/units/brigade.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const std::string& path)
+{
+    return ReadWholeFile(path, 64u << 20);
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFileOf(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string LastLine(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    std::string last;
+    while (std::getline(in, line))
+        if (!line.empty())
+            last = line;
+    return last;
+}
+
+// Victory scenes end with Continue Battle, as a player who plays on would.
+class ContinueScenes final : public host::IScenes
+{
+public:
+    void RunNight(int, const SideStats&, const SideStats&) override {}
+    int RunVictory(int, int, const SideStats&, const SideStats&) override { return host::kVictoryContinue; }
+};
+
+// A battle played as in the game, but with orders from the test: the player's session
+// from opening a game to saving it, with every event written down.
+class PlayedBattle
+{
+public:
+    PlayedBattle(std::uint16_t playType, std::int32_t side) : m_settings(m_store)
+    {
+        LoadSettings(g_app);
+        g_params = BattleParams{};
+        g_app.PlayType = playType;
+        g_app.Side = side;
+        ResetRandomGenerators();
+        m_boxes.SetFallback(host::MsgAnswer::Yes);
+        host::SetScenes(&m_scenes);
+        m_doc = std::make_unique<CBrellhavenDoc>();
+        m_doc->GetHistory().Load(DataFilePath(DATA_TEXT, "history.txt"), &m_doc->GetFieldNotes(),
+                                 &host::MapWindow());
+        m_log = std::make_unique<brvtool::CEventLog>(*m_doc, &m_events);
+        SetBattleEvents(m_log.get());
+        m_doc->GetFieldNotes().AddObserver(m_log.get());
+    }
+    ~PlayedBattle()
+    {
+        m_doc->GetFieldNotes().RemoveObserver(m_log.get());
+        SetBattleEvents(nullptr);
+        host::SetScenes(nullptr);
+    }
+
+    CBrellhavenDoc& Doc() { return *m_doc; }
+    CBrigade& Brigade(int i) { return *m_doc->GetBrigades()[static_cast<std::size_t>(i)]; }
+
+    void Open(const std::string& path)
+    {
+        const std::size_t shown = m_boxes.Calls().size();
+        ASSERT_TRUE(m_doc->OnOpenDocument(path))
+            << (m_boxes.Calls().size() > shown ? m_boxes.Calls().back().text : std::string()) << " "
+            << m_doc->LoadGame(path).detail;
+    }
+    void Save(const std::string& path) { ASSERT_TRUE(m_doc->OnSaveDocument(path)); }
+    void Ticks(int n)
+    {
+        CTimeMgr& clock = m_doc->GetClock();
+        for (int i = 0; i < n; ++i) {
+            if (!clock.IsRunning())
+                m_doc->OnStart();
+            clock.OnTimer(clock.GetTimerId());
+        }
+    }
+    // One tick by the Step command, from a stopped clock.
+    void Step()
+    {
+        m_doc->OnStop();
+        m_doc->OnStep();
+        m_doc->GetClock().OnTimer(m_doc->GetClock().GetTimerId());
+    }
+    void Path(std::vector<int> brigades, std::vector<Point> points)
+    {
+        std::vector<CPlayingPiece*> pieces;
+        for (int i : brigades)
+            pieces.push_back(&Brigade(i));
+        COrderGiving order(m_doc.get(), OrderKind::path, pieces);
+        order.SetPath(points, 0);
+        for (CPlayingPiece* p : pieces)
+            p->SetPath(points.data(), static_cast<int>(points.size()));
+        order.Commit();
+    }
+    template <class F> void Order(OrderKind kind, std::vector<int> brigades, F&& apply)
+    {
+        std::vector<CPlayingPiece*> pieces;
+        for (int i : brigades)
+            pieces.push_back(&Brigade(i));
+        COrderGiving order(m_doc.get(), kind, pieces);
+        for (int i : brigades)
+            apply(Brigade(i));
+        order.Commit();
+    }
+
+    // What was written since the mark, dropped: a stretch the player abandoned by
+    // opening the saved game again.
+    std::size_t Mark() const { return m_events.str().size(); }
+    void DropSince(std::size_t mark)
+    {
+        const std::string kept = m_events.str().substr(0, mark);
+        m_events.str(kept);
+        m_events.seekp(0, std::ios::end);
+    }
+    std::string Events() const { return m_events.str(); }
+    std::string Outcome() const { return brvtool::OutcomeJson(*m_doc, m_doc->GetTicks(), *m_log).dump(); }
+    const host::CScriptedMessageBox& Boxes() const { return m_boxes; }
+
+private:
+    host::CMemorySettingsStore m_store;
+    host::ScopedSettings m_settings;
+    host::CScriptedMessageBox m_boxes;
+    host::ScopedMessageBox m_boxGuard{m_boxes};
+    ContinueScenes m_scenes;
+    std::ostringstream m_events;
+    std::unique_ptr<CBrellhavenDoc> m_doc;
+    std::unique_ptr<brvtool::CEventLog> m_log;
+};
+
+struct Replayed
+{
+    int code = 0;
+    std::string out;
+    std::string err;
+    std::string events;
+};
+
+Replayed Replay(const std::string& file, const std::string& eventsPath, const std::string& save = {})
+{
+    brvtool::ReplayOptions options;
+    options.file = file;
+    options.events = eventsPath;
+    options.save = save;
+    std::ostringstream out;
+    std::ostringstream err;
+    Replayed r;
+    r.code = brvtool::RunReplay(options, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    if (!eventsPath.empty())
+        r.events = FileText(eventsPath);
+    return r;
+}
+
+// The test game with a Union brigade that asks before it fires standing next to a
+// Confederate brigade that only holds: the question comes in the first step.
+std::string WriteFacingGame(const TempDir& dir)
+{
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    // The test game's reinforcements have no road to come by: they stay away.
+    for (const auto& b : doc.GetBrigades())
+        if (!b->IsOnBoard())
+            b->SetArrivalTime(kTestGameStartTime + 30 * 86400);
+    CBrigade& asker = *doc.GetBrigades()[3];
+    CBrigade& holder = *doc.GetBrigades()[66];
+    for (CBrigade* b : {&asker, &holder}) {
+        const Point none = kNoPoint;
+        b->SetPath(&none, 1);
+    }
+    asker.SetPoint(300, 200, 0);
+    asker.SetPoint(300, 200, 1);
+    asker.SetEngagementOrder(3);
+    asker.SetAim(180, 0);
+    holder.SetPoint(308, 200, 0);
+    holder.SetPoint(308, 200, 1);
+    holder.SetEngagementOrder(0);
+    const std::string path = dir / "facing.brv";
+    EXPECT_TRUE(doc.SaveGame(path).ok);
+    return path;
+}
+
+TEST(BrvtoolReplay, ScriptedBattleWithReloadReplaysToTheSameEventsOutcomeAndGame)
+{
+    const TempDir dir("brv-replay-test");
+    const std::string start = WriteFacingGame(dir);
+    const std::string midway = dir / "midway.brv";
+    const std::string final = dir / "final.brv";
+
+    std::string events;
+    std::string outcome;
+    {
+        PlayedBattle battle(PLAY_FREE, SIDE_BOTH);
+        battle.Open(start);
+        battle.Doc().OnSpeed(SPEED_NORMAL);
+        battle.Ticks(12);
+        // Paths for two Union brigades towards the Confederates, one on its own.
+        battle.Path({0, 6}, {{200, 120}, {320, 160}});
+        battle.Path({12}, {{300, 220}});
+        battle.Order(OrderKind::aim, {9}, [](CBrigade& b) { b.SetAim(90, 70); });
+        battle.Order(OrderKind::engagement, {0, 6, 12}, [](CBrigade& b) { b.SetEngagementOrder(1); });
+        battle.Order(OrderKind::disengagement, {69}, [](CBrigade& b) { b.SetDisengagementOrder(2); });
+        battle.Ticks(30);
+        battle.Doc().OnSpeed(SPEED_FAST);
+        battle.Step();
+        battle.Ticks(40);
+        battle.Order(OrderKind::entrench, {15}, [](CBrigade& b) { b.BeginEntrenching(); });
+        battle.Save(midway);
+        const std::size_t mark = battle.Mark();
+
+        // Played on past the save, then abandoned by opening the saved game again.
+        battle.Path({18}, {{100, 100}});
+        battle.Ticks(25);
+        battle.DropSince(mark);
+        battle.Open(midway);
+
+        battle.Path({66, 72}, {{250, 200}});
+        battle.Doc().OnSpeed(SPEED_TURBO);
+        battle.Ticks(90);
+        battle.Save(final);
+        events = battle.Events();
+        outcome = battle.Outcome();
+        // The battle asked its question, and the log holds the answer.
+        ASSERT_FALSE(battle.Boxes().Calls().empty());
+        bool answered = false;
+        for (const OrderEntry& e : battle.Doc().GetOrderLog().entries)
+            answered = answered || e.kind == OrderKind::fireAnswer;
+        EXPECT_TRUE(answered);
+    }
+    ASSERT_NE(events.find("\"event\""), std::string::npos);
+
+    const std::string replayedGame = dir / "replayed.brv";
+    const Replayed r = Replay(ReplayPathFor(final), dir / "replayed.jsonl", replayedGame);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(LastLine(r.out), outcome);
+    EXPECT_EQ(r.events, events);
+    EXPECT_EQ(FileBytes(replayedGame), FileBytes(final));
+
+    // The midway file's own replay ends where that save was made.
+    const Replayed m = Replay(ReplayPathFor(midway), "", dir / "replayed-midway.brv");
+    ASSERT_EQ(m.code, 0) << m.err;
+    EXPECT_EQ(FileBytes(dir / "replayed-midway.brv"), FileBytes(midway));
+}
+
+TEST(BrvtoolReplay, BattleThroughTheNightWithASpeedChosenInItReplaysExactly)
+{
+    const TempDir dir("brv-replay-test");
+    const std::string start = WriteFacingGame(dir);
+    const std::string saved = dir / "morning.brv";
+    std::string events;
+    std::string outcome;
+    {
+        PlayedBattle battle(PLAY_FREE, SIDE_BOTH);
+        battle.Open(start);
+        battle.Doc().OnSpeed(SPEED_FAST);
+        ASSERT_TRUE(battle.Doc().SetDateTime("7/1/00", "7:40 PM"));
+        battle.Path({0}, {{200, 120}});
+        battle.Ticks(70);
+        ASSERT_TRUE(battle.Doc().GetClock().IsNight());
+        // Chosen during the night: the morning brings it back.
+        battle.Doc().OnSpeed(SPEED_TURBO);
+        battle.Ticks(40);
+        ASSERT_FALSE(battle.Doc().GetClock().IsNight());
+        battle.Save(saved);
+        events = battle.Events();
+        outcome = battle.Outcome();
+    }
+    ASSERT_NE(events.find("\"night\""), std::string::npos);
+    const Replayed r = Replay(ReplayPathFor(saved), dir / "replayed.jsonl", dir / "replayed.brv");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(LastLine(r.out), outcome);
+    EXPECT_EQ(r.events, events);
+    EXPECT_EQ(FileBytes(dir / "replayed.brv"), FileBytes(saved));
+}
+
+TEST(BrvtoolReplay, ScenarioBattleReplaysFromTheScenarioBesideTheProgram)
+{
+    const TempDir dir("brv-replay-test");
+    // A copy of the first morning, under its own name, so that the log names the scenario.
+    const std::string scenario = dir / "july1.brv";
+    std::filesystem::copy_file(ModuleFolder() + "/july1.brv", scenario);
+    const std::string saved = dir / "afternoon.brv";
+    std::string outcome;
+    {
+        PlayedBattle battle(PLAY_FREE, SIDE_UNION);
+        battle.Open(scenario);
+        battle.Doc().OnSpeed(SPEED_TURBO);
+        battle.Ticks(60);
+        int first = -1;
+        for (int i = 0; i < 66 && first < 0; ++i)
+            if (battle.Brigade(i).IsOnBoard())
+                first = i;
+        ASSERT_GE(first, 0);
+        battle.Path({first}, {{320, 200}});
+        battle.Ticks(120);
+        battle.Save(saved);
+        EXPECT_EQ(battle.Doc().GetOrderLog().scenario, "july1.brv");
+        EXPECT_TRUE(battle.Doc().GetOrderLog().game.empty());
+        outcome = battle.Outcome();
+    }
+    const Replayed r = Replay(ReplayPathFor(saved), "");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(LastLine(r.out), outcome);
+}
+
+TEST(BrvtoolReplay, ReplayOfAnotherStartingGameIsRefused)
+{
+    const TempDir dir("brv-replay-test");
+    const std::string start = WriteFacingGame(dir);
+    const std::string saved = dir / "saved.brv";
+    {
+        PlayedBattle battle(PLAY_FREE, SIDE_BOTH);
+        battle.Open(start);
+        battle.Ticks(6);
+        battle.Path({0}, {{200, 120}});
+        battle.Ticks(30);
+        battle.Save(saved);
+    }
+    const ReplayRecord good = ReadReplayFile(ReplayPathFor(saved));
+
+    // Another starting game: the same test game, one brigade elsewhere.
+    ReplayRecord other = good;
+    {
+        CBrellhavenDoc doc;
+        ASSERT_TRUE(doc.LoadGameBytes(other.game).ok);
+        doc.GetBrigades()[0]->SetPoint(100, 300, 0);
+        doc.GetBrigades()[0]->SetPoint(100, 300, 1);
+        other.game = doc.StoreGame();
+        other.startHash = GameHash(other.game);
+    }
+    const std::string otherPath = dir / "other.brvreplay";
+    WriteFileOf(otherPath, StoreReplay(other));
+    const Replayed refusedOther = Replay(otherPath, "");
+    EXPECT_EQ(refusedOther.code, 1);
+    EXPECT_NE(refusedOther.err.find("left the battle it recorded"), std::string::npos) << refusedOther.err;
+
+    // A scenario that is not the one the replay was recorded from.
+    ReplayRecord scenario = good;
+    scenario.game.clear();
+    scenario.scenario = "july1.brv";
+    const std::string scenarioPath = dir / "scenario.brvreplay";
+    WriteFileOf(scenarioPath, StoreReplay(scenario));
+    const Replayed refusedScenario = Replay(scenarioPath, "");
+    EXPECT_EQ(refusedScenario.code, 1);
+    EXPECT_NE(refusedScenario.err.find("another version of july1.brv"), std::string::npos) << refusedScenario.err;
+
+    // The game beside a replay that is not its own does not continue that replay.
+    PlayedBattle again(PLAY_FREE, SIDE_BOTH);
+    std::filesystem::copy_file(start, dir / "foreign.brv");
+    std::filesystem::copy_file(ReplayPathFor(saved), ReplayPathFor(dir / "foreign.brv"));
+    again.Open(dir / "foreign.brv");
+    EXPECT_TRUE(again.Doc().GetOrderLog().entries.empty());
+    EXPECT_EQ(again.Doc().GetTicks(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "brvtool/battle_report.h"
+#include "brvtool/commands.h"
+#include "brvtool/replay_run.h"
+
+#include "core/game/app_options.h"
+#include "core/game/brellhaven_doc.h"
+#include "core/game/settings.h"
+#include "core/host/map_view.h"
+#include "core/host/scripted_message_box.h"
+#include "core/host/settings_store.h"
+#include "core/host/shell.h"
+#include "core/toolkit/calendar.h"
+#include "core/toolkit/data_paths.h"
+#include "core/toolkit/helpers.h"
+#include "core/toolkit/random.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+namespace brvtool {
+
+namespace {
+
+// The scenes close at once: the replay itself says how the victory scene ended.
+class QuietScenes final : public host::IScenes
+{
+public:
+    void RunNight(int, const SideStats&, const SideStats&) override {}
+    int RunVictory(int, int, const SideStats&, const SideStats&) override { return host::kVictoryCancel; }
+};
+
+class NoAppCommands final : public host::IAppCommands
+{
+public:
+    void PostCloseRequest() override {}
+    void NewGame() override {}
+};
+
+}  // namespace
+
+int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err)
+{
+    const std::string me = "brvtool replay: " + options.file + ": ";
+    std::optional<CBattleTime> until;
+    if (!options.until.empty()) {
+        until = ParseBattleTime(options.until);
+        if (!until) {
+            err << "brvtool replay: --until wants a battle time like \"7/1/00 2:00 PM\", not \"" << options.until
+                << "\"\n";
+            return 2;
+        }
+    }
+
+    ReplayRecord record;
+    try {
+        record = ReadReplayFile(options.file);
+    } catch (const CReplayFileError& e) {
+        err << me << e.what() << '\n';
+        return 1;
+    }
+
+    // The settings and the battle generator are the replay's own, whatever this machine holds.
+    host::CMemorySettingsStore store;
+    host::ScopedSettings scopedSettings(store);
+    LoadSettings(g_app);
+    g_params = BattleParams{};
+    ResetRandomGenerators();
+
+    host::CScriptedMessageBox boxes;
+    QuietScenes scenes;
+    NoAppCommands commands;
+    host::ScopedMessageBox boxGuard(boxes);
+    host::SetScenes(&scenes);
+    host::SetAppCommands(&commands);
+    struct Uninstall
+    {
+        ~Uninstall()
+        {
+            host::SetScenes(nullptr);
+            host::SetAppCommands(nullptr);
+            SetBattleEvents(nullptr);
+        }
+    } uninstall;
+
+    auto doc = std::make_unique<CBrellhavenDoc>();
+    doc->GetHistory().Load(DataFilePath(DATA_TEXT, "history.txt"), &doc->GetFieldNotes(), &host::MapWindow());
+
+    std::ofstream eventFile;
+    if (!options.events.empty()) {
+        eventFile.open(options.events, std::ios::binary | std::ios::trunc);
+        if (!eventFile) {
+            err << "brvtool replay: cannot write " << options.events << '\n';
+            return 1;
+        }
+    }
+    CEventLog log(*doc, eventFile.is_open() ? &eventFile : nullptr);
+    SetBattleEvents(&log);
+    doc->GetFieldNotes().AddObserver(&log);
+
+    // A scenario is the game's own (in its data folder), or else the one beside the replay.
+    const std::string beside = std::filesystem::path(options.file).parent_path().string();
+    const GameFileResult started =
+        doc->StartReplay(std::move(record), {DataFolder(), beside.empty() ? "." : beside});
+    if (!started.ok) {
+        doc->GetFieldNotes().RemoveObserver(&log);
+        err << me << started.message << '\n';
+        return 1;
+    }
+
+    CTimeMgr& clock = doc->GetClock();
+    while (!doc->IsReplayFinished() && doc->GetReplayFault().empty() &&
+           (!until || clock.GetTime() < until->GetTime())) {
+        // The player's pauses are not part of the battle: the replay runs straight through.
+        if (!clock.IsRunning())
+            doc->OnStart();
+        clock.OnTimer(clock.GetTimerId());
+    }
+    doc->GetFieldNotes().RemoveObserver(&log);
+
+    if (!options.save.empty()) {
+        const GameFileResult saved = doc->SaveGame(options.save);
+        if (!saved.ok) {
+            err << "brvtool replay: " << options.save << ": " << saved.message << " (" << saved.detail << ")\n";
+            return 1;
+        }
+    }
+    out << OutcomeJson(*doc, doc->GetTicks(), log).dump() << '\n';
+
+    if (!doc->GetReplayFault().empty()) {
+        err << me << doc->GetReplayFault() << '\n';
+        return 1;
+    }
+    if (doc->IsReplayFinished() && !doc->ReplayReachedSavedGame()) {
+        err << me << "the replay does not reach the game that was saved beside it.\n";
+        return 1;
+    }
+    return 0;
+}
+
+void AddReplayCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands)
+{
+    auto options = std::make_shared<ReplayOptions>();
+    CLI::App* replay = app.add_subcommand("replay", "Play a saved battle again from its replay file, without a window");
+    replay->add_option("FILE", options->file, "The replay file (.brvreplay)")->required();
+    replay->add_option("--events", options->events, "Write what happened as one JSON object a line");
+    replay->add_option("--until", options->until,
+                       "Battle time to stop at, as \"M/D/YY H:MM AM\" (default: the end of the replay)");
+    replay->add_option("--save", options->save, "Write the game file where the replay stopped");
+    commands.push_back({replay, [options, &out, &err] { return RunReplay(*options, out, err); }});
+}
+
+}  // namespace brvtool
