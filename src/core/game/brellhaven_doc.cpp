@@ -20,10 +20,15 @@ CBrellhavenDoc* g_pDoc = nullptr;
 namespace {
 
 constexpr std::uint32_t IDS_SAVE_CHANGES = 6;
+constexpr std::uint32_t IDS_RECORD_NOT_READ = 1410;
 
 GameFileResult Failure(std::string message, std::string detail)
 {
-    return GameFileResult{false, std::move(message), std::move(detail)};
+    GameFileResult result;
+    result.ok = false;
+    result.message = std::move(message);
+    result.detail = std::move(detail);
+    return result;
 }
 
 GameFileResult FormatFailure(std::string detail)
@@ -38,6 +43,46 @@ bool IsInvalidTarget(const std::string& path)
         return true;
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+namespace {
+
+// The record beside a game just loaded, if there is one and it belongs to that game.
+std::optional<CBattleRecord> ReadRecordBeside(const std::string& gamePath, const CBrellhavenDoc& doc,
+                                              std::string& problem)
+{
+    const std::string path = RecordPathFor(gamePath);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadWholeFile(path, kMaxRecordFileSize);
+    } catch (const CFileException& e) {
+        problem = path + ": " + e.what();
+        return std::nullopt;
+    }
+    if (bytes.size() > kMaxRecordFileSize) {
+        problem = path + ": the file is larger than any battle record";
+        return std::nullopt;
+    }
+    CBattleRecord::ReadResult read =
+        CBattleRecord::Read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!read.record) {
+        problem = path + ": " + read.error;
+        return std::nullopt;
+    }
+    // A record left beside a game that was saved again without it tells another battle.
+    if (read.record->GetStateTime() != doc.GetClock().GetTime() ||
+        read.record->Brigades().size() != doc.GetBrigades().GetSize() ||
+        read.record->Zones().size() != doc.GetBoard().GetZoneCount()) {
+        problem = path + ": the record belongs to another game or another moment of it";
+        return std::nullopt;
+    }
+    return std::move(read.record);
 }
 
 }  // namespace
@@ -105,12 +150,22 @@ GameFileResult CBrellhavenDoc::LoadGame(const std::string& path)
         result.emptied = true;
         return result;
     }
-    return LoadGameBytes(bytes);
+    GameFileResult result = LoadGameBytes(bytes);
+    if (result.ok) {
+        std::optional<CBattleRecord> record = ReadRecordBeside(path, *this, result.recordProblem);
+        if (record) {
+            m_record = std::move(*record);
+            m_recordRestored = true;
+        }
+    }
+    return result;
 }
 
 GameFileResult CBrellhavenDoc::LoadGameBytes(std::span<const std::uint8_t> bytes)
 {
     DeleteContents();
+    m_record.Clear();
+    m_recordRestored = false;
     if (bytes.empty()) {
         GameFileResult result = FormatFailure("the file is empty");
         result.emptied = true;
@@ -160,6 +215,19 @@ GameFileResult CBrellhavenDoc::SaveGame(const std::string& path)
         return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC), e.what());
     }
 
+    GameFileResult result = WriteFileSafely(path, bytes);
+    if (result.ok) {
+        // The record goes beside the game; the game is saved whatever becomes of it.
+        const GameFileResult record = SaveRecord(RecordPathFor(path));
+        if (!record.ok) {
+            result.recordProblem = record.message + " (" + record.detail + ")";
+        }
+    }
+    return result;
+}
+
+GameFileResult CBrellhavenDoc::WriteFileSafely(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
     std::optional<CAtomicFile> file;
     try {
         file.emplace(path);
@@ -173,6 +241,18 @@ GameFileResult CBrellhavenDoc::SaveGame(const std::string& path)
     }
     return GameFileResult{};
 }
+
+GameFileResult CBrellhavenDoc::SaveRecord(const std::string& path)
+{
+    if (!m_record.IsStarted()) {
+        m_record.Start(*this);
+    }
+    m_record.CaptureState(*this);
+    const std::string text = m_record.Store();
+    return WriteFileSafely(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+
 
 bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
 {
@@ -189,6 +269,9 @@ bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
     m_pathName = path;
     m_modified = false;
     AfterLoad();
+    if (!result.recordProblem.empty()) {
+        host::MessageBox().Show(LoadResString(IDS_RECORD_NOT_READ), host::MsgButtons::Ok, host::MsgIcon::Information);
+    }
     return true;
 }
 
@@ -205,6 +288,12 @@ void CBrellhavenDoc::AfterLoad()
     host::Selection().ClearSelection();
     m_clock.ShowTime();
     m_brigades.SetLinksAll(&m_fieldNotes, view);
+    if (m_recordRestored) {
+        m_record.Resume(*this);
+    } else {
+        m_record.Start(*this);
+    }
+    m_recordRestored = false;
     // Last, so that whatever the clock starts for the loaded time finds the
     // whole game in place.
     m_clock.AfterLoad();

@@ -2,6 +2,7 @@
 
 #include "core/archive/object.h"
 #include "core/board/war_game_board.h"
+#include "core/game/battle_record.h"
 #include "core/game/field_notes.h"
 #include "core/game/history_list.h"
 #include "core/game/zone_notes.h"
@@ -31,6 +32,10 @@ struct GameFileResult
     std::string detail;
     // A failed load that got as far as emptying the game in hand.
     bool emptied = false;
+    // The battle record beside the game file: why it was not read back or not written
+    // (empty when it was, or when there was none to read). It never fails the game's load
+    // or save.
+    std::string recordProblem;
 };
 
 // The game document: owns the whole game state, saves it to and loads it from
@@ -70,6 +75,16 @@ public:
     GameFileResult SaveGame(const std::string& path);
     // The game as the bytes of a game file; throws CArchiveException.
     std::vector<std::uint8_t> StoreGame();
+    // Writes bytes to path the way a game is saved: the target is replaced only once
+    // the new content is complete on disk. Used for the files that live beside a game.
+    GameFileResult WriteFileSafely(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+    // The course of the battle since the game began (or since it was loaded without
+    // its record), saved beside the game file and read back with it.
+    CBattleRecord& GetRecord() { return m_record; }
+    const CBattleRecord& GetRecord() const { return m_record; }
+    // The record brought up to the moment and written to path.
+    GameFileResult SaveRecord(const std::string& path);
 
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
@@ -147,6 +162,9 @@ private:
     CHistoricalScript m_script;
     CHistoryList m_history;
     CZoneNoteList m_zoneNotes;
+    CBattleRecord m_record;
+    // The record read back with the game in hand, until AfterLoad takes it up.
+    bool m_recordRestored = false;
     std::int32_t m_wasRunning = 0;
     std::int32_t m_tsWasVisible = 0;
     std::int32_t m_fnWasVisible = 0;

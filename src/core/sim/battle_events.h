@@ -18,5 +18,8 @@ public:
                             const SideStats& /*confederate*/) {}
 };
 
+// Where the rules report: the game's battle record and the installed listener.
 IBattleEvents& BattleEvents();
+// The listener alone (the stand-in when none is installed).
+IBattleEvents& InstalledBattleEvents();
 void SetBattleEvents(IBattleEvents* events);
