@@ -25,6 +25,7 @@ void AddRunCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vec
         ->capture_default_str()
         ->check(CLI::IsMember({"yes", "no"}));
     run->add_option("--save", options->save, "Write the game file at the end");
+    run->add_option("--record", options->record, "Write the battle record (as saved beside a game) at the end");
     run->add_option("--events", options->events, "Write what happened as one JSON object a line");
     run->add_option("--script", options->script, "The historical script (default: the data folder's script.txt)");
     run->add_option("--history", options->history,

@@ -240,6 +240,12 @@ private:
         if (text.size() > kMaxRecordFileSize) {
             throw Fault{"the file is larger than any battle record"};
         }
+        if (text.empty()) {
+            throw Fault{"the file is empty"};
+        }
+        if (text.substr(0, kMagic.size() + 1) != std::string(kMagic) + ' ') {
+            throw Fault{"not a battle record"};
+        }
         CBattleRecord r;
         r.m_started = true;
         std::size_t pos = 0;

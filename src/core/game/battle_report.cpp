@@ -1,0 +1,212 @@
+#include "core/game/battle_report.h"
+
+#include "core/toolkit/calendar.h"
+#include "core/toolkit/string_table.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr std::uint32_t IDS_WINNER_UNION = 304;
+constexpr std::uint32_t IDS_BASIS_FIRST = 320;
+constexpr int kBasisCount = 8;
+
+void AddBrigade(FormationRow& row, const RecordBrigade& b)
+{
+    row.initialStrength += b.initialStrength;
+    row.dead += b.dead;
+    row.wounded += b.wounded;
+    row.missing += b.missing;
+    ++row.brigades;
+    if (b.state == kBrigadeEliminated) {
+        ++row.eliminated;
+    }
+}
+
+bool HasJoined(const RecordBrigade& b)
+{
+    return b.state != kBrigadePending;
+}
+
+}  // namespace
+
+std::uint32_t FormationRow::PercentLost() const
+{
+    return initialStrength == 0 ? 0
+                                : static_cast<std::uint32_t>(std::uint64_t{Casualties()} * 100 / initialStrength);
+}
+
+const char* SideName(int side)
+{
+    return side == 0 ? "Union" : "Confederate";
+}
+
+FormationRow SideTotals(const CBattleRecord& record, int side)
+{
+    FormationRow row;
+    row.level = FormationRow::kArmy;
+    row.side = side;
+    row.name = side == 0 ? "Army of the Potomac" : "Army of Northern Virginia";
+    for (const RecordBrigade& b : record.Brigades()) {
+        if (static_cast<int>(b.side) == side && HasJoined(b)) {
+            AddBrigade(row, b);
+        }
+    }
+    return row;
+}
+
+std::vector<FormationRow> FormationTable(const CBattleRecord& record)
+{
+    std::vector<FormationRow> rows;
+    const auto& corps = record.Corps();
+    const auto& divisions = record.Divisions();
+    for (int side = 0; side < 2; ++side) {
+        rows.push_back(SideTotals(record, side));
+        for (std::size_t c = 0; c < corps.size(); ++c) {
+            FormationRow corpsRow;
+            corpsRow.level = FormationRow::kCorps;
+            corpsRow.side = side;
+            corpsRow.name = corps[c].name;
+            std::vector<FormationRow> divisionRows;
+            for (std::size_t d = 0; d < divisions.size(); ++d) {
+                FormationRow divisionRow;
+                divisionRow.level = FormationRow::kDivision;
+                divisionRow.side = side;
+                divisionRow.name = divisions[d].name;
+                for (const RecordBrigade& b : record.Brigades()) {
+                    if (b.corps == c && b.division == d && static_cast<int>(b.side) == side && HasJoined(b)) {
+                        AddBrigade(divisionRow, b);
+                        AddBrigade(corpsRow, b);
+                    }
+                }
+                if (divisionRow.brigades != 0) {
+                    divisionRows.push_back(std::move(divisionRow));
+                }
+            }
+            if (corpsRow.brigades != 0) {
+                rows.push_back(std::move(corpsRow));
+                rows.insert(rows.end(), divisionRows.begin(), divisionRows.end());
+            }
+        }
+    }
+    return rows;
+}
+
+std::vector<ZoneLoss> ZoneLosses(const CBattleRecord& record)
+{
+    std::vector<ZoneLoss> out;
+    for (std::size_t z = 0; z < record.Zones().size(); ++z) {
+        ZoneLoss loss{record.Zones()[z].name, record.Zones()[z].number, {}};
+        if (!record.Samples().empty() && z < record.Samples().back().zoneLosses.size()) {
+            loss.losses = record.Samples().back().zoneLosses[z];
+        }
+        out.push_back(std::move(loss));
+    }
+    return out;
+}
+
+std::vector<NightSpan> NightsOf(const CBattleRecord& record)
+{
+    std::vector<NightSpan> nights;
+    for (const RecordEvent& e : record.Events()) {
+        if (e.kind != RecordEventKind::Nightfall) {
+            continue;
+        }
+        NightSpan span{e.time, std::max(e.time, record.GetStateTime())};
+        for (const RecordSample& s : record.Samples()) {
+            if (s.time > e.time) {
+                span.to = s.time;
+                break;
+            }
+        }
+        nights.push_back(span);
+    }
+    return nights;
+}
+
+std::vector<std::int32_t> DayBoundaries(const CBattleRecord& record)
+{
+    std::vector<std::int32_t> out;
+    if (record.Samples().empty()) {
+        return out;
+    }
+    const std::int32_t first = record.Samples().front().time;
+    const std::int32_t last = std::max(record.Samples().back().time, record.GetStateTime());
+    const CBattleTime start(first);
+    for (int day = 1; day < 40; ++day) {
+        const auto midnight = CBattleTime::FromFields(start.GetYear(), start.GetMonth(), start.GetDay() + day, 0);
+        if (!midnight || midnight->GetTime() > last) {
+            break;
+        }
+        out.push_back(midnight->GetTime());
+    }
+    return out;
+}
+
+std::string DecisionText(int winner, int basis)
+{
+    std::string text = LoadResString(IDS_WINNER_UNION + static_cast<std::uint32_t>(std::clamp(winner, 0, 2)));
+    if (basis >= 0 && basis < kBasisCount) {
+        text += " - " + LoadResString(IDS_BASIS_FIRST + static_cast<std::uint32_t>(basis));
+    }
+    return text;
+}
+
+std::string DescribeEvent(const CBattleRecord& record, const RecordEvent& e)
+{
+    auto brigade = [&]() -> std::string {
+        if (e.a >= 0 && static_cast<std::size_t>(e.a) < record.Brigades().size()) {
+            const RecordBrigade& b = record.Brigades()[static_cast<std::size_t>(e.a)];
+            return b.name + " (" + SideName(static_cast<int>(b.side)) + ")";
+        }
+        return std::string("a brigade of the ") + SideName(e.b) + " side";
+    };
+    switch (e.kind) {
+    case RecordEventKind::Arrival: return "Arrival: " + brigade();
+    case RecordEventKind::Retreat: return "Retreat: " + brigade();
+    case RecordEventKind::Elimination: return "Eliminated: " + brigade();
+    case RecordEventKind::ObjectiveEntered: return "Enters the objective: " + brigade();
+    case RecordEventKind::ObjectiveLeft: return "Leaves the objective: " + brigade();
+    case RecordEventKind::Nightfall: return "Nightfall of July " + std::to_string(e.a);
+    case RecordEventKind::Decision: return "Decision: " + DecisionText(e.a, e.b);
+    }
+    return "";
+}
+
+std::string SamplesCsv(const CBattleRecord& record)
+{
+    std::string out = "tick,date,time";
+    for (const char* side : {"union", "confederate"}) {
+        for (const char* field : {"troops", "dead", "wounded", "missing", "casualties", "active", "firing", "retreats",
+                                  "high_ground", "objective"}) {
+            out += ',';
+            out += side;
+            out += '_';
+            out += field;
+        }
+    }
+    for (const RecordZone& z : record.Zones()) {
+        std::string name;
+        for (char c : z.name) {
+            name += c == ',' || c == '"' ? ' ' : c;
+        }
+        out += ",\"" + name + " union\",\"" + name + " confederate\"";
+    }
+    out += '\n';
+    for (const RecordSample& s : record.Samples()) {
+        const CBattleTime t(s.time);
+        out += std::to_string(s.tick) + ',' + ShortDateText(t) + ',' + t.Format("%H:%M");
+        for (const RecordSideSample& side : s.sides) {
+            for (std::uint32_t v : {side.troops, side.dead, side.wounded, side.missing, side.Casualties(),
+                                    side.activeBrigades, side.firing, side.retreats, side.highGround, side.objective}) {
+                out += ',' + std::to_string(v);
+            }
+        }
+        for (const auto& z : s.zoneLosses) {
+            out += ',' + std::to_string(z[0]) + ',' + std::to_string(z[1]);
+        }
+        out += '\n';
+    }
+    return out;
+}
