@@ -19,6 +19,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     AddCheckCommand(app, out, err, commands);
     AddDumpCommand(app, out, err, commands);
     AddRunCommand(app, out, err, commands);
+    AddReportCommand(app, out, err, commands);
 
     try {
         app.parse(argc, argv);

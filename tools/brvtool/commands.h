@@ -23,5 +23,7 @@ void AddCheckCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::v
 void AddDumpCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
 // "run": plays a game file's battle headless.
 void AddRunCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
+// "report RECORD": the after-action report of a battle record, as JSON and optionally HTML.
+void AddReportCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
 
 }  // namespace brvtool

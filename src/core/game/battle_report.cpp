@@ -106,42 +106,51 @@ std::vector<ZoneLoss> ZoneLosses(const CBattleRecord& record)
     return out;
 }
 
-std::vector<NightSpan> NightsOf(const CBattleRecord& record)
+ChartAxis BattleAxis(const CBattleRecord& record)
 {
-    std::vector<NightSpan> nights;
-    for (const RecordEvent& e : record.Events()) {
-        if (e.kind != RecordEventKind::Nightfall) {
-            continue;
-        }
-        NightSpan span{e.time, std::max(e.time, record.GetStateTime())};
-        for (const RecordSample& s : record.Samples()) {
-            if (s.time > e.time) {
-                span.to = s.time;
-                break;
+    ChartAxis axis;
+    const auto& samples = record.Samples();
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const std::int32_t t = samples[i].time;
+        double x = 0;
+        bool dayStart = i == 0;
+        if (i > 0) {
+            const std::int32_t gap = t - samples[i - 1].time;
+            const double previous = axis.sampleX.back();
+            if (gap > 3600) {
+                x = previous + ChartAxis::kNightWidth;
+                axis.nights.push_back({previous, x});
+                dayStart = true;
+            } else {
+                x = previous + gap / double(CBattleRecord::kSampleInterval);
             }
+            dayStart = dayStart || CBattleTime(t).GetDay() != CBattleTime(samples[i - 1].time).GetDay();
         }
-        nights.push_back(span);
+        axis.times.push_back(t);
+        axis.sampleX.push_back(x);
+        const CBattleTime when(t);
+        if (dayStart) {
+            axis.marks.push_back({x, DateText(when), true});
+        } else if (when.GetMinute() == 0 && when.GetHour() % 2 == 0) {
+            axis.marks.push_back({x, TimeText(when), false});
+        }
     }
-    return nights;
+    axis.width = axis.sampleX.empty() ? 1.0 : std::max(1.0, axis.sampleX.back());
+    return axis;
 }
 
-std::vector<std::int32_t> DayBoundaries(const CBattleRecord& record)
+double ChartAxis::XOf(std::int32_t time) const
 {
-    std::vector<std::int32_t> out;
-    if (record.Samples().empty()) {
-        return out;
+    if (times.empty() || time <= times.front()) {
+        return 0;
     }
-    const std::int32_t first = record.Samples().front().time;
-    const std::int32_t last = std::max(record.Samples().back().time, record.GetStateTime());
-    const CBattleTime start(first);
-    for (int day = 1; day < 40; ++day) {
-        const auto midnight = CBattleTime::FromFields(start.GetYear(), start.GetMonth(), start.GetDay() + day, 0);
-        if (!midnight || midnight->GetTime() > last) {
-            break;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        if (time < times[i]) {
+            const double f = double(time - times[i - 1]) / double(times[i] - times[i - 1]);
+            return sampleX[i - 1] + f * (sampleX[i] - sampleX[i - 1]);
         }
-        out.push_back(midnight->GetTime());
     }
-    return out;
+    return sampleX.back() + (time - times.back()) / double(CBattleRecord::kSampleInterval);
 }
 
 std::string DecisionText(int winner, int basis)

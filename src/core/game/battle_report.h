@@ -46,15 +46,32 @@ struct ZoneLoss
 // Each zone's losses at the record's last sample, in the zones' order.
 std::vector<ZoneLoss> ZoneLosses(const CBattleRecord& record);
 
-// A night the record passes over: from nightfall to the next sample after it (or the end).
-struct NightSpan
+// The time axis of the report's charts: daylight runs at one unit per ten minutes, and a
+// night (or any gap of more than an hour between samples) takes a fixed narrow band.
+struct ChartAxis
 {
-    std::int32_t from = 0;
-    std::int32_t to = 0;
+    static constexpr double kNightWidth = 6.0;
+    struct Mark
+    {
+        double x = 0;
+        std::string label;
+        bool dayStart = false;
+    };
+    struct Band
+    {
+        double from = 0;
+        double to = 0;
+    };
+    std::vector<std::int32_t> times;
+    std::vector<double> sampleX;
+    std::vector<Mark> marks;
+    std::vector<Band> nights;
+    double width = 0;
+
+    // Where a battle time stands on the axis.
+    double XOf(std::int32_t time) const;
 };
-std::vector<NightSpan> NightsOf(const CBattleRecord& record);
-// Midnight before each day the record covers after its first: where a new day begins.
-std::vector<std::int32_t> DayBoundaries(const CBattleRecord& record);
+ChartAxis BattleAxis(const CBattleRecord& record);
 
 // A sentence about an event for the player ("Arrival: Iron Brigade (Union)").
 std::string DescribeEvent(const CBattleRecord& record, const RecordEvent& event);

@@ -356,7 +356,8 @@ TEST(GameFile, SavingWritesTheGameAndClearsTheModifiedFlag)
     ASSERT_TRUE(doc.OnSaveDocument(dir / "saved.brv"));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(ReadFile(dir / "saved.brv"), doc.StoreGame());
-    EXPECT_EQ(FileCount(dir), 1u);  // no temporary file left behind
+    EXPECT_TRUE(fs::exists(dir / "saved.brvrec"));
+    EXPECT_EQ(FileCount(dir), 2u);  // the game and its record; no temporary file left behind
     EXPECT_TRUE(box.shown.empty());
 }
 
