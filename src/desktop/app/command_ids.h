@@ -128,6 +128,8 @@ enum CommandId : std::uint16_t {
     ID_DES_VIEW_COORDS = 32875,
     ID_DES_SCREEN_COORDS = 32876,
     ID_DES_SHOW_ERRORS = 32877,
+    // History: the after-action report of the battle so far.
+    ID_HIST_AFTER_ACTION = 32885,
 };
 
 // Ids of other resources the frame uses.
