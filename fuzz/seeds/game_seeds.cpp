@@ -68,5 +68,17 @@ int main(int argc, char** argv)
           std::vector<std::uint8_t>(plain.begin() + static_cast<long>(plainEnd), plain.end()));
     Write(out / "game_order_of_battle" / "rich_game.tail",
           std::vector<std::uint8_t>(richBytes.begin() + static_cast<long>(richEnd), richBytes.end()));
+
+    // The battle record reader starts from the test game's record with one of every event.
+    fs::create_directories(out / "battle_record");
+    CBattleRecord& record = doc.GetRecord();
+    record.Start(doc);
+    record.OnArrival(*doc.GetBrigades()[1]);
+    record.OnRetreat(*doc.GetBrigades()[2]);
+    record.OnEliminated(*doc.GetBrigades()[70]);
+    record.OnNight(1, SideStats{}, SideStats{});
+    record.OnDecision(0, 7, SideStats{}, SideStats{});
+    const std::string text = record.Store();
+    Write(out / "battle_record" / "test_game.brvrec", std::vector<std::uint8_t>(text.begin(), text.end()));
     return 0;
 }

@@ -114,6 +114,11 @@ public:
         if (m_rest.size() > kMaxNameLength) {
             Fail("a name is too long");
         }
+        for (char c : m_rest) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                Fail("a name holds a control character");
+            }
+        }
         std::string name(m_rest);
         m_rest = {};
         return name;

@@ -110,6 +110,8 @@ ChartAxis BattleAxis(const CBattleRecord& record)
 {
     ChartAxis axis;
     const auto& samples = record.Samples();
+    // Hours named every two, or every four over more than a day and a half.
+    const int hourStep = samples.size() > 100 ? 4 : 2;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const std::int32_t t = samples[i].time;
         double x = 0;
@@ -131,11 +133,27 @@ ChartAxis BattleAxis(const CBattleRecord& record)
         const CBattleTime when(t);
         if (dayStart) {
             axis.marks.push_back({x, DateText(when), true});
-        } else if (when.GetMinute() == 0 && when.GetHour() % 2 == 0) {
+        } else if (when.GetMinute() == 0 && when.GetHour() % hourStep == 0) {
             axis.marks.push_back({x, TimeText(when), false});
         }
     }
+    // A record that ends in the night (the battle decided in its fast-forward) ends in its band.
+    if (!samples.empty()) {
+        std::int32_t end = std::max(record.GetStateTime(), samples.back().time);
+        bool nightAtEnd = false;
+        for (const RecordEvent& e : record.Events()) {
+            end = std::max(end, e.time);
+            nightAtEnd = nightAtEnd || (e.kind == RecordEventKind::Nightfall && e.time >= samples.back().time);
+        }
+        if (nightAtEnd && end > samples.back().time) {
+            axis.nights.push_back({axis.sampleX.back(), axis.sampleX.back() + ChartAxis::kNightWidth});
+            axis.endTime = end;
+        }
+    }
     axis.width = axis.sampleX.empty() ? 1.0 : std::max(1.0, axis.sampleX.back());
+    if (axis.endTime != 0) {
+        axis.width += ChartAxis::kNightWidth;
+    }
     return axis;
 }
 
@@ -149,6 +167,10 @@ double ChartAxis::XOf(std::int32_t time) const
             const double f = double(time - times[i - 1]) / double(times[i] - times[i - 1]);
             return sampleX[i - 1] + f * (sampleX[i] - sampleX[i - 1]);
         }
+    }
+    if (endTime > times.back()) {
+        const double f = std::min(1.0, double(time - times.back()) / double(endTime - times.back()));
+        return sampleX.back() + f * kNightWidth;
     }
     return sampleX.back() + (time - times.back()) / double(CBattleRecord::kSampleInterval);
 }

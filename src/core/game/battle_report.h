@@ -67,6 +67,8 @@ struct ChartAxis
     std::vector<Mark> marks;
     std::vector<Band> nights;
     double width = 0;
+    // When the record ends in a night: the last moment it knows (0 otherwise).
+    std::int32_t endTime = 0;
 
     // Where a battle time stands on the axis.
     double XOf(std::int32_t time) const;
