@@ -83,6 +83,8 @@ TEST_F(XAfterAction, AfterThreeDaysAtTurboTheReportShowsEveryDayOnEveryTab)
             if (nights == 2 && !reportFromNight) {
                 auto* button = night.findChild<QPushButton*>(QStringLiteral("afterActionReport"));
                 ASSERT_NE(button, nullptr);
+                EXPECT_TRUE(WaitUntil([&] { return button->isVisible(); }));
+                QTest::qWait(300);
                 SaveShot("after_action_night_button");
                 reportFromNight = true;
                 button->click();
@@ -96,6 +98,8 @@ TEST_F(XAfterAction, AfterThreeDaysAtTurboTheReportShowsEveryDayOnEveryTab)
             if (!reportFromNight || nights != 2)
                 return;
             EXPECT_NE(dynamic_cast<CNightDlg*>(report.parentWidget()), nullptr);
+            QTest::qWait(300);
+            SaveShot("after_action_from_night");
             report.accept();
         },
         stop);

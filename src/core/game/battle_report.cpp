@@ -133,7 +133,7 @@ ChartAxis BattleAxis(const CBattleRecord& record)
         const CBattleTime when(t);
         if (dayStart) {
             axis.marks.push_back({x, DateText(when), true});
-        } else if (when.GetMinute() == 0 && when.GetHour() % hourStep == 0) {
+        } else if (when.GetMinute() == 0 && when.GetHour() % hourStep == 0 && when.GetHour() < 20) {
             axis.marks.push_back({x, TimeText(when), false});
         }
     }

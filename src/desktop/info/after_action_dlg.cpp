@@ -184,7 +184,7 @@ QChartView* CAfterActionDlg::LineChart(Tab tab, const QString& title,
     for (const RecordSample& s : samples)
         for (const RecordSideSample& side : s.sides)
             maxValue = std::max(maxValue, value(side));
-    const double top = maxValue * 1.08;
+    double top = maxValue * 1.08;
 
     auto* xAxis = new QCategoryAxis;
     xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -200,6 +200,7 @@ QChartView* CAfterActionDlg::LineChart(Tab tab, const QString& title,
     auto* yAxis = new QValueAxis;
     yAxis->setRange(0, top);
     yAxis->applyNiceNumbers();
+    top = yAxis->max();
     yAxis->setLabelFormat(QStringLiteral("%.0f"));
     StyleAxis(yAxis);
     chart->addAxis(xAxis, Qt::AlignBottom);
