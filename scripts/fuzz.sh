@@ -20,9 +20,11 @@ corpus=build-fuzz/corpus
 crashes=build-fuzz/crashes
 mkdir -p "$corpus" "$crashes"
 
-# Seeds of the game-file targets come from the test game, those of the picture reader from code.
+# Seeds of the game-file targets come from the test game, those of the picture and MIDI readers
+# from code.
 "$bin/game_seeds" build-fuzz/seeds
 "$bin/dib_seeds" build-fuzz/seeds
+"$bin/midi_seeds" build-fuzz/seeds
 # The land reader starts from the battlefield's own description.
 mkdir -p build-fuzz/seeds/land_reader
 cp data/land/*.txt build-fuzz/seeds/land_reader/

@@ -1,5 +1,7 @@
 #include "av/media_engine.h"
 
+#include "core/archive/game_file.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -58,6 +60,8 @@ CMediaEngine::~CMediaEngine()
         SDL_CloseAudioDevice(m_sdlDevice);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    // The mixer has stopped, so no song is read any more.
+    m_renderer.reset();
 }
 
 void CMediaEngine::SetWake(std::function<void()> wake) { m_wake = std::move(wake); }
@@ -75,8 +79,22 @@ std::uint32_t CMediaEngine::Open(const std::string& type, const std::string& pat
     Device device;
     device.type = wave ? kWaveAudio : kSequencer;
     device.path = path;
-    if (wave ? !ProbeAudioFile(path) : !MidiDurationMs(path, device.durationMs))
-        return MCIERR_INVALID_FILE;
+    if (wave) {
+        if (!ProbeAudioFile(path))
+            return MCIERR_INVALID_FILE;
+    } else {
+        auto song = std::make_shared<std::vector<std::uint8_t>>();
+        try {
+            *song = ReadWholeFile(path, kMaxMidiFileBytes);
+        } catch (const std::exception&) {
+            return MCIERR_FILE_NOT_FOUND;
+        }
+        if (song->size() > kMaxMidiFileBytes || !MidiDurationMs(*song, device.durationMs))
+            return MCIERR_INVALID_FILE;
+        // However long the tempo map says the song is, it plays for minutes at most.
+        device.durationMs = std::min(device.durationMs, kMaxMidiMs);
+        device.song = std::move(song);
+    }
     do {
         m_lastId = m_lastId >= 0xFFFF ? 1 : m_lastId + 1;
     } while (m_devices.count(m_lastId));
@@ -121,27 +139,31 @@ std::uint32_t CMediaEngine::Play(MediaDeviceId id, IMediaNotifyTarget* target)
     if (it == m_devices.end())
         return MCIERR_INVALID_DEVICE_ID;
     Device& device = it->second;
-    if (!device.clip) {
-        auto clip = std::make_shared<PcmClip>();
-        std::string error;
-        if (device.type == kWaveAudio) {
+    Voice voice;
+    if (device.type == kWaveAudio) {
+        if (!device.clip) {
+            auto clip = std::make_shared<PcmClip>();
+            std::string error;
             if (!DecodeAudioFile(device.path, *clip, error))
                 return MCIERR_INVALID_FILE;
             device.durationMs = clip->DurationMs();
-        } else if (HasDevice()) {
-            if (!RenderMidiFile(device.path, *clip, error))
-                return MCIERR_INVALID_FILE;
-            // The song's own length decides when it has ended, as without a device.
-            clip->samples.resize(std::min(clip->samples.size(),
-                                          static_cast<std::size_t>(device.durationMs) * kSampleRate / 1000 * kChannels));
-        } else {
-            // Silent: a clip of the song's length, never heard.
-            clip->samples.assign(static_cast<std::size_t>(device.durationMs) * kSampleRate / 1000 * kChannels, 0);
+            device.clip = std::move(clip);
         }
-        device.clip = std::move(clip);
+        voice.clip = device.clip;
+        voice.frames = device.clip->Frames();
+    } else {
+        // The song's own length decides when it has ended, with a device or without.
+        voice.frames = static_cast<std::size_t>(device.durationMs) * kSampleRate / 1000;
+        if (HasDevice()) {
+            if (SoundFontPath().empty())
+                return MCIERR_INVALID_FILE;
+            if (!m_renderer)
+                m_renderer = std::make_unique<CMidiRenderer>();
+            voice.stream = m_renderer->Start(device.song, voice.frames);
+        }
     }
     EndPlay(device, id, MCI_NOTIFY_SUPERSEDED);
-    device.voice = StartVoice(device.clip, 0);
+    device.voice = StartVoice(std::move(voice), 0);
     device.target = target;
     return 0;
 }
@@ -179,11 +201,12 @@ void CMediaEngine::Forget(IMediaNotifyTarget* target)
 void CMediaEngine::Pump()
 {
     for (auto& [id, device] : m_devices) {
-        if (device.voice != 0 && VoiceFinished(device.voice)) {
+        bool failed = false;
+        if (device.voice != 0 && VoiceFinished(device.voice, &failed)) {
             RemoveVoice(device.voice);
             device.voice = 0;
             if (device.target)
-                m_completions.push_back({device.target, MCI_NOTIFY_SUCCESSFUL, id});
+                m_completions.push_back({device.target, failed ? MCI_NOTIFY_FAILURE : MCI_NOTIFY_SUCCESSFUL, id});
             device.target = nullptr;
         }
     }
@@ -191,7 +214,7 @@ void CMediaEngine::Pump()
         std::lock_guard lock(m_mixLock);
         std::erase_if(m_voices, [this](const auto& v) {
             return v.first >= 0x80000000u && (v.second.finished ||
-                                              (m_sdlDevice == 0 && m_clock() - v.second.startMs >= v.second.clip->DurationMs()));
+                                              (m_sdlDevice == 0 && m_clock() - v.second.startMs >= v.second.DurationMs()));
         });
     }
     // A target may play again (and so queue more) while being told, or forget itself.
@@ -208,35 +231,40 @@ void CMediaEngine::Pump()
     m_pumping = false;
 }
 
-std::uint32_t CMediaEngine::StartVoice(std::shared_ptr<const PcmClip> clip, std::size_t from)
+std::uint32_t CMediaEngine::StartVoice(Voice voice, std::size_t from)
 {
     std::lock_guard lock(m_mixLock);
     m_nextVoice = (m_nextVoice + 1) & 0x7FFFFFFFu;
     if (m_nextVoice == 0)
         m_nextVoice = 1;
-    Voice v;
-    v.clip = std::move(clip);
-    v.position = std::min(from, v.clip->Frames());
-    v.startMs = m_clock() - static_cast<std::uint32_t>(v.position * 1000 / kSampleRate);
-    m_voices[m_nextVoice] = std::move(v);
+    voice.position = std::min(from, voice.frames);
+    voice.startMs = m_clock() - static_cast<std::uint32_t>(voice.position * 1000 / kSampleRate);
+    m_voices[m_nextVoice] = std::move(voice);
     return m_nextVoice;
 }
 
 void CMediaEngine::RemoveVoice(std::uint32_t voice)
 {
     std::lock_guard lock(m_mixLock);
-    m_voices.erase(voice);
+    auto it = m_voices.find(voice);
+    if (it == m_voices.end())
+        return;
+    if (it->second.stream)
+        it->second.stream->Cancel();
+    m_voices.erase(it);
 }
 
-bool CMediaEngine::VoiceFinished(std::uint32_t voice)
+bool CMediaEngine::VoiceFinished(std::uint32_t voice, bool* failed)
 {
     std::lock_guard lock(m_mixLock);
     auto it = m_voices.find(voice);
     if (it == m_voices.end())
         return true;
+    if (failed)
+        *failed = it->second.failed;
     if (m_sdlDevice != 0)
         return it->second.finished;
-    return m_clock() - it->second.startMs >= it->second.clip->DurationMs();
+    return m_clock() - it->second.startMs >= it->second.DurationMs();
 }
 
 std::uint32_t CMediaEngine::PlayClip(std::shared_ptr<const PcmClip> clip, std::size_t fromFrame)
@@ -244,7 +272,10 @@ std::uint32_t CMediaEngine::PlayClip(std::shared_ptr<const PcmClip> clip, std::s
     if (!clip)
         return 0;
     // Clip handles carry the top bit, so they never meet a device's voice.
-    return StartVoice(std::move(clip), fromFrame) | 0x80000000u;
+    Voice voice;
+    voice.frames = clip->Frames();
+    voice.clip = std::move(clip);
+    return StartVoice(std::move(voice), fromFrame) | 0x80000000u;
 }
 
 void CMediaEngine::StopClip(std::uint32_t handle)
@@ -264,13 +295,24 @@ void CMediaEngine::Mix(std::int16_t* out, int frames)
         for (auto& [id, v] : m_voices) {
             if (v.finished)
                 continue;
-            const std::size_t total = v.clip->Frames();
-            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(frames), total - v.position);
-            const std::int16_t* src = v.clip->samples.data() + v.position * kChannels;
-            for (std::size_t i = 0; i < n * kChannels; ++i)
-                acc[i] += src[i];
+            const std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(frames), v.frames - v.position);
+            std::size_t n = 0;
+            if (v.clip) {
+                n = want;
+                const std::int16_t* src = v.clip->samples.data() + v.position * kChannels;
+                for (std::size_t i = 0; i < n * kChannels; ++i)
+                    acc[i] += src[i];
+            } else if (v.stream) {
+                // A song plays what has been rendered; it starts as soon as there is some.
+                m_songFrames.resize(want * kChannels);
+                n = v.stream->Read(m_songFrames.data(), want);
+                for (std::size_t i = 0; i < n * kChannels; ++i)
+                    acc[i] += m_songFrames[i];
+                if (v.stream->Failed())
+                    v.failed = true;
+            }
             v.position += n;
-            if (v.position >= total) {
+            if (v.position >= v.frames || v.failed || (!v.clip && !v.stream)) {
                 v.finished = true;
                 ended = true;
             }

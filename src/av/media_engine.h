@@ -1,5 +1,6 @@
 #pragma once
 
+#include "av/midi_stream.h"
 #include "av/pcm.h"
 #include "core/media/media_device.h"
 
@@ -12,9 +13,10 @@
 namespace av {
 
 // The game's media engine. Wave files (and films' sound) are decoded with FFmpeg, MIDI files
-// rendered with FluidSynth, and everything that plays is mixed into one SDL output. Without a
-// sound device it runs silent: every play still lasts as long as its sound and ends with the
-// same completion, so the game behaves as on a machine with speakers.
+// rendered with FluidSynth while they play (on a thread of their own, at most kMaxMidiMs of a
+// song), and everything that plays is mixed into one SDL output. Without a sound device it runs
+// silent: every play still lasts as long as its sound and ends with the same completion, so the
+// game behaves as on a machine with speakers.
 //
 // Completions are queued and handed out by Pump on the user-interface thread; the mixer thread
 // only marks voices finished. SetWake is told (from any thread) when Pump has something to do.
@@ -54,18 +56,24 @@ public:
     std::size_t OpenDevices() const { return m_devices.size(); }
 
 private:
+    // A clip, a song being rendered, or (silent) only a length.
     struct Voice
     {
         std::shared_ptr<const PcmClip> clip;
+        std::shared_ptr<CMidiStream> stream;
+        std::size_t frames = 0;
         std::size_t position = 0;
         std::uint32_t startMs = 0;
         bool finished = false;
+        bool failed = false;
+        std::uint32_t DurationMs() const { return static_cast<std::uint32_t>(frames * 1000 / kSampleRate); }
     };
     struct Device
     {
         std::string type;
         std::string path;
-        std::shared_ptr<const PcmClip> clip;  // decoded on the first play
+        std::shared_ptr<const PcmClip> clip;  // wave: decoded on the first play
+        std::shared_ptr<const std::vector<std::uint8_t>> song;  // MIDI: the file
         std::uint32_t durationMs = 0;
         IMediaNotifyTarget* target = nullptr;
         std::uint32_t voice = 0;  // 0 when not playing
@@ -78,9 +86,9 @@ private:
     };
 
     void EndPlay(Device& device, MediaDeviceId id, std::uint32_t code);
-    std::uint32_t StartVoice(std::shared_ptr<const PcmClip> clip, std::size_t from);
+    std::uint32_t StartVoice(Voice voice, std::size_t from);
     void RemoveVoice(std::uint32_t voice);
-    bool VoiceFinished(std::uint32_t voice);
+    bool VoiceFinished(std::uint32_t voice, bool* failed = nullptr);
     void Mix(std::int16_t* out, int frames);
     static void AudioCallback(void* self, std::uint8_t* stream, int bytes);
 
@@ -93,9 +101,12 @@ private:
     bool m_pumping = false;
     std::function<void()> m_wake;
 
+    std::unique_ptr<CMidiRenderer> m_renderer;  // started by the first song played aloud
+
     std::mutex m_mixLock;  // guards m_voices and m_nextVoice against the mixer thread
     std::map<std::uint32_t, Voice> m_voices;
     std::uint32_t m_nextVoice = 0;
+    std::vector<std::int16_t> m_songFrames;  // the mixer thread's, for reading songs
 };
 
 }  // namespace av

@@ -1,150 +1,106 @@
+#include "av/midi_stream.h"
 #include "av/pcm.h"
+
+#include "core/archive/game_file.h"
+#include "core/toolkit/midi_file.h"
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 
 namespace av {
-namespace {
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-class CReader
+// FluidSynth with the General MIDI sound font, playing one file.
+class CMidiSynth
 {
 public:
-    CReader(const std::uint8_t* p, std::size_t n) : m_p(p), m_n(n) {}
-    bool Left(std::size_t k) const { return m_n - m_i >= k; }
-    bool Done() const { return m_i >= m_n; }
-    std::uint32_t Be(int bytes)
+    CMidiSynth() = default;
+    ~CMidiSynth()
     {
-        std::uint32_t v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v = (v << 8) | m_p[m_i++];
-        return v;
-    }
-    std::uint8_t Byte() { return m_p[m_i++]; }
-    bool Var(std::uint32_t& v)
-    {
-        v = 0;
-        for (int i = 0; i < 4; ++i) {
-            if (!Left(1))
-                return false;
-            const std::uint8_t b = Byte();
-            v = (v << 7) | (b & 0x7F);
-            if (!(b & 0x80))
-                return true;
+        if (m_player) {
+            fluid_player_stop(m_player);
+            delete_fluid_player(m_player);
         }
-        return false;
+        if (m_synth)
+            delete_fluid_synth(m_synth);
+        if (m_settings)
+            delete_fluid_settings(m_settings);
     }
-    void Skip(std::size_t k) { m_i += k; }
-    std::size_t Pos() const { return m_i; }
+    CMidiSynth(const CMidiSynth&) = delete;
+    CMidiSynth& operator=(const CMidiSynth&) = delete;
+
+    bool Open(const std::vector<std::uint8_t>& file, std::string& error)
+    {
+        const std::string font = SoundFontPath();
+        if (font.empty()) {
+            error = "no General MIDI sound font is installed";
+            return false;
+        }
+        static std::once_flag quiet;
+        std::call_once(quiet, [] {
+            fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+            fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+            fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+        });
+        m_settings = new_fluid_settings();
+        if (!m_settings) {
+            error = "cannot start the synthesizer";
+            return false;
+        }
+        fluid_settings_setnum(m_settings, "synth.sample-rate", kSampleRate);
+        fluid_settings_setint(m_settings, "synth.chorus.active", 0);
+        m_synth = new_fluid_synth(m_settings);
+        bool ok = m_synth && fluid_synth_sfload(m_synth, font.c_str(), 1) != FLUID_FAILED;
+        m_player = ok ? new_fluid_player(m_synth) : nullptr;
+        ok = ok && m_player && fluid_player_add_mem(m_player, file.data(), file.size()) == FLUID_OK &&
+             fluid_player_play(m_player) == FLUID_OK;
+        if (!ok)
+            error = "cannot render the song";
+        return ok;
+    }
+
+    // The next frames of the song, interleaved stereo.
+    void Write(std::int16_t* out, int frames) { fluid_synth_write_s16(m_synth, frames, out, 0, 2, out, 1, 2); }
 
 private:
-    const std::uint8_t* m_p;
-    std::size_t m_n;
-    std::size_t m_i = 0;
+    fluid_settings_t* m_settings = nullptr;
+    fluid_synth_t* m_synth = nullptr;
+    fluid_player_t* m_player = nullptr;
 };
+
+namespace {
+
+constexpr int kBlock = 1024;                          // frames rendered at a time
+constexpr std::size_t kAhead = kSampleRate;           // frames kept ready: a second
+constexpr std::size_t kRing = kAhead + kBlock;        // room for a block beyond that
+
+bool ReadMidiFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
+    try {
+        bytes = ReadWholeFile(path, kMaxMidiFileBytes);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return bytes.size() <= kMaxMidiFileBytes;
+}
+
+std::size_t FramesOf(std::uint32_t ms)
+{
+    return static_cast<std::size_t>(std::min(ms, kMaxMidiMs)) * kSampleRate / 1000;
+}
 
 }  // namespace
 
 bool MidiDurationMs(const std::vector<std::uint8_t>& bytes, std::uint32_t& ms)
 {
-    CReader r(bytes.data(), bytes.size());
-    if (!r.Left(14) || r.Be(4) != 0x4D546864 /* MThd */)
-        return false;
-    const std::uint32_t headerLength = r.Be(4);
-    if (headerLength < 6 || !r.Left(headerLength))
-        return false;
-    r.Be(2);  // format
-    const std::uint32_t tracks = r.Be(2);
-    const std::uint32_t division = r.Be(2);
-    r.Skip(headerLength - 6);
-    if (division == 0 || (division & 0x8000) || tracks == 0)
-        return false;
-
-    std::map<std::uint64_t, std::uint32_t> tempos;  // tick -> microseconds per quarter
-    std::uint64_t lastTick = 0;
-    for (std::uint32_t t = 0; t < tracks; ++t) {
-        if (!r.Left(8) || r.Be(4) != 0x4D54726B /* MTrk */)
-            return false;
-        const std::uint32_t length = r.Be(4);
-        if (!r.Left(length))
-            return false;
-        const std::size_t end = r.Pos() + length;
-        std::uint64_t tick = 0;
-        std::uint8_t status = 0;
-        while (r.Pos() < end) {
-            std::uint32_t delta = 0;
-            if (!r.Var(delta))
-                return false;
-            tick += delta;
-            if (r.Pos() >= end)
-                return false;
-            std::uint8_t b = r.Byte();
-            if (b == 0xFF || b == 0xF0 || b == 0xF7) {
-                std::uint8_t type = 0;
-                if (b == 0xFF) {
-                    if (r.Pos() >= end)
-                        return false;
-                    type = r.Byte();
-                }
-                std::uint32_t len = 0;
-                if (!r.Var(len) || end - r.Pos() < len)
-                    return false;
-                if (b == 0xFF && type == 0x51 && len == 3)
-                    tempos[tick] = r.Be(3);
-                else
-                    r.Skip(len);
-                if (b == 0xFF && type == 0x2F)
-                    break;
-                continue;
-            }
-            std::size_t dataBytes;
-            if (b & 0x80) {
-                status = b;
-                dataBytes = ((status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0) ? 1 : 2;
-            } else {
-                if (!status)
-                    return false;
-                dataBytes = ((status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0) ? 0 : 1;
-            }
-            if (end - r.Pos() < dataBytes)
-                return false;
-            r.Skip(dataBytes);
-        }
-        if (r.Pos() > end)
-            return false;
-        r.Skip(end - r.Pos());
-        lastTick = std::max(lastTick, tick);
-    }
-    double us = 0;
-    std::uint64_t at = 0;
-    std::uint32_t tempo = 500000;
-    for (const auto& [tick, value] : tempos) {
-        if (tick >= lastTick)
-            break;
-        us += double(tick - at) * tempo / division;
-        at = tick;
-        tempo = value;
-    }
-    us += double(lastTick - at) * tempo / division;
-    const double total = us / 1000.0;
-    if (total > 3600.0 * 1000)
-        return false;
-    ms = static_cast<std::uint32_t>(total);
-    return true;
+    return ::MidiDurationMs(std::span<const std::uint8_t>(bytes), ms);
 }
 
 bool MidiDurationMs(const std::string& path, std::uint32_t& ms)
 {
-    return MidiDurationMs(ReadBytes(path), ms);
+    std::vector<std::uint8_t> bytes;
+    return ReadMidiFile(path, bytes) && MidiDurationMs(bytes, ms);
 }
 
 std::string SoundFontPath()
@@ -159,47 +115,165 @@ std::string SoundFontPath()
 bool RenderMidiFile(const std::string& path, PcmClip& clip, std::string& error)
 {
     clip.samples.clear();
+    std::vector<std::uint8_t> bytes;
     std::uint32_t ms = 0;
-    if (!MidiDurationMs(path, ms)) {
+    if (!ReadMidiFile(path, bytes) || !MidiDurationMs(bytes, ms)) {
         error = path + " is not a MIDI file";
         return false;
     }
-    const std::string font = SoundFontPath();
-    if (font.empty()) {
-        error = "no General MIDI sound font is installed";
+    CMidiSynth synth;
+    if (!synth.Open(bytes, error))
         return false;
+    // The song plus a second for the last notes to die away, within the longest a song plays.
+    const std::size_t frames = FramesOf(ms) + std::min<std::size_t>(kSampleRate, FramesOf(kMaxMidiMs) - FramesOf(ms));
+    clip.samples.resize(frames * kChannels);
+    for (std::size_t done = 0; done < frames; done += kBlock)
+        synth.Write(clip.samples.data() + done * kChannels, static_cast<int>(std::min<std::size_t>(kBlock, frames - done)));
+    return true;
+}
+
+// --- streams ---------------------------------------------------------------------
+
+struct CMidiStream::Shared
+{
+    std::mutex lock;
+    std::condition_variable wake;  // the renderer: a stream started, was read or cancelled
+    std::vector<std::shared_ptr<CMidiStream>> streams;
+    bool quit = false;
+};
+
+CMidiStream::CMidiStream(std::shared_ptr<Shared> shared, std::shared_ptr<const std::vector<std::uint8_t>> file,
+                         std::size_t frames)
+    : m_shared(std::move(shared)), m_file(std::move(file)), m_frames(frames), m_ring(kRing * kChannels)
+{
+}
+
+CMidiStream::~CMidiStream() = default;
+
+std::size_t CMidiStream::Read(std::int16_t* out, std::size_t frames)
+{
+    std::lock_guard guard(m_shared->lock);
+    const std::size_t n = std::min(frames, m_written - m_read);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = (m_read + i) % kRing * kChannels;
+        out[i * kChannels] = m_ring[at];
+        out[i * kChannels + 1] = m_ring[at + 1];
     }
-    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-    fluid_settings_t* settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
-    fluid_settings_setint(settings, "synth.chorus.active", 0);
-    fluid_synth_t* synth = new_fluid_synth(settings);
-    bool ok = synth && fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED;
-    fluid_player_t* player = ok ? new_fluid_player(synth) : nullptr;
-    ok = ok && player && fluid_player_add(player, path.c_str()) == FLUID_OK && fluid_player_play(player) == FLUID_OK;
-    if (ok) {
-        // The song plus a second for the last notes to die away.
-        const std::size_t frames = static_cast<std::size_t>(ms + 1000) * kSampleRate / 1000;
-        clip.samples.resize(frames * kChannels);
-        constexpr int kBlock = 1024;
-        for (std::size_t done = 0; done < frames; done += kBlock) {
-            const int n = static_cast<int>(std::min<std::size_t>(kBlock, frames - done));
-            std::int16_t* out = clip.samples.data() + done * kChannels;
-            fluid_synth_write_s16(synth, n, out, 0, 2, out, 1, 2);
+    m_read += n;
+    if (n != 0)
+        m_shared->wake.notify_one();
+    return n;
+}
+
+bool CMidiStream::Ended() const
+{
+    std::lock_guard guard(m_shared->lock);
+    return m_failed || m_read >= m_frames;
+}
+
+bool CMidiStream::Failed() const
+{
+    std::lock_guard guard(m_shared->lock);
+    return m_failed;
+}
+
+void CMidiStream::Cancel()
+{
+    std::lock_guard guard(m_shared->lock);
+    m_cancelled = true;
+    m_shared->wake.notify_one();
+}
+
+CMidiRenderer::CMidiRenderer() : m_shared(std::make_shared<CMidiStream::Shared>()), m_thread([this] { Run(); }) {}
+
+CMidiRenderer::~CMidiRenderer()
+{
+    {
+        std::lock_guard guard(m_shared->lock);
+        m_shared->quit = true;
+        m_shared->wake.notify_one();
+    }
+    m_thread.join();
+}
+
+std::shared_ptr<CMidiStream> CMidiRenderer::Start(std::shared_ptr<const std::vector<std::uint8_t>> file,
+                                                  std::size_t frames)
+{
+    std::shared_ptr<CMidiStream> stream(new CMidiStream(m_shared, std::move(file), frames));
+    std::lock_guard guard(m_shared->lock);
+    m_shared->streams.push_back(stream);
+    m_shared->wake.notify_one();
+    return stream;
+}
+
+void CMidiRenderer::Run()
+{
+    CMidiStream::Shared& shared = *m_shared;
+    std::vector<std::int16_t> block(kBlock * kChannels);
+    std::unique_lock lock(shared.lock);
+    while (!shared.quit) {
+        bool worked = false;
+        // Streams may start while the lock is let go for the slow parts, so go over a copy.
+        const std::vector<std::shared_ptr<CMidiStream>> streams = shared.streams;
+        for (const std::shared_ptr<CMidiStream>& s : streams) {
+            if (shared.quit)
+                break;
+            if (s->m_cancelled || s->m_failed || s->m_written >= s->m_frames)
+                continue;
+            if (!s->m_synth) {
+                // Loading the sound font takes a while; the reader does not wait for it.
+                lock.unlock();
+                auto synth = std::make_unique<CMidiSynth>();
+                std::string error;
+                const bool ok = synth->Open(*s->m_file, error);
+                lock.lock();
+                if (ok)
+                    s->m_synth = std::move(synth);
+                else
+                    s->m_failed = true;
+                worked = true;
+                continue;
+            }
+            const std::size_t space = kRing - (s->m_written - s->m_read);
+            const std::size_t n = std::min<std::size_t>(kBlock, s->m_frames - s->m_written);
+            if (s->m_written - s->m_read >= kAhead || space < n)
+                continue;
+            lock.unlock();
+            s->m_synth->Write(block.data(), static_cast<int>(n));
+            lock.lock();
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t at = (s->m_written + i) % kRing * kChannels;
+                s->m_ring[at] = block[i * kChannels];
+                s->m_ring[at + 1] = block[i * kChannels + 1];
+            }
+            s->m_written += n;
+            worked = true;
         }
-    } else {
-        error = "cannot render " + path;
+        // Songs rendered to the end or let go free their synthesizers here, on this thread.
+        std::vector<std::unique_ptr<CMidiSynth>> done;
+        std::erase_if(shared.streams, [&](const std::shared_ptr<CMidiStream>& s) {
+            if (!(s->m_cancelled || s->m_failed || s->m_written >= s->m_frames))
+                return false;
+            done.push_back(std::move(s->m_synth));
+            return true;
+        });
+        if (!done.empty()) {
+            lock.unlock();
+            done.clear();
+            lock.lock();
+            continue;
+        }
+        if (!worked)
+            shared.wake.wait(lock);
     }
-    if (player) {
-        fluid_player_stop(player);
-        delete_fluid_player(player);
+    // Whatever still plays ends here.
+    std::vector<std::unique_ptr<CMidiSynth>> done;
+    for (const std::shared_ptr<CMidiStream>& s : shared.streams) {
+        s->m_failed = s->m_written < s->m_frames;
+        done.push_back(std::move(s->m_synth));
     }
-    if (synth)
-        delete_fluid_synth(synth);
-    delete_fluid_settings(settings);
-    return ok;
+    shared.streams.clear();
+    lock.unlock();
 }
 
 }  // namespace av

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,12 +26,19 @@ bool ProbeAudioFile(const std::string& path);
 // Keeps FFmpeg from printing about damaged input.
 void QuietDecoders();
 
-// A standard MIDI file's playing time in milliseconds from its tempo map; false when the file is
-// not one. Tracks, events and lengths are checked against the bytes present.
+// The longest a MIDI song plays (the game's marches last under twenty seconds); anything after
+// is cut. A MIDI file is at most kMaxMidiFileBytes long.
+inline constexpr std::uint32_t kMaxMidiMs = 5 * 60 * 1000;
+inline constexpr std::size_t kMaxMidiFileBytes = 1 << 20;
+
+// A standard MIDI file's playing time in milliseconds from its tempo map, uncut; false when the
+// file is not one. Tracks, events and lengths are checked against the bytes present.
 bool MidiDurationMs(const std::string& path, std::uint32_t& ms);
 bool MidiDurationMs(const std::vector<std::uint8_t>& bytes, std::uint32_t& ms);
 
-// A MIDI file rendered with the General MIDI sound font.
+// A MIDI file rendered whole with the General MIDI sound font: the song, cut at kMaxMidiMs,
+// and a second for the last notes to die away. The media engine streams songs instead
+// (CMidiStream).
 bool RenderMidiFile(const std::string& path, PcmClip& clip, std::string& error);
 // The sound font used for MIDI; empty when none is installed.
 std::string SoundFontPath();

@@ -1,5 +1,6 @@
 #include "av/film.h"
 #include "av/media_engine.h"
+#include "av/midi_stream.h"
 #include "av/pcm.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,14 @@ std::vector<std::uint8_t> QuarterNoteMidi()
 {
     return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0, 13,
             0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
+}
+
+// 36 bytes that claim to play for years: the slowest tempo, one tick a quarter and the longest
+// delta time before the end of the track.
+std::vector<std::uint8_t> EndlessMidi()
+{
+    return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x00, 0x01, 'M', 'T', 'r', 'k', 0, 0, 0, 14,
+            0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x2F, 0x00};
 }
 
 class AvTest : public ::testing::Test
@@ -277,6 +286,93 @@ TEST_F(AvTest, DeviceOutputMixesAndReportsTheEnd)
     EXPECT_EQ(listener.heard[0].code, MCI_NOTIFY_SUCCESSFUL);
     EXPECT_GE(took.count(), 150);
     EXPECT_FALSE(engine.IsClipPlaying(handle));
+}
+
+// However long a song claims to be, it plays for minutes at most, and a silent engine holds
+// nothing for it but its length.
+TEST_F(AvTest, ASongPlaysForMinutesAtMost)
+{
+    av::CMediaEngine engine(av::CMediaEngine::Output::Silent, [this] { return m_now; });
+    CListener listener;
+    MediaDeviceId id = 0;
+    ASSERT_EQ(engine.Open(kSequencer, Write("endless.mid", EndlessMidi()), id), 0u);
+    ASSERT_EQ(engine.Play(id, &listener), 0u);
+    m_now += av::kMaxMidiMs - 1;
+    engine.Pump();
+    EXPECT_TRUE(listener.heard.empty());
+    m_now += 1;
+    engine.Pump();
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0].code, MCI_NOTIFY_SUCCESSFUL);
+
+    // A file too large to be a song of ours is not read at all.
+    std::vector<std::uint8_t> huge = QuarterNoteMidi();
+    huge.resize(av::kMaxMidiFileBytes + 1);
+    EXPECT_EQ(engine.Open(kSequencer, Write("huge.mid", huge), id), MCIERR_INVALID_FILE);
+}
+
+// A song streamed while it plays sounds exactly as the whole song rendered at once.
+TEST_F(AvTest, AStreamedSongIsTheRenderedSong)
+{
+    if (av::SoundFontPath().empty())
+        GTEST_SKIP() << "no sound font";
+    av::PcmClip whole;
+    std::string error;
+    ASSERT_TRUE(av::RenderMidiFile(Write("tune.mid", QuarterNoteMidi()), whole, error)) << error;
+
+    av::CMidiRenderer renderer;
+    auto song = std::make_shared<const std::vector<std::uint8_t>>(QuarterNoteMidi());
+    const std::shared_ptr<av::CMidiStream> stream = renderer.Start(song, whole.Frames());
+    EXPECT_EQ(stream->Frames(), whole.Frames());
+    std::vector<std::int16_t> heard;
+    std::vector<std::int16_t> chunk(700 * av::kChannels);
+    const auto start = std::chrono::steady_clock::now();
+    while (!stream->Ended() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        const std::size_t n = stream->Read(chunk.data(), 700);
+        heard.insert(heard.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n * av::kChannels));
+        if (n == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(stream->Failed());
+    EXPECT_EQ(heard, whole.samples);
+    EXPECT_EQ(stream->Read(chunk.data(), 700), 0u);
+}
+
+TEST_F(AvTest, ALongSongOnTheDeviceStopsAtOnce)
+{
+    if (av::SoundFontPath().empty())
+        GTEST_SKIP() << "no sound font";
+    CListener listener;
+    MediaDeviceId id = 0;
+    {
+        av::CMediaEngine engine(av::CMediaEngine::Output::Device);
+        if (!engine.HasDevice())
+            GTEST_SKIP() << "no audio driver";
+        ASSERT_EQ(engine.Open(kSequencer, Write("endless.mid", EndlessMidi()), id), 0u);
+        ASSERT_EQ(engine.Play(id, &listener), 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        engine.Pump();
+        EXPECT_TRUE(listener.heard.empty());
+        EXPECT_EQ(engine.Stop(id), 0u);
+        engine.Pump();
+        ASSERT_EQ(listener.heard.size(), 1u);
+        EXPECT_EQ(listener.heard[0].code, MCI_NOTIFY_ABORTED);
+        // Played again and left playing when the engine goes.
+        ASSERT_EQ(engine.Play(id, &listener), 0u);
+    }
+    // And a short one on the device ends by itself after its length.
+    av::CMediaEngine engine(av::CMediaEngine::Output::Device);
+    listener.heard.clear();
+    ASSERT_EQ(engine.Open(kSequencer, Write("tune.mid", QuarterNoteMidi()), id), 0u);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(engine.Play(id, &listener), 0u);
+    while (listener.heard.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        engine.Pump();
+    }
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0].code, MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(450));
 }
 
 // The audio library must not take the signals that end the game: with its handlers in place

@@ -8,9 +8,20 @@
 
 namespace brvtool {
 
+void ReportFailure(std::ostream& err, const char* command, const std::string& file, const GameFileResult& result)
+{
+    err << result.message << '\n';
+    if (!result.detail.empty() && result.detail != result.message)
+        err << "brvtool " << command << ": " << file << ": " << result.detail << '\n';
+}
+
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
     CLI::App app{"brvtool: builds, checks, dumps and runs 1863: Brellhaven game files", "brvtool"};
+    app.footer("Standard output holds only what a command prints (JSON, tables, the built files' summary);\n"
+               "failures go to standard error.\n"
+               "Exit status: 0 done; 1 a file or the data could not be read or written, or the game would\n"
+               "refuse the file; 2 the command line is wrong.");
     app.set_version_flag("--version", std::string("brvtool ") + BRV_VERSION);
     app.require_subcommand(0, 1);
 
@@ -31,13 +42,20 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
         return 0;
     } catch (const CLI::ParseError& e) {
         err << app.get_name() << ": " << e.what() << '\n';
-        return e.get_exit_code() == 0 ? 2 : e.get_exit_code();
+        return kExitUsage;
     }
-    for (const Command& command : commands)
-        if (command.app->parsed())
+    for (const Command& command : commands) {
+        if (!command.app->parsed())
+            continue;
+        try {
             return command.run();
+        } catch (const std::exception& e) {
+            err << app.get_name() << " " << command.app->get_name() << ": " << e.what() << '\n';
+            return kExitFailed;
+        }
+    }
     out << app.help();
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace brvtool

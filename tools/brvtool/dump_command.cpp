@@ -26,8 +26,11 @@ void AddDumpCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::ve
                             try {
                                 bytes = ReadWholeFile(options->file, CBrellhavenDoc::kMaxFileSize);
                             } catch (const CFileException& e) {
-                                out << ArchiveFailureMessage(e, ArchiveOperation::load, IDS_FAILED_TO_OPEN_DOC)
-                                    << '\n';
+                                ReportFailure(err, "dump", options->file,
+                                              GameFileResult{false,
+                                                             ArchiveFailureMessage(e, ArchiveOperation::load,
+                                                                                   IDS_FAILED_TO_OPEN_DOC),
+                                                             e.what()});
                                 return 1;
                             }
                             CBrellhavenDoc doc;
@@ -35,8 +38,7 @@ void AddDumpCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::ve
                                                         ? doc.LoadGame(options->file)
                                                         : doc.LoadGameBytes(bytes);
                             if (!result.ok) {
-                                out << result.message << '\n';
-                                err << "brvtool dump: " << options->file << ": " << result.detail << '\n';
+                                ReportFailure(err, "dump", options->file, result);
                                 return 1;
                             }
                             out << GameToJson(doc, bytes).dump(options->compact ? -1 : 1) << '\n';

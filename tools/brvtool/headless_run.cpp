@@ -9,6 +9,7 @@
 #include "core/host/message_box.h"
 #include "core/host/settings_store.h"
 #include "core/host/shell.h"
+#include "core/sim/assessment_rules.h"
 #include "core/sim/battle_events.h"
 #include "core/toolkit/calendar.h"
 #include "core/toolkit/data_paths.h"
@@ -163,6 +164,19 @@ private:
     std::optional<int> m_basis;
 };
 
+// The side's brigades on the board that stand in the objective area.
+int InObjective(const CBrigadeList& brigades, int side)
+{
+    int n = 0;
+    for (const auto& b : brigades) {
+        const Point p = b->GetPoint(0);
+        if (b->IsOnBoard() && b->GetSide() == side && InObjectiveArea(p.y / CELL_SIZE, p.x / CELL_SIZE)) {
+            ++n;
+        }
+    }
+    return n;
+}
+
 template <class Set, class T>
 class Installed
 {
@@ -194,6 +208,9 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     g_app.PlayType = options.play == "free" ? PLAY_FREE : PLAY_HISTORICAL;
     g_app.Side = options.side == "union" ? SIDE_UNION : options.side == "confederate" ? SIDE_CONFEDERATE : SIDE_BOTH;
     ResetRandomGenerators();
+    if (options.seed) {
+        BattleRandom().Reset(*options.seed);
+    }
 
     Answers answers(options.answer != "no");
     Scenes scenes;
@@ -268,11 +285,19 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     SideStats c;
     doc->GetBattleMgr().GetSideStats(SIDE_UNION, u);
     doc->GetBattleMgr().GetSideStats(SIDE_CONFEDERATE, c);
-    Json result{{"time", TimeStamp(clock.GetTime())},
-                {"ticks", ticks},
-                {"winner", log.Winner() ? Json(*log.Winner()) : Json(nullptr)},
-                {"basis", log.Basis() ? Json(*log.Basis()) : Json(nullptr)},
-                {"sides", Json::array({StatsJson(u), StatsJson(c)})}};
+    Json sides = Json::array({StatsJson(u), StatsJson(c)});
+    for (int side = 0; side < 2; ++side) {
+        sides[static_cast<std::size_t>(side)]["objectiveArea"] = InObjective(doc->GetBrigades(), side);
+    }
+    Json result = Json::object();
+    if (options.seed) {
+        result["seed"] = *options.seed;
+    }
+    result["time"] = TimeStamp(clock.GetTime());
+    result["ticks"] = ticks;
+    result["winner"] = log.Winner() ? Json(*log.Winner()) : Json(nullptr);
+    result["basis"] = log.Basis() ? Json(*log.Basis()) : Json(nullptr);
+    result["sides"] = std::move(sides);
     out << result.dump() << '\n';
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,10 +22,14 @@ struct RunOptions
     std::string record;               // battle record to write at the end
     std::string script;               // script file instead of the data folder's
     std::string history;              // historical notes instead of the data folder's
+    // Where the battle generator starts; without it the game's own sequence (which
+    // is seed 1).
+    std::optional<std::uint32_t> seed;
 };
 
 // Plays the battle tick by tick as the window timer would, and writes one JSON
-// object with the outcome as the last line of out. Returns the exit code.
+// object with the outcome as the last line of out (led by the seed when one was
+// given). Returns the exit code.
 int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace brvtool

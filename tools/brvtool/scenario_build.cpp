@@ -1,5 +1,8 @@
 #include "brvtool/scenario_build.h"
 
+#include "core/archive/archive_exception.h"
+#include "core/archive/archive_messages.h"
+#include "core/archive/game_file.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/game_validation.h"
 #include "core/units/art_brigade.h"
@@ -7,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace brvtool {
 
@@ -112,6 +114,11 @@ std::unique_ptr<CBrigade> BuildBrigade(const BrigadeEntry& b, const BrigadePlace
     brigade->SetArrivalTime(p.arrival.GetTime());
     Point at{p.position.x, p.position.y};
     brigade->SetPositions(at, at);
+    std::vector<Point> path;
+    for (const land::Point& w : p.path)
+        path.push_back({w.x, w.y});
+    if (!path.empty())
+        brigade->SetPath(path.data(), static_cast<int>(path.size()));
     // On the board a brigade no longer waits; one still to come waits for its time; one
     // that is gone neither stands nor waits.
     brigade->SetOnBoard(p.state == BrigadeState::Board ? 1 : 0);
@@ -126,11 +133,12 @@ std::string Read(const fs::path& path)
 
 void WriteText(const fs::path& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out)
-        throw DataError(path.string(), 0, "cannot be written");
+    try {
+        WriteFileSafely(path.string(), text);
+    } catch (const CFileException& e) {
+        throw DataError(path.string(), 0,
+                        "cannot be written: " + ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC));
+    }
 }
 
 }  // namespace
@@ -142,9 +150,12 @@ BattleData ReadBattleData(const std::string& dataDir)
     battle.land = land::LoadLand((data / "land" / "brellhaven.txt").string());
     battle.raster = land::Rasterise(battle.land);
     battle.oob = ReadOrderOfBattle((data / "oob").string());
-    for (const char* name : {"july1.txt", "july2.txt", "july3.txt"})
+    battle.marches = ParseMarches(Read(data / "scenarios" / "marches.txt"), "marches.txt", battle.oob, battle.raster);
+    for (const char* name : {"july1.txt", "july2.txt", "july3.txt"}) {
         battle.scenarios.push_back(
             ParseScenario(Read(data / "scenarios" / name), name, battle.oob, battle.land, battle.raster));
+        PlaceArrivals(battle.scenarios.back(), battle.marches, battle.oob, battle.land, battle.raster);
+    }
     for (int day = 0; day < 3; ++day)
         if (battle.scenarios[static_cast<std::size_t>(day)].time.GetDay() != day + 1)
             throw DataError(battle.scenarios[static_cast<std::size_t>(day)].file, 0,
@@ -212,6 +223,7 @@ void WriteBattleFiles(const BattleData& data, const std::string& outDir)
     }
     WriteText(out / "INFO" / "script.txt", ScriptText(data.orders));
     WriteText(out / "INFO" / "history.txt", HistoryText(data.notes));
+    WriteText(out / "INFO" / "roads.txt", RoadTable(data.land));
     for (const auto& [name, text] : data.texts)
         WriteText(out / "INFO" / name, text);
 }

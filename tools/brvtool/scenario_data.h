@@ -19,11 +19,12 @@ struct BrigadePlacement
 {
     int brigade = 0;
     BrigadeState state = BrigadeState::Board;
-    land::Point position;     // board points: the cell's centre, or the entry point
+    land::Point position;     // board points: the cell's centre, or its place in the column on its road
     CellRef cell;
     int aim = 0;
     CBattleTime arrival;      // pending brigades; the scenario's time for the others
     std::string entry;        // the road a pending brigade comes by
+    std::vector<land::Point> path;   // a pending brigade's march from its place in the column
     int men = 0;
     int dead = 0;
     int wounded = 0;

@@ -39,7 +39,9 @@ std::string CellText(CellRef c)
 }
 
 // Where the brigades are expected to be as the orders go on: each day starts from that
-// day's scenario and every march is taken to reach its last waypoint.
+// day's scenario and every march is taken to reach its last waypoint. A brigade that comes
+// later stands in its column when an order meets it on arrival, and at the end of its march
+// in when its first order of the day comes after that.
 class MarchTracker
 {
 public:
@@ -54,14 +56,29 @@ public:
         m_where.clear();
         m_arrival.clear();
         m_gone.clear();
+        m_marchIn.clear();
         for (const auto& p : s->brigades) {
             m_where[p.brigade] = p.cell;
             m_arrival[p.brigade] = p.arrival;
             m_gone[p.brigade] = p.state == BrigadeState::Gone;
+            if (!p.path.empty())
+                m_marchIn[p.brigade] = {p.path.back().y / land::kCellSize, p.path.back().x / land::kCellSize};
         }
     }
-    CellRef Where(int brigade) const { return m_where.at(brigade); }
-    void MoveTo(int brigade, CellRef cell) { m_where[brigade] = cell; }
+    CellRef Where(int brigade, CBattleTime when)
+    {
+        auto in = m_marchIn.find(brigade);
+        if (in != m_marchIn.end() && m_arrival.at(brigade) < when) {
+            m_where[brigade] = in->second;
+            m_marchIn.erase(in);
+        }
+        return m_where.at(brigade);
+    }
+    void MoveTo(int brigade, CellRef cell)
+    {
+        m_where[brigade] = cell;
+        m_marchIn.erase(brigade);
+    }
     bool Gone(int brigade) const { return m_gone.at(brigade); }
     bool OnBoardAt(int brigade, CBattleTime when) const { return !Gone(brigade) && m_arrival.at(brigade) <= when; }
     const ScenarioData& Scenario() const
@@ -75,6 +92,7 @@ private:
     std::map<int, CellRef> m_where;
     std::map<int, CBattleTime> m_arrival;
     std::map<int, bool> m_gone;
+    std::map<int, CellRef> m_marchIn;   // the end of the march in, until an order replaces it
 };
 
 }  // namespace
@@ -190,14 +208,14 @@ std::vector<ScriptOrder> ParseOrders(std::string_view text, const std::string& f
             fail("an ammunition order is for guns; the order reaches no artillery");
 
         if (!order.waypoints.empty()) {
-            CellRef reference = tracker.Where(order.brigade);
+            CellRef reference = tracker.Where(order.brigade, order.when);
             std::vector<std::pair<int, CellRef>> moves;   // brigade, its start
             if (order.command == 'B') {
                 moves.push_back({order.brigade, reference});
             } else {
                 for (int b : reached)
                     if (oob.Brigade(b).arm != ARM_ARTILLERY && tracker.OnBoardAt(b, order.when))
-                        moves.push_back({b, tracker.Where(b)});
+                        moves.push_back({b, tracker.Where(b, order.when)});
             }
             for (auto [b, start] : moves) {
                 int dr = start.row - reference.row, dc = start.column - reference.column;

@@ -1,6 +1,7 @@
 #include "core/archive/archive_exception.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -31,10 +32,25 @@ bool CArchiveException::IsFormatError() const
     return m_cause == badIndex || m_cause == badClass || m_cause == badSchema || m_cause == endOfFile;
 }
 
-CFileException::CFileException(Cause cause, std::string fileName, int osError)
-    : std::runtime_error("file error on " + fileName), m_cause(cause), m_fileName(std::move(fileName)),
-      m_osError(osError)
+CFileException::CFileException(Cause cause, std::string fileName, int osError, std::string detail)
+    : std::runtime_error("file error on " + fileName +
+                         (!detail.empty() ? ": " + detail : osError != 0 ? ": " + std::string(std::strerror(osError)) : "")),
+      m_cause(cause), m_fileName(std::move(fileName)), m_osError(osError)
 {
+}
+
+CFileException CFileException::NotAFile(std::string fileName, std::string detail)
+{
+    CFileException e(accessDenied, std::move(fileName), 0, std::move(detail));
+    e.m_refusal = Refusal::notAFile;
+    return e;
+}
+
+CFileException CFileException::ReadOnlyFile(std::string fileName)
+{
+    CFileException e(accessDenied, std::move(fileName), 0, "the file is read-only");
+    e.m_refusal = Refusal::readOnly;
+    return e;
 }
 
 CFileException::Cause CFileException::CauseFromErrno(int osError)

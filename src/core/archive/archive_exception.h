@@ -51,17 +51,29 @@ public:
         endOfFile = 14,
     };
 
-    CFileException(Cause cause, std::string fileName, int osError = 0);
+    // Why a save turned its target down before writing anything.
+    enum class Refusal {
+        none,
+        notAFile,  // a folder, a device, a pipe, a socket, or no name at all
+        readOnly,  // a regular file that may not be written
+    };
+
+    CFileException(Cause cause, std::string fileName, int osError = 0, std::string detail = {});
 
     // The cause that best describes an errno value.
     static Cause CauseFromErrno(int osError);
+    // A save target that is no regular file, or a read-only one; detail says which.
+    static CFileException NotAFile(std::string fileName, std::string detail);
+    static CFileException ReadOnlyFile(std::string fileName);
 
     Cause GetCause() const { return m_cause; }
     const std::string& GetFileName() const { return m_fileName; }
     int GetOsError() const { return m_osError; }
+    Refusal GetRefusal() const { return m_refusal; }
 
 private:
     Cause m_cause;
     std::string m_fileName;
     int m_osError;
+    Refusal m_refusal = Refusal::none;
 };

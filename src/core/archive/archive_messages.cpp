@@ -18,6 +18,11 @@ namespace {
 
 std::string FileFailureMessage(const CFileException& e, ArchiveOperation op, std::uint32_t prompt)
 {
+    switch (e.GetRefusal()) {
+    case CFileException::Refusal::notAFile: return LoadResString(IDS_INVALID_FILENAME);
+    case CFileException::Refusal::readOnly: return FormatFileMessage(IDS_FAILED_ACCESS_WRITE, e.GetFileName());
+    case CFileException::Refusal::none: break;
+    }
     const auto cause = e.GetCause();
     if (cause != CFileException::none) {
         std::uint32_t id = IDS_FILE_ERROR_BASE + static_cast<std::uint32_t>(cause);

@@ -3,14 +3,23 @@
 #include "core/archive/archive_exception.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr std::string_view kTemporaryMark = ".brvtmp-";
+constexpr std::size_t kTemporarySuffix = 6;
+// Named temporary files this much older than now are leftovers of a save that never finished.
+constexpr time_t kStaleSeconds = 24 * 60 * 60;
 
 [[noreturn]] void ThrowFileError(const std::string& path, int osError)
 {
@@ -25,19 +34,108 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A save through a symbolic link replaces the file it points to, not the link.
-std::string ResolveTarget(const std::string& path)
+std::string NameOf(const std::string& path)
 {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved))
-            return resolved;
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const char* KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISFIFO(mode))
+        return "a pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+// The file a save replaces, or the reason it may not. Only a regular file (or
+// no file yet) is ever replaced; a link saves into the file it points to.
+std::string ResolveTarget(const std::string& path, struct stat& st, bool& exists)
+{
+    exists = false;
+    if (path.empty() || path.back() == '/')
+        throw CFileException::NotAFile(path, "no file name");
+    if (::lstat(path.c_str(), &st) != 0) {
+        // A new file; a missing folder shows when the temporary file is made.
+        if (errno == ENOENT)
+            return path;
+        ThrowFileError(path, errno);
     }
-    return path;
+    std::string target = path;
+    if (S_ISLNK(st.st_mode)) {
+        // A dangling link reads as not found, a loop of links as an invalid path.
+        std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+        if (!resolved)
+            ThrowFileError(path, errno);
+        target = resolved.get();
+        if (::lstat(target.c_str(), &st) != 0)
+            ThrowFileError(path, errno);
+    }
+    if (!S_ISREG(st.st_mode))
+        throw CFileException::NotAFile(path, KindOf(st.st_mode));
+    // Without any write permission a file is read-only even to the superuser.
+    if ((st.st_mode & 0222) == 0 || (::access(target.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)))
+        throw CFileException::ReadOnlyFile(path);
+    exists = true;
+    return target;
+}
+
+std::string TemporaryPrefix(const std::string& target)
+{
+    // Room for the mark and the suffix within the longest file name.
+    std::string name = NameOf(target).substr(0, 200);
+    return FolderOf(target) + "/." + name + std::string(kTemporaryMark);
+}
+
+std::string RandomSuffix()
+{
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::string suffix;
+    for (std::size_t i = 0; i < kTemporarySuffix; ++i)
+        suffix += kChars[device() % (sizeof kChars - 1)];
+    return suffix;
+}
+
+void RemoveStaleTemporaries(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const time_t now = ::time(nullptr);
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsSaveTemporaryName(entry->d_name))
+            continue;
+        struct stat st;
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_mtime < now - kStaleSeconds)
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
+
+bool IsSaveTemporaryName(std::string_view name)
+{
+    const std::size_t tail = kTemporaryMark.size() + kTemporarySuffix;
+    if (name.size() < 1 + tail || name.front() != '.')
+        return false;
+    const std::string_view end = name.substr(name.size() - tail);
+    if (end.substr(0, kTemporaryMark.size()) != kTemporaryMark)
+        return false;
+    for (char c : end.substr(kTemporaryMark.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t maxSize)
 {
@@ -71,22 +169,43 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t max
     return bytes;
 }
 
-CAtomicFile::CAtomicFile(const std::string& path) : m_target(ResolveTarget(path))
+CAtomicFile::CAtomicFile(const std::string& path, Temporary temporary) : m_given(path)
 {
-    std::string name = m_target.substr(m_target.rfind('/') == std::string::npos ? 0 : m_target.rfind('/') + 1);
-    m_tempPath = FolderOf(m_target) + "/." + name + ".XXXXXX";
-    m_fd = ::mkstemp(m_tempPath.data());
-    if (m_fd < 0)
-        ThrowFileError(path, errno);
-    // The new file gets the old one's permissions, or the usual ones for a new file.
     struct stat st;
+    bool exists = false;
+    m_target = ResolveTarget(path, st, exists);
+
+    // The new file gets the old one's owner and permissions, or the usual ones for a new file.
     mode_t mode;
-    if (::stat(m_target.c_str(), &st) == 0) {
+    if (exists) {
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
+    }
+
+    if (temporary == Temporary::automatic) {
+        m_fd = ::open(FolderOf(m_target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (m_fd >= 0)
+            m_unnamed = true;
+        else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            ThrowFileError(path, errno);
+    }
+    if (m_fd < 0) {
+        m_tempPath = TemporaryPrefix(m_target) + std::string(kTemporarySuffix, 'X');
+        m_fd = ::mkostemp(m_tempPath.data(), O_CLOEXEC);
+        if (m_fd < 0) {
+            const int error = errno;
+            m_tempPath.clear();
+            ThrowFileError(path, error);
+        }
+    }
+    // A file saved over by another user (the superuser) stays its owner's where that is
+    // allowed; elsewhere it becomes ours, with the old file's permissions.
+    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+        const int kept = ::fchown(m_fd, st.st_uid, st.st_gid);
+        (void)kept;
     }
     ::fchmod(m_fd, mode);
 }
@@ -108,39 +227,74 @@ void CAtomicFile::Abandon()
     }
 }
 
-void CAtomicFile::Commit(const std::vector<std::uint8_t>& bytes)
+void CAtomicFile::Fail(int osError)
 {
-    auto fail = [this](int error) {
-        Abandon();
-        ThrowFileError(m_target, error);
-    };
+    Abandon();
+    ThrowFileError(m_given, osError);
+}
+
+void CAtomicFile::Commit(std::string_view text)
+{
+    Commit(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void CAtomicFile::Commit(std::span<const std::uint8_t> bytes)
+{
     if (m_fd < 0)
-        fail(EBADF);
+        Fail(EBADF);
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t put = ::write(m_fd, bytes.data() + done, bytes.size() - done);
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            fail(errno);
+            Fail(errno);
         }
         if (put == 0)
-            fail(ENOSPC);
+            Fail(ENOSPC);
         done += static_cast<std::size_t>(put);
     }
     if (::fsync(m_fd) != 0)
-        fail(errno);
+        Fail(errno);
+    if (m_unnamed) {
+        // The complete file gets a name only now, for the moment until the rename.
+        const std::string viaProc = "/proc/self/fd/" + std::to_string(m_fd);
+        for (int attempt = 0; m_tempPath.empty(); ++attempt) {
+            std::string name = TemporaryPrefix(m_target) + RandomSuffix();
+            int linked = ::linkat(AT_FDCWD, viaProc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+            if (linked != 0 && errno == ENOENT)  // no /proc
+                linked = ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+            if (linked == 0)
+                m_tempPath = std::move(name);
+            else if (errno != EEXIST || attempt >= 100)
+                Fail(errno);
+        }
+    }
+    if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
+        Fail(errno);
+    m_tempPath.clear();
     int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
-        fail(errno);
-    if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
-        fail(errno);
-    m_tempPath.clear();
+        ThrowFileError(m_given, errno);
     // Make the rename itself durable; the file is whole either way.
-    int dir = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string folder = FolderOf(m_target);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+    RemoveStaleTemporaries(folder);
+}
+
+void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    CAtomicFile file(path);
+    file.Commit(bytes);
+}
+
+void WriteFileSafely(const std::string& path, std::string_view text)
+{
+    CAtomicFile file(path);
+    file.Commit(text);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -550,19 +551,23 @@ const Road* Land::FindRoad(std::string_view name) const
     return nullptr;
 }
 
-std::optional<Point> Land::EntryPoint(std::string_view roadName) const
+namespace {
+
+// The cells of a road that reaches the map's edge, in the order met walking in from the edge
+// along its line; empty for a road that reaches no edge.
+std::vector<Point> RoadCellsFromEdge(const Road& road)
 {
-    const Road* road = FindRoad(roadName);
-    if (!road)
-        return std::nullopt;
     auto onEdge = [](Point p) { return p.x == 0 || p.y == 0 || p.x == kWidth || p.y == kHeight; };
-    std::vector<Point> line = road->points;
+    std::vector<Point> line = road.points;
+    if (line.empty())
+        return {};
     if (!onEdge(line.front()))
         std::reverse(line.begin(), line.end());
     if (!onEdge(line.front()))
-        return std::nullopt;
-    // Walk in from the edge to the first cell that carries the road, so that troops come on
-    // on the road itself even where it leaves the map at a slant.
+        return {};
+    // Walk in from the edge point by point, so that troops come on on the road itself even
+    // where it leaves the map at a slant.
+    std::vector<Point> cells;
     for (std::size_t i = 1; i < line.size(); ++i) {
         Point a = line[i - 1], b = line[i];
         double length = std::hypot(b.x - a.x, b.y - a.y);
@@ -570,11 +575,52 @@ std::optional<Point> Land::EntryPoint(std::string_view roadName) const
             double x = a.x + (b.x - a.x) * d / length, y = a.y + (b.y - a.y) * d / length;
             int column = std::min(static_cast<int>(x), kWidth - 1) / kCellSize;
             int row = std::min(static_cast<int>(y), kHeight - 1) / kCellSize;
-            if (RoadCovers(*road, row, column))
-                return Point{column * kCellSize + kCellSize / 2, row * kCellSize + kCellSize / 2};
+            Point cell{column, row};
+            if ((cells.empty() || cells.back() != cell) && RoadCovers(road, row, column))
+                cells.push_back(cell);
         }
     }
-    return std::nullopt;
+    return cells;
+}
+
+Point CentreOfCell(Point cell)
+{
+    return Point{cell.x * kCellSize + kCellSize / 2, cell.y * kCellSize + kCellSize / 2};
+}
+
+}  // namespace
+
+std::optional<Point> Land::EntryPoint(std::string_view roadName) const
+{
+    const Road* road = FindRoad(roadName);
+    if (!road)
+        return std::nullopt;
+    std::vector<Point> cells = RoadCellsFromEdge(*road);
+    if (cells.empty())
+        return std::nullopt;
+    return CentreOfCell(cells.front());
+}
+
+std::vector<Point> Land::ColumnOnRoad(std::string_view roadName, int count) const
+{
+    const Road* road = FindRoad(roadName);
+    if (!road || count <= 0)
+        return {};
+    std::vector<Point> picked;   // cells, the tail first
+    for (Point cell : RoadCellsFromEdge(*road)) {
+        if (static_cast<int>(picked.size()) == count)
+            break;
+        // A road that winds back on itself must not bring a piece beside one already placed.
+        bool clear = std::all_of(picked.begin(), picked.end(), [&](Point p) {
+            return std::max(std::abs(p.x - cell.x), std::abs(p.y - cell.y)) >= 2;
+        });
+        if (clear)
+            picked.push_back(cell);
+    }
+    std::vector<Point> column;
+    for (auto it = picked.rbegin(); it != picked.rend(); ++it)
+        column.push_back(CentreOfCell(*it));
+    return column;
 }
 
 Land ReadLand(std::string_view text, const std::string& file)

@@ -161,6 +161,11 @@ struct Land
     // Where troops come onto the board by a road: the centre of the cell where the road
     // leaves the map. Nothing when there is no such road or it does not reach an edge.
     std::optional<Point> EntryPoint(std::string_view roadName) const;
+    // Where a column of `count` brigades coming by a road stands as it arrives: on cells of
+    // the road from the edge inward, the head first and the last at the entry point, each
+    // cell at least two cells from every other in row or column, so that no two pieces
+    // overlap at any zoom. Fewer points when the road is too short to hold the column.
+    std::vector<Point> ColumnOnRoad(std::string_view roadName, int count) const;
 };
 
 // Reads a land description; throws DataError naming `file` and the line.

@@ -1,5 +1,8 @@
 #include "core/board/war_zone.h"
 
+#include "core/toolkit/format.h"
+#include "core/toolkit/helpers.h"
+
 #include <cstdio>
 
 BRV_IMPLEMENT_SERIAL(CWarZone, CZone, 3)
@@ -39,9 +42,10 @@ std::string CWarZone::GetSummaryText(int flag) const
 {
     if (flag != 0)
         return {};
-    char text[81];
-    std::snprintf(text, sizeof text, "Dead:\t\t%4d\t%4d\nWounded:\t%4d\t%4d\nMissing:\t\t%4d\t%4d\n",
-                  m_casualties[0].m_dead, m_casualties[1].m_dead, m_casualties[0].m_wounded,
-                  m_casualties[1].m_wounded, m_casualties[0].m_missing, m_casualties[1].m_missing);
-    return text;
+    // Counts of men carry their thousands separators, as everywhere in the game.
+    auto n = [](int count) { return FormatThousands(count); };
+    return StrFormat("Dead:\t\t%4s\t%4s\nWounded:\t%4s\t%4s\nMissing:\t\t%4s\t%4s\n",
+                     n(m_casualties[0].m_dead).c_str(), n(m_casualties[1].m_dead).c_str(),
+                     n(m_casualties[0].m_wounded).c_str(), n(m_casualties[1].m_wounded).c_str(),
+                     n(m_casualties[0].m_missing).c_str(), n(m_casualties[1].m_missing).c_str());
 }

@@ -36,15 +36,6 @@ GameFileResult FormatFailure(std::string detail)
     return Failure(LoadResString(IDS_BAD_FILE_FORMAT), std::move(detail));
 }
 
-// A save target that names no file at all: nothing, or a folder.
-bool IsInvalidTarget(const std::string& path)
-{
-    if (path.empty() || path.back() == '/')
-        return true;
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 namespace {
@@ -93,6 +84,7 @@ CBrellhavenDoc::CBrellhavenDoc()
 {
     g_pDoc = this;
     m_script.ReadFile(DataFilePath(DATA_TEXT, "script.txt"));
+    m_roads.ReadFile(DataFilePath(DATA_TEXT, "roads.txt"));
 }
 
 CBrellhavenDoc::~CBrellhavenDoc()
@@ -122,6 +114,7 @@ void CBrellhavenDoc::DeleteContents()
     m_corps.RemoveAll();
     m_divisions.RemoveAll();
     m_brigades.RemoveAll();
+    m_commander.Forget();
     m_zoneNotes.DeleteAll();
     // Notes point at the brigades that have just gone; none may outlive them, even
     // when the load that follows fails.
@@ -205,8 +198,14 @@ GameFileResult CBrellhavenDoc::LoadGameBytes(std::span<const std::uint8_t> bytes
 
 GameFileResult CBrellhavenDoc::SaveGame(const std::string& path)
 {
-    if (IsInvalidTarget(path))
-        return Failure(LoadResString(IDS_INVALID_FILENAME), "not a file name: " + path);
+    // A target that is no regular file, or a read-only one, is refused before
+    // anything is written.
+    std::optional<CAtomicFile> file;
+    try {
+        file.emplace(path);
+    } catch (const CFileException& e) {
+        return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_INVALID_FILENAME), e.what());
+    }
 
     std::vector<std::uint8_t> bytes;
     try {
@@ -215,31 +214,18 @@ GameFileResult CBrellhavenDoc::SaveGame(const std::string& path)
         return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC), e.what());
     }
 
-    GameFileResult result = WriteFileSafely(path, bytes);
-    if (result.ok) {
-        // The record goes beside the game; the game is saved whatever becomes of it.
-        const GameFileResult record = SaveRecord(RecordPathFor(path));
-        if (!record.ok) {
-            result.recordProblem = record.message + " (" + record.detail + ")";
-        }
-    }
-    return result;
-}
-
-GameFileResult CBrellhavenDoc::WriteFileSafely(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::optional<CAtomicFile> file;
-    try {
-        file.emplace(path);
-    } catch (const CFileException& e) {
-        return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_INVALID_FILENAME), e.what());
-    }
     try {
         file->Commit(bytes);
     } catch (const CFileException& e) {
         return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC), e.what());
     }
-    return GameFileResult{};
+    GameFileResult result;
+    // The record goes beside the game; the game is saved whatever becomes of it.
+    const GameFileResult record = SaveRecord(RecordPathFor(path));
+    if (!record.ok) {
+        result.recordProblem = record.message + " (" + record.detail + ")";
+    }
+    return result;
 }
 
 GameFileResult CBrellhavenDoc::SaveRecord(const std::string& path)
@@ -248,8 +234,13 @@ GameFileResult CBrellhavenDoc::SaveRecord(const std::string& path)
         m_record.Start(*this);
     }
     m_record.CaptureState(*this);
-    const std::string text = m_record.Store();
-    return WriteFileSafely(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+    // Through the same writer as the game: the old record stays until the new one is whole.
+    try {
+        WriteFileSafely(path, m_record.Store());
+    } catch (const CFileException& e) {
+        return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC), e.what());
+    }
+    return GameFileResult{};
 }
 
 

@@ -5,6 +5,7 @@
 #include "core/game/battle_record.h"
 #include "core/game/field_notes.h"
 #include "core/game/history_list.h"
+#include "core/game/road_names.h"
 #include "core/game/zone_notes.h"
 #include "core/host/shell.h"
 #include "core/sim/computer_commander.h"
@@ -35,7 +36,7 @@ struct GameFileResult
     // The battle record beside the game file: why it was not read back or not written
     // (empty when it was, or when there was none to read). It never fails the game's load
     // or save.
-    std::string recordProblem;
+    std::string recordProblem = {};
 };
 
 // The game document: owns the whole game state, saves it to and loads it from
@@ -75,15 +76,12 @@ public:
     GameFileResult SaveGame(const std::string& path);
     // The game as the bytes of a game file; throws CArchiveException.
     std::vector<std::uint8_t> StoreGame();
-    // Writes bytes to path the way a game is saved: the target is replaced only once
-    // the new content is complete on disk. Used for the files that live beside a game.
-    GameFileResult WriteFileSafely(const std::string& path, const std::vector<std::uint8_t>& bytes);
-
     // The course of the battle since the game began (or since it was loaded without
     // its record), saved beside the game file and read back with it.
     CBattleRecord& GetRecord() { return m_record; }
     const CBattleRecord& GetRecord() const { return m_record; }
-    // The record brought up to the moment and written to path.
+    // The record brought up to the moment and written to path, through the game's own
+    // safe writer.
     GameFileResult SaveRecord(const std::string& path);
 
     bool IsModified() const { return m_modified; }
@@ -126,6 +124,9 @@ public:
     CHistoricalScript& GetScript() { return m_script; }
     CHistoryList& GetHistory() { return m_history; }
     CZoneNoteList& GetZoneNotes() { return m_zoneNotes; }
+    // The roads by name, read with the script; tests may fill them from a table of their own.
+    CRoadNames& GetRoads() { return m_roads; }
+    const CRoadNames& GetRoads() const { return m_roads; }
     const CFieldNotesList& GetFieldNotes() const { return m_fieldNotes; }
     const CHistoricalScript& GetScript() const { return m_script; }
     const CHistoryList& GetHistory() const { return m_history; }
@@ -162,6 +163,7 @@ private:
     CHistoricalScript m_script;
     CHistoryList m_history;
     CZoneNoteList m_zoneNotes;
+    CRoadNames m_roads;
     CBattleRecord m_record;
     // The record read back with the game in hand, until AfterLoad takes it up.
     bool m_recordRestored = false;

@@ -53,6 +53,10 @@ public:
     host::IMapWindow* GetWindow() const { return m_window; }
     int GetIconId() const { return m_icon; }
     const std::string& GetSound() const { return m_sound; }
+    // Brigades selected together with the unit when the note is double-clicked (a division
+    // that came up together); not owned.
+    const std::vector<CPlayingPiece*>& GetGroup() const { return m_group; }
+    void SetGroup(std::vector<CPlayingPiece*> group) { m_group = std::move(group); }
 
 protected:
     int m_category;
@@ -64,6 +68,7 @@ protected:
     RgbColour m_colour;
     int m_icon;
     std::string m_sound;
+    std::vector<CPlayingPiece*> m_group;
 };
 
 // Told of every change of the field notes list, so a window can mirror its items

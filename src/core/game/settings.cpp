@@ -70,10 +70,14 @@ struct IntKey
 };
 
 constexpr IntKey kIntKeys[] = {
-    {kDisplay, "TSLeft", &AppSettings::TSLeft, 10},  {kDisplay, "TSRight", &AppSettings::TSRight, 110},
-    {kDisplay, "TSTop", &AppSettings::TSTop, 100},   {kDisplay, "TSBottom", &AppSettings::TSBottom, 300},
-    {kDisplay, "FNLeft", &AppSettings::FNLeft, 360}, {kDisplay, "FNRight", &AppSettings::FNRight, 620},
-    {kDisplay, "FNTop", &AppSettings::FNTop, 100},   {kDisplay, "FNBottom", &AppSettings::FNBottom, 450},
+    {kDisplay, "TSLeft", &AppSettings::TSLeft, kDefaultTroopStatsRect.left},
+    {kDisplay, "TSRight", &AppSettings::TSRight, kDefaultTroopStatsRect.right},
+    {kDisplay, "TSTop", &AppSettings::TSTop, kDefaultTroopStatsRect.top},
+    {kDisplay, "TSBottom", &AppSettings::TSBottom, kDefaultTroopStatsRect.bottom},
+    {kDisplay, "FNLeft", &AppSettings::FNLeft, kDefaultFieldNotesRect.left},
+    {kDisplay, "FNRight", &AppSettings::FNRight, kDefaultFieldNotesRect.right},
+    {kDisplay, "FNTop", &AppSettings::FNTop, kDefaultFieldNotesRect.top},
+    {kDisplay, "FNBottom", &AppSettings::FNBottom, kDefaultFieldNotesRect.bottom},
 };
 
 struct BoolKey

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/toolkit/geometry.h"
+
 #include <array>
 #include <cstdint>
 
@@ -79,6 +81,15 @@ struct BattleParams
 // The one record of battle parameters, read by the simulation.
 extern BattleParams g_params;
 
+// A weight of the ratings and the computer's scores as the rules use it: stored weights are kept
+// as read, but the rules take them within +-kWeightLimit, so that every product of the scores
+// (at most about 5.3e18, the attack score at the limits) fits in the 64 bits they are worked out in.
+inline constexpr std::int32_t kWeightLimit = 1'000'000;
+constexpr std::int64_t Weight(std::int32_t stored)
+{
+    return stored < -kWeightLimit ? -kWeightLimit : stored > kWeightLimit ? kWeightLimit : stored;
+}
+
 // The application's options and the tool windows' places. The values here are those before
 // settings are read; a first run's values are the store defaults that LoadSettings applies.
 struct AppSettings
@@ -98,6 +109,10 @@ struct AppSettings
 
     friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
+
+// The tool windows' places of a first run, as the settings keep them.
+inline constexpr Rect kDefaultTroopStatsRect{10, 100, 110, 300};
+inline constexpr Rect kDefaultFieldNotesRect{360, 100, 620, 450};
 
 // Reads sections "Params" (but "Speed"), "Display" and "Options"; missing or unreadable values
 // take their defaults. A PlayType other than 1 becomes 0, a Side other than 0 or 1 becomes 2.

@@ -130,20 +130,21 @@ DestinationChoice CComputerCommander::ChooseDestination(const CBrigade& brigade,
     const CommanderCell own = CellOf(brigade);
     const std::uint8_t order = brigade.GetEngagementOrder();
 
-    const int stay = (50 - a) * p.WeightAgg + DefenseOf(board, own) * p.WeightDef + 43200 * p.WeightDist;
-    const int ground =
-        g.found ? (50 - a) * p.WeightAgg + DefenseOf(board, g.cell) * p.WeightDef + (21600 - g.distance) * p.WeightDist
-                : 0;
-    int attack = 0;
+    const std::int64_t aggression = Weight(p.WeightAgg), defense = Weight(p.WeightDef), distance = Weight(p.WeightDist),
+                       engage = Weight(p.WeightEngag);
+    const std::int64_t stay = (50 - a) * aggression + DefenseOf(board, own) * defense + 43200 * distance;
+    const std::int64_t ground =
+        g.found ? (50 - a) * aggression + DefenseOf(board, g.cell) * defense + (21600 - g.distance) * distance : 0;
+    std::int64_t attack = 0;
     if (Seeks(order) && e.found) {
-        attack = ((a - 50) * p.WeightAgg + (21600 - e.distance) * p.WeightDist) * p.WeightEngag;
+        attack = ((a - 50) * aggression + (21600 - e.distance) * distance) * engage;
         if (order == ENGAGE_LONG_RANGE) {
             attack *= 2;
         }
     }
-    const int s = RandomRange(90, 110) * stay / 100;
-    const int gs = RandomRange(90, 110) * ground / 100;
-    const int k = Seeks(order) ? RandomRange(50, 120) * attack / 100 : 0;
+    const std::int64_t s = RandomRange(90, 110) * stay / 100;
+    const std::int64_t gs = RandomRange(90, 110) * ground / 100;
+    const std::int64_t k = Seeks(order) ? RandomRange(50, 120) * attack / 100 : 0;
 
     choice.found = true;
     choice.enemyFound = e.found;
@@ -182,14 +183,55 @@ std::uint16_t CComputerCommander::AimTowards(CommanderCell from, CommanderCell t
     return static_cast<std::uint16_t>(heading - heading % 15);
 }
 
-void CComputerCommander::CommandSide(int side, CBrigadeList& brigades, const CWarGameBoard& board) const
+void CComputerCommander::Forget()
 {
+    m_watch.clear();
+    m_calls[0] = m_calls[1] = 0;
+}
+
+void CComputerCommander::Watch(std::size_t index, const CBrigade& brigade, unsigned call)
+{
+    if (m_watch.size() <= index) {
+        m_watch.resize(index + 1);
+    }
+    m_watch[index] = MarchWatch{brigade.GetPoint(0), 0, call};
+}
+
+bool CComputerCommander::MarchHasStalled(std::size_t index, const CBrigade& brigade, unsigned call)
+{
+    if (m_watch.size() <= index) {
+        m_watch.resize(index + 1);
+    }
+    MarchWatch& w = m_watch[index];
+    const Point now = brigade.GetPoint(0);
+    // A brigade not seen in the side's previous call (its side was the player's,
+    // or the game is new) starts a fresh watch.
+    if (w.seenAt + 1 != call || w.position != now) {
+        w = MarchWatch{now, 0, call};
+        return false;
+    }
+    w.seenAt = call;
+    return ++w.stillSteps >= kStalledMarchSteps;
+}
+
+void CComputerCommander::CommandSide(int side, CBrigadeList& brigades, const CWarGameBoard& board)
+{
+    const unsigned call = ++m_calls[side == SIDE_UNION ? 0 : 1];
     const std::size_t end = std::min(EndOf(side), brigades.GetSize());
     for (std::size_t i = FirstOf(side); i < end; ++i) {
         CBrigade& b = *brigades.GetAt(i);
-        if (!b.IsOnBoard() || b.HasPath() || b.GetFiring()) {
+        if (!b.IsOnBoard() || b.GetFiring()) {
+            Watch(i, b, call);
             continue;
         }
+        if (b.HasPath()) {
+            if (!MarchHasStalled(i, b, call)) {
+                continue;
+            }
+            // The march leads nowhere: the brigade is idle where it stands.
+            b.Stop();
+        }
+        Watch(i, b, call);
         const DestinationChoice choice = ChooseDestination(b, brigades, board);
         if (!choice.found) {
             b.BeginEntrenching();

@@ -1,4 +1,5 @@
 #include "core/game/app_options.h"
+#include "core/game/arrival_notes.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/field_notes.h"
 #include "core/game/settings.h"
@@ -163,7 +164,8 @@ void CTimeMgr::RunPhase(int phase)
     const AppSettings& options = g_app;
     switch (phase) {
     case 0:
-        doc->GetBrigades().ActivateArrivals(m_time);
+        PostArrivalNotes(doc->GetBrigades().ActivateArrivals(m_time, doc->GetBoard()), options, doc->IsComputerCommandingBoth(),
+                         doc->GetDivisions(), doc->GetBoard(), doc->GetRoads(), doc->GetFieldNotes());
         if (options.PlayType == PLAY_HISTORICAL) {
             doc->GetScript().Apply(m_time, options.Side, doc->GetBrigades(), doc->GetDivisions(), doc->GetCorpsList());
         } else if (doc->IsComputerCommandingBoth()) {

@@ -37,8 +37,15 @@ public:
     void Serialize(CArchive& ar) { SerializeElements(ar); }
 
     void SetLinksAll(CFieldNotesList* notes, host::IMapWindow* view);
-    // Puts on board every brigade whose arrival time has come.
-    void ActivateArrivals(std::int32_t now);
+    // Puts on board every brigade whose arrival time has come; returns them in index order.
+    // A brigade does not come on on top of a piece already there: where its place would
+    // overlap one, it takes the first clear point along its march (ClearArrivalPoint).
+    std::vector<CBrigade*> ActivateArrivals(std::int32_t now, const CWarGameBoard& board);
+    // Where an arriving brigade comes onto the board: its own place when no piece on the
+    // board overlaps it there, else the first point, a cell apart along its march, where none
+    // does and the ground can be entered, else the nearest such cell within six around its
+    // place; its own place when there is none.
+    Point ClearArrivalPoint(const CBrigade& brigade, const CWarGameBoard& board) const;
     void ResupplyAll();
     // One simulation step of every brigade: move, entrench, fire, take stock,
     // disengage.

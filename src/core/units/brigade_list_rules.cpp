@@ -6,9 +6,11 @@
 #include "core/sim/battle_events.h"
 #include "core/sim/battle_mgr.h"
 #include "core/sim/time_mgr.h"
+#include "core/toolkit/helpers.h"
 #include "core/units/brigade_list.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 void CBrigadeList::SetLinksAll(CFieldNotesList* notes, host::IMapWindow* view)
@@ -18,14 +20,84 @@ void CBrigadeList::SetLinksAll(CFieldNotesList* notes, host::IMapWindow* view)
     }
 }
 
-void CBrigadeList::ActivateArrivals(std::int32_t now)
+namespace {
+
+// Pieces are drawn 16 points square; two closer than that in both x and y overlap.
+constexpr int kPieceSize = 16;
+// How far apart the points are that an arriving brigade tries along its march, and how many
+// rings of cells around its place it tries after that.
+constexpr int kArrivalSearchStep = CELL_SIZE;
+constexpr int kArrivalSearchRings = 6;
+
+bool Overlaps(Point a, Point b)
 {
-    for (const auto& b : *this) {
-        if (!b->IsOnBoard() && b->IsPending() && b->GetArrivalTime() <= now) {
-            b->SetOnBoard(1);
-            BattleEvents().OnArrival(*b);
+    return std::abs(a.x - b.x) < kPieceSize && std::abs(a.y - b.y) < kPieceSize;
+}
+
+}  // namespace
+
+Point CBrigadeList::ClearArrivalPoint(const CBrigade& brigade, const CWarGameBoard& board) const
+{
+    auto clear = [&](Point p) {
+        if (!IsOnMap(p) || board.GetCellAt(p)->GetMoveCost() == 0) {
+            return false;
+        }
+        for (const auto& other : *this) {
+            if (other.get() != &brigade && other->IsOnBoard() && Overlaps(other->GetPoint(0), p)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    Point from = brigade.GetPoint(0);
+    if (clear(from)) {
+        return from;
+    }
+    for (Point to : brigade.GetPathSlots()) {
+        if (to == kNoPoint) {
+            break;
+        }
+        const int length = Distance(from.x, from.y, to.x, to.y);
+        for (int d = kArrivalSearchStep; d < length + kArrivalSearchStep; d += kArrivalSearchStep) {
+            const Point p = PointAlong(from.x, from.y, to.x, to.y, std::min(d, length));
+            if (clear(p)) {
+                return p;
+            }
+        }
+        from = to;
+    }
+    // The road ahead is crowded too: the nearest clear point around its place, a ring of
+    // cells at a time.
+    const Point at = brigade.GetPoint(0);
+    for (int ring = 1; ring <= kArrivalSearchRings; ++ring) {
+        for (int dy = -ring; dy <= ring; ++dy) {
+            for (int dx = -ring; dx <= ring; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != ring) {
+                    continue;
+                }
+                const Point p{at.x + dx * CELL_SIZE, at.y + dy * CELL_SIZE};
+                if (clear(p)) {
+                    return p;
+                }
+            }
         }
     }
+    return at;
+}
+
+std::vector<CBrigade*> CBrigadeList::ActivateArrivals(std::int32_t now, const CWarGameBoard& board)
+{
+    std::vector<CBrigade*> arrived;
+    for (const auto& b : *this) {
+        if (!b->IsOnBoard() && b->IsPending() && b->GetArrivalTime() <= now) {
+            const Point at = ClearArrivalPoint(*b, board);
+            b->SetPositions(at, at);
+            b->SetOnBoard(1);
+            BattleEvents().OnArrival(*b);
+            arrived.push_back(b.get());
+        }
+    }
+    return arrived;
 }
 
 void CBrigadeList::ResupplyAll()

@@ -101,11 +101,11 @@ void CUnit::UpdateRating(const CWarGameBoard& board)
     const int hill = terrain & TERRAIN_HILL1 ? 33 : terrain & TERRAIN_HILL2 ? 66 : terrain & TERRAIN_HILL3 ? 100 : 0;
     const int trees = terrain & TERRAIN_TREES ? 100 : 0;
     const BattleParams& p = g_params;
-    const int numerator = p.WeightAlive * m_strength / 20 + (100 - m_fatigue) * p.WeightFatig +
-                          m_morale * p.WeightMoral + m_entrenchment * p.WeightEntrn + trees * p.WeightForst +
-                          hill * p.WeightHill;
-    const int denominator =
-        p.WeightHill + p.WeightForst + p.WeightMoral + p.WeightFatig + p.WeightEntrn + p.WeightAlive;
+    const std::int64_t alive = Weight(p.WeightAlive), fatigue = Weight(p.WeightFatig), morale = Weight(p.WeightMoral),
+                       entrenchment = Weight(p.WeightEntrn), forest = Weight(p.WeightForst), high = Weight(p.WeightHill);
+    const std::int64_t numerator = alive * m_strength / 20 + (100 - m_fatigue) * fatigue + m_morale * morale +
+                                   m_entrenchment * entrenchment + trees * forest + hill * high;
+    const std::int64_t denominator = high + forest + morale + fatigue + entrenchment + alive;
     // Weights that add up to nothing rate every unit 0 rather than divide by zero.
     m_rating = static_cast<std::uint8_t>(denominator != 0 ? numerator / denominator : 0);
 }

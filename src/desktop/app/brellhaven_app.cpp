@@ -24,6 +24,7 @@
 #include "desktop/app/play_dialog.h"
 #include "desktop/app/qt_file_dialog.h"
 #include "desktop/app/set_time_dialog.h"
+#include "desktop/app/window_helpers.h"
 #include "desktop/info/battle_summary_dlg.h"
 #include "desktop/controls/custom_controls.h"
 #include "desktop/info/field_notes_dlg.h"
@@ -44,6 +45,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <limits>
 
 CBrellhavenApp* g_pApp = nullptr;
 
@@ -62,14 +64,33 @@ std::string RecentKey(int i)
     return "File" + std::to_string(i + 1);
 }
 
-QRect TroopStatsPlace(const AppSettings& app)
+// The troop statistics keep their own size; only their corner comes from the settings.
+QRect TroopStatsPlace(const AppSettings& app, const QSize& size)
 {
-    return QRect(app.TSLeft, app.TSTop, app.TSRight - app.TSLeft, app.TSBottom - app.TSTop);
+    const QRect home(kDefaultTroopStatsRect.left, kDefaultTroopStatsRect.top, size.width(), size.height());
+    return ToolWindowPlace(app.TSLeft, app.TSTop, std::int64_t(app.TSLeft) + size.width(),
+                           std::int64_t(app.TSTop) + size.height(), home, size);
 }
 
 QRect FieldNotesPlace(const AppSettings& app)
 {
-    return QRect(app.FNLeft, app.FNTop, app.FNRight - app.FNLeft, app.FNBottom - app.FNTop);
+    const Rect d = kDefaultFieldNotesRect;
+    return ToolWindowPlace(app.FNLeft, app.FNTop, app.FNRight, app.FNBottom,
+                           QRect(d.left, d.top, d.Width(), d.Height()), CFieldNotesDlg::MinimumPlaceSize());
+}
+
+// The edges of a window's place as the settings keep them, each within 32 bits.
+void RecordPlace(const QRect& place, std::int32_t& left, std::int32_t& top, std::int32_t& right,
+                 std::int32_t& bottom)
+{
+    auto clamp = [](std::int64_t v) {
+        return static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    };
+    left = place.left();
+    top = place.top();
+    right = clamp(std::int64_t(place.left()) + place.width());
+    bottom = clamp(std::int64_t(place.top()) + place.height());
 }
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -151,6 +172,8 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     m_fileDialog->SetOwner(m_frame.get());
     m_view = new CBattleMapView(m_frame.get());
     m_view->SetGame(m_doc.get(), &g_app);
+    // A maximised game on a large desktop shows the map across the whole window.
+    m_view->SetZoomToFit(options.showMaximized);
     m_frame->SetView(m_view, [view = m_view] {
         const Rect map = view->GetScroller().GetMapWindowRect();
         return QSize(map.Width(), map.Height());
@@ -163,10 +186,11 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     RegisterViewCommands();
 
     m_troopStats = new CTroopStatsDlg(m_doc.get(), m_frame.get());
-    m_troopStats->MoveToPlace(TroopStatsPlace(g_app));
+    m_troopStats->MoveToPlace(TroopStatsPlace(g_app, m_troopStats->PlaceRect().size()));
     m_fieldNotes = new CFieldNotesDlg(&m_doc->GetFieldNotes(), m_frame.get());
     m_fieldNotes->MoveToPlace(FieldNotesPlace(g_app));
-    m_fieldNotes->List().SetSelectUnit([view = m_view](CPlayingPiece* unit) { view->SelectPiece(unit, true); });
+    m_fieldNotes->List().SetSelectUnit(
+        [view = m_view](CPlayingPiece* unit, bool clearFirst) { view->SelectPiece(unit, clearFirst); });
 
     CBattleMapView::Hooks hooks;
     hooks.tracking = [frame = m_frame.get()](bool on) { frame->SetDropTicks(on); };
@@ -280,19 +304,11 @@ void CBrellhavenApp::RemoveServices()
 void CBrellhavenApp::RecordToolWindows()
 {
     if (m_troopStats) {
-        const QRect place = m_troopStats->PlaceRect();
-        g_app.TSLeft = place.left();
-        g_app.TSTop = place.top();
-        g_app.TSRight = place.left() + place.width();
-        g_app.TSBottom = place.top() + place.height();
+        RecordPlace(m_troopStats->PlaceRect(), g_app.TSLeft, g_app.TSTop, g_app.TSRight, g_app.TSBottom);
         g_app.ShowTroopStats = m_troopStats->isVisible();
     }
     if (m_fieldNotes) {
-        const QRect place = m_fieldNotes->PlaceRect();
-        g_app.FNLeft = place.left();
-        g_app.FNTop = place.top();
-        g_app.FNRight = place.left() + place.width();
-        g_app.FNBottom = place.top() + place.height();
+        RecordPlace(m_fieldNotes->PlaceRect(), g_app.FNLeft, g_app.FNTop, g_app.FNRight, g_app.FNBottom);
         g_app.ShowFieldNotes = m_fieldNotes->isVisible();
     }
 }

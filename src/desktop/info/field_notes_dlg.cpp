@@ -177,8 +177,20 @@ void CFieldNotesListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (const CFieldNote* note = NoteAt(currentRow())) {
         if (CPlayingPiece* unit = note->GetUnit()) {
-            if (unit->IsOnBoard() && m_selectUnit)
-                m_selectUnit(unit);
+            if (m_selectUnit) {
+                // The note's unit first, then the rest of its group beside it.
+                bool first = true;
+                auto select = [&](CPlayingPiece* piece) {
+                    if (piece->IsOnBoard()) {
+                        m_selectUnit(piece, first);
+                        first = false;
+                    }
+                };
+                select(unit);
+                for (CPlayingPiece* piece : note->GetGroup())
+                    if (piece != unit)
+                        select(piece);
+            }
             if (note->GetWindow())
                 note->GetWindow()->Invalidate();
         }
@@ -304,6 +316,7 @@ CFieldNotesDlg::CFieldNotesDlg(CFieldNotesList* notes, QWidget* owner)
         if (m_list->Notes())
             m_list->Notes()->SetFilter(index);
     });
+    setMinimumSize(MinimumPlaceSize());
     resize(237, 425);
 }
 

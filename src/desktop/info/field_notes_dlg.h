@@ -27,8 +27,9 @@ public:
     void Attach(CFieldNotesList* notes);
     CFieldNotesList* Notes() const { return m_notes; }
 
-    // Selects a note's unit on the map: empties the map's selection and adds the unit.
-    using SelectUnit = std::function<void(CPlayingPiece*)>;
+    // Selects a note's unit on the map: adds the unit to the map's selection, emptied first
+    // when clearFirst is set (the first of a note's units).
+    using SelectUnit = std::function<void(CPlayingPiece*, bool clearFirst)>;
     void SetSelectUnit(SelectUnit select) { m_selectUnit = std::move(select); }
 
     // The note of a shown item, or null.
@@ -90,6 +91,8 @@ public:
     // The window's place on the screen: its outer top-left corner and its own size.
     QRect PlaceRect() const;
     void MoveToPlace(const QRect& place);
+    // The smallest the window becomes: the filter and a few notes.
+    static QSize MinimumPlaceSize() { return QSize(162, 120); }
 
 protected:
     bool event(QEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -278,6 +279,8 @@ COrderDlg::COrderDlg(const char* title, std::initializer_list<const char*> choic
     buttons->addWidget(cancel);
     layout->addSpacing(6);
     layout->addLayout(buttons);
+    // Wide enough for the whole caption in the title bar.
+    layout->addItem(new QSpacerItem(CaptionRoom(this, windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -126,7 +126,7 @@ void CZoneInfoDlg::SetZone(int number, const std::string& name, const CasualtyRe
     const int counts[6] = {union_.m_dead,      union_.m_wounded,      union_.m_missing,
                            confederate.m_dead, confederate.m_wounded, confederate.m_missing};
     for (int i = 0; i < 6; ++i)
-        text(IDC_ZONE_FIRST_COUNT + i, std::to_string(counts[i]));
+        text(IDC_ZONE_FIRST_COUNT + i, FormatThousands(counts[i]));
 }
 
 void CZoneInfoDlg::ChooseScene()

@@ -1,5 +1,6 @@
 #include "desktop/present/night_dlg.h"
 
+#include "core/toolkit/helpers.h"
 #include "core/sim/battle_mgr.h"
 #include "core/toolkit/data_paths.h"
 #include "desktop/app/window_helpers.h"
@@ -38,8 +39,8 @@ CNightDlg::CNightDlg(int dayOfMonth, const SideStats& union_, const SideStats& c
         const int left = kPanelLeft[side];
         AddText(-1, QRect(left, kPanelTop, kPanelWidth, 28), Qt::AlignCenter, SceneFont(19, true), names[side]);
         const SideStats& s = *sides[side];
-        const QString values[3] = {QString::number(static_cast<long>(s.m_initialStrength)),
-                                   QString::number(static_cast<long>(s.m_casualties)),
+        const QString values[3] = {QString::fromStdString(FormatThousands(s.m_initialStrength)),
+                                   QString::fromStdString(FormatThousands(s.m_casualties)),
                                    QString::number(s.m_casualtyPercent)};
         for (int row = 0; row < 3; ++row) {
             const int y = kPanelTop + 34 + row * kRow;

@@ -1,5 +1,6 @@
 #include "desktop/present/victory_dlg.h"
 
+#include "core/toolkit/helpers.h"
 #include "core/game/app_options.h"
 #include "core/game/settings.h"
 #include "core/sim/battle_mgr.h"
@@ -84,8 +85,8 @@ CVictoryDlg::CVictoryDlg(int winner, int basis, const SideStats& union_, const S
                 labels[row]);
         for (int side = 0; side < 2; ++side) {
             const SideStats& s = *sides[side];
-            const QString value = row == 0   ? QString::number(static_cast<long>(s.m_initialStrength))
-                                  : row == 1 ? QString::number(static_cast<long>(s.m_casualties))
+            const QString value = row == 0   ? QString::fromStdString(FormatThousands(s.m_initialStrength))
+                                  : row == 1 ? QString::fromStdString(FormatThousands(s.m_casualties))
                                              : QString::number(s.m_casualtyPercent);
             AddText(803 + 3 * side + row, QRect(side == 0 ? kUnionX : kConfedX, y, kColumnW, kRowH), Qt::AlignCenter,
                     SceneFont(17, true), value);

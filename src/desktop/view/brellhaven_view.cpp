@@ -319,7 +319,16 @@ void CBrellhavenView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRegion region = event->region();
     if (m_suspended) {
-        PaintBackground(painter, region);
+        // A scene is up: the map stays behind it as it last stood, nothing composed anew.
+        const QRect frozen = m_screen.isNull() ? QRect()
+                                               : ToQRect(m_scroller->GetMapWindowRect()).normalized().intersected(
+                                                     QRect(QPoint(0, 0), m_screen.size()));
+        const QRegion onMap = region.intersected(frozen);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : onMap)
+            painter.drawImage(r.topLeft(), m_screen, r);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        PaintBackground(painter, region.subtracted(frozen));
         return;
     }
     EnsureScreen();
@@ -578,6 +587,30 @@ void CBrellhavenView::resizeEvent(QResizeEvent* event)
     m_scroller->OnSize(width(), height());
     EnsureScreen();
     m_invalid = QRegion(rect());
+    if (!m_zoomToFit)
+        return;
+    if (m_scroller->GetZoom() != m_fittedZoom) {
+        // The player has chosen a zoom: it stays his.
+        m_zoomToFit = false;
+        return;
+    }
+    // The greatest zoom whose map is about as wide as the window, or narrower.
+    const int fit = std::clamp((width() + BOARD_WIDTH / 6) / BOARD_WIDTH, 1, m_scroller->GetMaxZoom());
+    if (fit == m_scroller->GetZoom())
+        return;
+    m_scroller->ZoomAbout({width() / 2, height() / 2}, fit - m_scroller->GetZoom());
+    m_scroller->CenterOn({BOARD_WIDTH / 2, BOARD_HEIGHT / 2});
+    m_scroller->ClampOrigin();
+    m_fittedZoom = m_scroller->GetZoom();
+    EnsureScreen();
+    m_invalid = QRegion(rect());
+    OnZoomChanged();
+}
+
+void CBrellhavenView::SetZoomToFit(bool on)
+{
+    m_zoomToFit = on;
+    m_fittedZoom = m_scroller->GetZoom();
 }
 
 // ---- Display commands

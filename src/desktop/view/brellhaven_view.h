@@ -128,6 +128,10 @@ public:
     int GetMapCommand() const { return m_mapCommand; }
     void OnZoomIn();
     void OnZoomOut();
+    // While on, the zoom follows the window's width, so the map fills it (a large desktop shows
+    // the map at zoom 3, a small window at zoom 1), until the player chooses a zoom himself.
+    void SetZoomToFit(bool on);
+    bool IsZoomToFit() const { return m_zoomToFit; }
     // direction: PAN_UP, PAN_DOWN, PAN_RIGHT or PAN_LEFT, by a fifth of the window.
     void OnPan(int direction);
     void ToggleTroopIcons();
@@ -243,6 +247,8 @@ private:
     int m_cursorId = -1;
     std::map<int, QCursor> m_cursors;
 
+    bool m_zoomToFit = false;
+    int m_fittedZoom = 0;
     MapDrag m_drag = MapDrag::None;
     QPoint m_dragStart;
     Point m_dragOrigin;

@@ -246,6 +246,42 @@ TEST(LandRoads, EntryPointsAtTheMapEdge)
     EXPECT_FALSE(land.EntryPoint("Nowhere"));
 }
 
+TEST(LandRoads, ColumnsStandOnTheRoadWithoutOverlapping)
+{
+    // A straight road, one at a slant (where cells two apart along the line would overlap
+    // diagonally), one that doubles back beside itself, and one too short for its column.
+    land::Land land = land::ReadLand(
+        Fixture("road \"East\" kind road width 3 300,152 640,152\n"
+                "road \"North\" kind pike width 5 600,0 500,100\n"
+                "road \"Hairpin\" kind lane width 2 0,200 40,200 40,212 0,212\n"
+                "road \"Stub\" kind lane width 2 0,40 20,40\n"),
+        "land.txt");
+    const struct
+    {
+        const char* road;
+        int count;
+        std::size_t placed;
+    } cases[] = {{"East", 5, 5}, {"North", 6, 6}, {"Hairpin", 4, 3}, {"Stub", 4, 2}, {"Nowhere", 2, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.road);
+        const std::vector<land::Point> column = land.ColumnOnRoad(k.road, k.count);
+        ASSERT_EQ(column.size(), k.placed);
+        if (column.empty())
+            continue;
+        EXPECT_EQ(column.back(), *land.EntryPoint(k.road)) << "the last stands where the road leaves the map";
+        const land::Road& road = *land.FindRoad(k.road);
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            EXPECT_TRUE(land::RoadCovers(road, column[i].y / 8, column[i].x / 8));
+            for (std::size_t j = i + 1; j < column.size(); ++j)
+                EXPECT_TRUE(std::abs(column[i].x - column[j].x) >= 16 || std::abs(column[i].y - column[j].y) >= 16)
+                    << i << " and " << j << " overlap";
+        }
+    }
+    // The head leads: farther along the road than the brigades behind it.
+    const std::vector<land::Point> east = land.ColumnOnRoad("East", 3);
+    EXPECT_EQ(east, (std::vector<land::Point>{{604, 156}, {620, 156}, {636, 156}}));
+}
+
 }  // namespace
 
 #include "core/board/zone_outline_check.h"

@@ -13,8 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <cstring>
 #include <iterator>
+#include <map>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -475,6 +481,125 @@ TEST(GameFile, SavingOverAFileKeepsItsLinkAndPermissions)
     EXPECT_EQ(ReadFile(real), doc.StoreGame());
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+}  // namespace
+
+namespace {
+
+// What a folder holds: each name with its kind, a link's target and a file's bytes.
+std::map<std::string, std::string> FolderContents(const TempDir& dir)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        const fs::file_status st = fs::symlink_status(entry.path());
+        std::string what = std::to_string(static_cast<int>(st.type()));
+        if (fs::is_symlink(st)) {
+            what += " -> " + fs::read_symlink(entry.path()).string();
+        } else if (fs::is_regular_file(st)) {
+            const Bytes bytes = ReadFile(entry.path().string());
+            what += " " + std::string(bytes.begin(), bytes.end());
+        }
+        contents[name] = what;
+    }
+    return contents;
+}
+
+bool MakeSocket(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// Only a regular file is ever replaced; every other target is refused with nothing
+// written anywhere, and the thing that was there stays what it was.
+TEST(GameFile, SavesReplaceOnlyARegularFile)
+{
+    TempDir dir;
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    const std::string invalid = "Invalid filename.";
+    auto readOnly = [](const std::string& path) {
+        return "Unable to write to " + path + ", it is read-only or opened by someone else.";
+    };
+
+    WriteFile(dir / "locked.brv", {7, 7, 7});
+    fs::permissions(dir / "locked.brv", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directory(dir / "folder.brv");
+    ASSERT_EQ(::mkfifo((dir / "pipe.brv").c_str(), 0644), 0);
+    ASSERT_TRUE(MakeSocket(dir / "socket.brv"));
+    // A device of our own (the same as /dev/null) where the system lets us make one.
+    const bool device = ::mknod((dir / "device.brv").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    fs::create_symlink(dir / "nowhere.brv", dir / "dangling.brv");
+    fs::create_symlink(dir / "loop-b.brv", dir / "loop-a.brv");
+    fs::create_symlink(dir / "loop-a.brv", dir / "loop-b.brv");
+    fs::create_symlink(dir / "locked.brv", dir / "to-locked.brv");
+    fs::create_symlink(dir / "folder.brv", dir / "to-folder.brv");
+    fs::create_symlink(dir / "pipe.brv", dir / "to-pipe.brv");
+
+    const struct
+    {
+        const char* name;
+        std::string message;
+    } cases[] = {
+        {"folder.brv", invalid},
+        {"pipe.brv", invalid},
+        {"socket.brv", invalid},
+        {"device.brv", invalid},
+        {"to-folder.brv", invalid},
+        {"to-pipe.brv", invalid},
+        {"dangling.brv", (dir / "dangling.brv") + " was not found."},
+        {"loop-a.brv", (dir / "loop-a.brv") + " contains an invalid path."},
+        {"locked.brv", readOnly(dir / "locked.brv")},
+        {"to-locked.brv", readOnly(dir / "to-locked.brv")},
+        {"folder.brv/inside/game.brv", (dir / "folder.brv/inside/game.brv") + " was not found."},
+    };
+    const auto before = FolderContents(dir);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "device.brv" && !device)
+            continue;
+        const GameFileResult result = doc.SaveGame(dir / c.name);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_FALSE(result.detail.empty());
+        EXPECT_EQ(FolderContents(dir), before);
+    }
+    if (device) {
+        EXPECT_TRUE(fs::is_character_file(dir / "device.brv"));
+    }
+
+    // The player is told once, and the game stays unsaved.
+    RecordingBox box;
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.OnSaveDocument(dir / "pipe.brv"));
+    EXPECT_EQ(box.shown, std::vector<std::string>{invalid});
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(GameFile, SavingThroughLinksReplacesTheFileAtTheEnd)
+{
+    TempDir dir;
+    fs::create_directory(dir / "games");
+    WriteFile(dir / "games/real.brv", {1});
+    fs::create_symlink("games/real.brv", dir / "first.brv");  // relative to the link's folder
+    fs::create_symlink(dir / "first.brv", dir / "second.brv");
+
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    ASSERT_TRUE(doc.SaveGame(dir / "second.brv").ok);
+    EXPECT_EQ(ReadFile(dir / "games/real.brv"), doc.StoreGame());
+    EXPECT_EQ(fs::read_symlink(dir / "first.brv"), "games/real.brv");
+    EXPECT_EQ(fs::read_symlink(dir / "second.brv"), dir / "first.brv");
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir / "games"), {})), 1u);
 }
 
 }  // namespace

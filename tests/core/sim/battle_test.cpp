@@ -168,9 +168,9 @@ TEST_F(Battle, GunfireSoundsAndArrivals)
     CInfBrigade& late = PlaceAt(66, 40, 40);
     late.SetOnBoard(0);
     late.SetArrivalTime(kBattleStart.GetTime() + 600);
-    doc.GetBrigades().ActivateArrivals(kBattleStart.GetTime());
+    doc.GetBrigades().ActivateArrivals(kBattleStart.GetTime(), Board());
     EXPECT_FALSE(late.IsOnBoard());
-    doc.GetBrigades().ActivateArrivals(kBattleStart.GetTime() + 600);
+    doc.GetBrigades().ActivateArrivals(kBattleStart.GetTime() + 600, Board());
     EXPECT_TRUE(late.IsOnBoard());
     EXPECT_TRUE(late.IsPending());  // the flag stays as it was
     for (int i = 0; i < 30 && host.combatSounds == 0; ++i) {

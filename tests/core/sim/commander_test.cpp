@@ -1,6 +1,9 @@
 #include "battle_fixture.h"
 
+#include "core/game/test_game_builder.h"
 #include "core/sim/computer_commander.h"
+
+#include <limits>
 
 namespace {
 
@@ -9,6 +12,39 @@ class Commander : public BattleFixture
 protected:
     CComputerCommander commander;
 
+};
+
+// Marches of the computer's Confederates, played step by step with the
+// document's own commander.
+class StalledMarch : public BattleFixture
+{
+protected:
+    static constexpr int kPeriod = CComputerCommander::kStalledMarchSteps;
+
+    void PlayStep()
+    {
+        doc.GetBrigades().Step(Board(), doc.GetBattleMgr(), {PLAY_FREE, SIDE_UNION});
+        Commit();
+    }
+
+    // Plays up to steps steps. Returns for how many steps the brigade had stood
+    // still when the commander gave it new orders (a new path, or digging in),
+    // or -1 when it was still on its first march at the end.
+    int StoodStillBeforeNewOrders(CBrigade& b, int steps)
+    {
+        const Point target = b.GetFirstWaypoint();
+        int stood = 0;
+        for (int i = 0; i < steps; ++i) {
+            doc.GetCommander().CommandSide(SIDE_CONFEDERATE, doc.GetBrigades(), Board());
+            if ((b.HasPath() && b.GetFirstWaypoint() != target) || b.GetEntrenchment() > 0) {
+                return stood;
+            }
+            const Point before = b.GetPoint(0);
+            PlayStep();
+            stood = b.GetPoint(0) == before ? stood + 1 : 0;
+        }
+        return -1;
+    }
 };
 
 TEST_F(Commander, BetterGroundIsSoughtAlongEightLines)
@@ -118,6 +154,38 @@ TEST_F(Commander, AnAggressiveBrigadeMarchesOnTheEnemy)
     }
 }
 
+// Weights at the ends of what a setting holds decide as the largest weights the rules take:
+// the scores never wrap round into the opposite choice.
+TEST_F(Commander, WeightsAtTheEndsDecideAsTheLargestDo)
+{
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const struct
+    {
+        std::int32_t weight, engage;
+        bool attacks;
+    } cases[] = {
+        {kMax, kMax, true},
+        {kWeightLimit, kWeightLimit, true},
+        // Without the wish to engage it stays where it is.
+        {kMax, 0, false},
+        {kWeightLimit, 0, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        g_params.WeightAgg = g_params.WeightDef = g_params.WeightDist = c.weight;
+        g_params.WeightEngag = c.engage;
+        CInfBrigade& b = PlaceAt(0, 20, 20);
+        b.SetAggressiveness(100);
+        b.SetEngagementOrder(ENGAGE_LONG_RANGE);
+        PlaceAt(66, 20, 25);
+        commander.CommandSide(0, doc.GetBrigades(), Board());
+        EXPECT_EQ(b.HasPath(), c.attacks) << c.weight << " " << c.engage;
+        if (c.attacks) {
+            EXPECT_EQ(b.GetFirstWaypoint(), CentreOf(20, 25)) << c.weight;
+        }
+    }
+}
+
 TEST_F(Commander, ACautiousBrigadeTakesTheHighGroundOrDigsIn)
 {
     g_params.WeightDef = 1000;
@@ -165,6 +233,78 @@ TEST_F(Commander, BusyBrigadesAreLeftAlone)
     EXPECT_EQ(marching.GetFirstWaypoint(), CentreOf(20, 30));
     EXPECT_FALSE(firing.HasPath());
     EXPECT_EQ(firing.GetEntrenchment(), 0);
+}
+
+TEST_F(StalledMarch, AMarchThatGainsNoGroundIsGivenUpAfterThePeriod)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t speed;
+        bool water;    // a creek across the way
+        bool pincer;   // enemies on both sides of the way ahead
+        int expected;  // steps stood still before new orders; -1 marching on
+    } cases[] = {
+        {"creek across the way", 100, true, false, kPeriod},
+        // 12 hundredths of a cell a step come to less than a point.
+        {"too slow to gain a point", 12, false, false, kPeriod},
+        // The pincer stops the brigade itself; the commander takes it up at once.
+        {"closed in by a pincer", 100, false, true, 1},
+        {"slow but gaining a point a step", 13, false, false, -1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.pincer) {
+            PlaceAt(0, 28, 38);
+            PlaceAt(1, 28, 42);
+        }
+        CInfBrigade& b = PlaceAt(66, 30, 40);
+        b.SetSpeed(c.speed);
+        if (c.water) {
+            for (int row = 0; row < BOARD_ROWS; ++row) {
+                Cell(row, 43).SetMoveCost(0);
+            }
+            SetPathTo(b, {CentreOf(30, 50)});
+        } else {
+            SetPathTo(b, {CentreOf(c.pincer ? 10 : 30, c.pincer ? 40 : 60)});
+        }
+        EXPECT_EQ(StoodStillBeforeNewOrders(b, 3 * kPeriod + 5), c.expected) << c.name;
+        if (c.expected >= 0) {
+            // No better ground and no enemy it seeks: the brigade digs in where it stands.
+            EXPECT_FALSE(b.HasPath()) << c.name;
+            EXPECT_EQ(b.GetEntrenchment(), 1) << c.name;
+        }
+    }
+}
+
+// The watch over the marches starts again with every game loaded, so a saved game
+// plays on the same whatever was played before it in the same window.
+TEST_F(StalledMarch, ALoadedGameWatchesItsMarchesAfresh)
+{
+    // A whole game, so that it can be stored and loaded, with one brigade on the board.
+    BuildTestGame(doc);
+    for (const auto& brigade : doc.GetBrigades()) {
+        brigade->SetOnBoard(0);
+    }
+    Board().ForEachWarCell([](CWarCell& cell) {
+        cell.SetMoveCost(cell.GetColumn() == 41 ? 0 : 100);
+        cell.SetDefense(0);
+    });
+    CBrigade& b = *doc.GetBrigades().GetAt(66);
+    b.SetOnBoard(1);
+    b.SetPositions(CentreOf(30, 40), CentreOf(30, 40));
+    SetPathTo(b, {CentreOf(30, 50)});
+    // Stalled from the start: two steps of the period are gone when it is saved.
+    doc.GetCommander().CommandSide(SIDE_CONFEDERATE, doc.GetBrigades(), Board());
+    PlayStep();
+    doc.GetCommander().CommandSide(SIDE_CONFEDERATE, doc.GetBrigades(), Board());
+    PlayStep();
+    const std::vector<std::uint8_t> saved = doc.StoreGame();
+
+    ASSERT_TRUE(doc.LoadGameBytes(saved).ok);
+    CBrigade& loaded = *doc.GetBrigades().GetAt(66);
+    ASSERT_TRUE(loaded.HasPath());
+    EXPECT_EQ(StoodStillBeforeNewOrders(loaded, 3 * kPeriod), kPeriod);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/toolkit/helpers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -483,6 +484,28 @@ TEST_F(Fire, RatingWithTheDefaultWeights)
         u.SetAmmunition(c.ammo);
         u.UpdateRating(Board());
         EXPECT_EQ(u.GetRating(), c.rating) << int(c.terrain);
+    }
+}
+
+// Weights as large or as small as a setting can hold rate as any equal weights do: the rule
+// takes them within its limit, so no product wraps.
+TEST_F(Fire, RatingWithWeightsAtTheEnds)
+{
+    const std::int32_t ends[] = {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min(),
+                                 kWeightLimit, 1};
+    for (std::int32_t w : ends) {
+        SetUp();
+        g_params.WeightAlive = g_params.WeightFatig = g_params.WeightMoral = w;
+        g_params.WeightEntrn = g_params.WeightForst = g_params.WeightHill = w;
+        Cell(10, 10).SetTerrain(TERRAIN_HILL2 | TERRAIN_TREES);
+        CInfBrigade& u = Place(0, 10, 10, 1800);
+        u.SetFatigue(20);
+        u.SetMorale(60);
+        u.SetEntrenchment(10);
+        u.UpdateRating(Board());
+        // (1800 / 20 + 80 + 60 + 10 + 100 + 66) / 6, but for weight 1, which loses the
+        // remainder of 1800 / 20 no more than the others.
+        EXPECT_EQ(u.GetRating(), (90 + 80 + 60 + 10 + 100 + 66) / 6) << w;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "desktop/app/time_bar.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/info/field_notes_dlg.h"
+#include "desktop/info/troop_stats_dlg.h"
 #include "desktop/present/presentations.h"
 #include "desktop/present/video_dialog.h"
 
@@ -88,6 +89,37 @@ TEST_F(StartUp, FindsTheFirstGameBesideTheProgramFromAnyFolder)
     QFile::copy(QString::fromStdString(Path("july1.brv")), QDir(elsewhere.path()).filePath("july1.brv"));
     EXPECT_EQ(CBrellhavenApp::FindGameFile("july1.brv"),
               QDir(elsewhere.path()).filePath("july1.brv").toStdString());
+}
+
+// Places stored by a game on another machine, or damaged: wrapping edges, a window far off
+// every screen, one shrunk to nothing.
+class StoredPlaces : public GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        store.Write("Display", "FNLeft", "2147483000");
+        store.Write("Display", "FNRight", "-2147483000");
+        store.Write("Display", "TSLeft", "-99999");
+        store.Write("Display", "TSTop", "-99999");
+        GameFixture::SetUp();
+    }
+};
+
+TEST_F(StoredPlaces, ToolWindowsComeBackToTheirFirstPlaces)
+{
+    EXPECT_EQ(app->GetFieldNotes()->PlaceRect(), QRect(360, 100, 260, 350));
+    EXPECT_EQ(app->GetTroopStats()->PlaceRect().topLeft(), QPoint(10, 100));
+
+    // What is written back is the place the windows came to.
+    frame->show();
+    EXPECT_TRUE(frame->close());
+    app->ExitInstance();
+    const std::pair<const char*, const char*> stored[] = {
+        {"FNLeft", "360"}, {"FNTop", "100"}, {"FNRight", "620"}, {"FNBottom", "450"}, {"TSLeft", "10"}, {"TSTop", "100"},
+    };
+    for (const auto& [key, value] : stored)
+        EXPECT_EQ(store.Read("Display", key), value) << key;
 }
 
 using Clock = GameFixture;

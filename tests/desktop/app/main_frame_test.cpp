@@ -1,3 +1,5 @@
+#include "core/sim/clock_speed.h"
+#include "core/sim/time_mgr.h"
 #include "core/toolkit/string_table.h"
 #include "desktop/app/command_ids.h"
 #include "desktop/app/command_router.h"
@@ -7,6 +9,7 @@
 #include "desktop/test_app.h"
 
 #include <QAction>
+#include <cstdlib>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -272,3 +275,31 @@ TEST(MainFrame, CaptionIsTheGameTitle)
 }
 
 }  // namespace
+
+// The Speed menu says what each speed does: battle time for a second of real time, as the
+// clock's timer and its battle seconds per tick make it.
+TEST(SpeedMenu, EachLabelStatesTheBattleTimeASecondOfRealTimeCovers)
+{
+    struct Case {
+        std::uint16_t command;
+        std::int32_t speed;
+    };
+    for (const Case c : {Case{ID_SPEED_TURBO, SPEED_TURBO}, Case{ID_SPEED_FAST, SPEED_FAST},
+                         Case{ID_SPEED_NORMAL, SPEED_NORMAL}, Case{ID_SPEED_SLOW, SPEED_SLOW},
+                         Case{ID_SPEED_GRADUAL, SPEED_GRADUAL}}) {
+        const std::string label = FindCommand(c.command)->menuText;
+        SCOPED_TRACE(label);
+        const double perSecond = SecondsPerTickFor(c.speed) * 1000.0 / TimerIntervalFor(c.speed);
+        const bool minutes = label.find("battle minute") != std::string::npos;
+        ASSERT_TRUE(minutes || label.find("battle seconds") != std::string::npos);
+        const auto digits = label.find_first_of("0123456789");
+        ASSERT_NE(digits, std::string::npos);
+        double stated = std::atof(label.c_str() + digits);
+        if (label.find("\xc2\xbd") != std::string::npos)
+            stated += 0.5;
+        const double actual = minutes ? perSecond / 60 : perSecond;
+        // "About": within a fifth of the truth.
+        EXPECT_NEAR(stated, actual, actual * 0.2);
+        EXPECT_EQ(label.find("min/sec"), std::string::npos);
+    }
+}

@@ -1,6 +1,7 @@
 #include "core/board/war_zone.h"
 #include "core/game/field_notes.h"
 #include "core/game/zone_notes.h"
+#include "core/units/brigade.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/gfx/bitmap_resources.h"
 #include "desktop/info/field_notes_dlg.h"
@@ -338,6 +339,39 @@ TEST_F(FieldNotesWindow, ListFollowsTheWindowsSize)
     EXPECT_EQ(list.left(), 3);
     EXPECT_EQ(list.right() + 1, 400 - 3);
     EXPECT_EQ(list.bottom() + 1, 500 - 3);
+}
+
+TEST_F(FieldNotesWindow, DoubleClickSelectsTheNotesBrigadesOnTheBoard)
+{
+    // An arrival note names the head of a division and carries the rest of it; one of them
+    // has since left the board.
+    CInfBrigade head, second, gone, other;
+    for (CInfBrigade* b : {&head, &second, &other})
+        b->SetOnBoard(1);
+    auto plain = std::make_unique<CFieldNote>(NOTE_WARNING, 1, "Low ammo:  Kell's", NOTE_NUMBERED, RgbColour{}, &other,
+                                              nullptr, 0, "");
+    auto arrival = std::make_unique<CFieldNote>(NOTE_INFORMATION, 3, "Arrived:  Kelsall's Division (3 brigades)",
+                                           NOTE_NUMBERED, RgbColour{}, &head, nullptr, 0, "");
+    arrival->SetGroup({&head, &gone, &second});
+    notes.AddNote(std::move(arrival));
+    notes.AddNote(std::move(plain));
+    std::vector<std::pair<CPlayingPiece*, bool>> selected;
+    dialog->List().SetSelectUnit([&](CPlayingPiece* p, bool clearFirst) { selected.emplace_back(p, clearFirst); });
+    dialog->show();
+    QCoreApplication::processEvents();
+
+    auto doubleClick = [&](int row) {
+        QListWidget& list = dialog->List();
+        const QRect item = list.visualItemRect(list.item(row));
+        ASSERT_FALSE(item.isEmpty());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, item.center());
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, item.center());
+    };
+    doubleClick(0);
+    EXPECT_EQ(selected, (std::vector<std::pair<CPlayingPiece*, bool>>{{&head, true}, {&second, false}}));
+    selected.clear();
+    doubleClick(1);
+    EXPECT_EQ(selected, (std::vector<std::pair<CPlayingPiece*, bool>>{{&other, true}}));
 }
 
 TEST_F(FieldNotesWindow, ClearEmptiesTheList)

@@ -149,6 +149,19 @@ TEST_F(Dialogs, OrderDialogsStartAtTheGivenOrderAndReturnTheChosenOne)
     EXPECT_EQ(disengage.m_order, 1);  // Cancel reads nothing back
 }
 
+// The order windows are wide enough for their captions in a title bar.
+TEST_F(Dialogs, OrderWindowsHaveRoomForTheirWholeCaption)
+{
+    CEngagementDlg engage;
+    CDisengagementDlg disengage;
+    for (QDialog* dialog : {static_cast<QDialog*>(&engage), static_cast<QDialog*>(&disengage)}) {
+        dialog->adjustSize();
+        const QFontMetrics metrics(dialog->font());
+        EXPECT_GE(dialog->width(), metrics.horizontalAdvance(dialog->windowTitle()) + 110)
+            << dialog->windowTitle().toStdString();
+    }
+}
+
 // --- the orders given to the selected brigades ---------------------------------------------
 
 struct Orders : Dialogs

@@ -78,7 +78,7 @@ TEST_F(Scenes, VictoryShowsWinnerBasisFiguresAndEpilogue)
     CVictoryDlg dialog(0, 7, union_, confederate);
     EXPECT_EQ(dialog.ControlText(801), QStringLiteral("The Army of the Potomac has won !"));
     EXPECT_EQ(dialog.ControlText(802), QStringLiteral("Union troops repelled Confederates"));
-    const char* figures[] = {"93921", "23049", "24", "71699", "28063", "39"};
+    const char* figures[] = {"93,921", "23,049", "24", "71,699", "28,063", "39"};
     for (int id = 803; id <= 808; ++id)
         EXPECT_EQ(dialog.ControlText(id), QString::fromUtf8(figures[id - 803])) << id;
     const QStringList lines = dialog.ControlText(809).split('\n', Qt::SkipEmptyParts);
@@ -177,7 +177,7 @@ TEST_F(Scenes, EachEpilogueLinePlaysItsOwnSound)
 TEST_F(Scenes, NightShowsBothArmiesAndEndsOnlyAtTheBugle)
 {
     CNightDlg dialog(2, union_, confederate);
-    const char* figures[] = {"93921", "23049", "24", "71699", "28063", "39"};
+    const char* figures[] = {"93,921", "23,049", "24", "71,699", "28,063", "39"};
     for (int id = 804; id <= 809; ++id)
         EXPECT_EQ(dialog.ControlText(id), QString::fromUtf8(figures[id - 804])) << id;
     EXPECT_TRUE(dialog.GetPicture().IsLoaded());

@@ -218,7 +218,7 @@ TEST(MapFrame, StagedFrameShowsOnlyWhenPresentedAndRepaintsUseCommittedPositions
     EXPECT_TRUE(PictureCentredAt(committed, picture, {200, 150}));
 }
 
-TEST(MapFrame, OutsideTheMapAndWhileSuspendedTheWindowShowsTheTiledBackground)
+TEST(MapFrame, OutsideTheMapTheWindowShowsTheTiledBackgroundAndASceneLeavesTheMapStanding)
 {
     ViewFixture f(QSize(800, 600));
     f.ShowOnly({});
@@ -232,12 +232,26 @@ TEST(MapFrame, OutsideTheMapAndWhileSuspendedTheWindowShowsTheTiledBackground)
     EXPECT_EQ(Opaque(shown.pixel(700, 500)), Opaque(tile.Image().pixel(700 % 158, 500 - 5 * 93)));
     EXPECT_EQ(Opaque(shown.pixel(700, 10)), Opaque(tile.Image().pixel((700 + 79) % 158, 10)));
 
+    // While a scene is up the map stays as it stood, frozen: a brigade put on it meanwhile
+    // does not show until the scene is over.
+    auto pieceShows = [&](const QImage& image) {
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx)
+                if (Opaque(image.pixel(100 + dx, 100 + dy)) != kPlainMap)
+                    return true;
+        return false;
+    };
+    f.view->OnDisplayCommand(ID_TROOP_ICONS);
     f.view->SuspendDrawing(true);
+    f.Place(0, {100, 100}, 0);
+    f.view->RedrawAll();
     shown = f.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(Opaque(shown.pixel(100, 100)), Opaque(tile.Image().pixel(100, 100 - 93)));
+    EXPECT_FALSE(pieceShows(shown));
+    EXPECT_EQ(Opaque(shown.pixel(100, 100)), kPlainMap);
+    EXPECT_EQ(Opaque(shown.pixel(700, 500)), Opaque(tile.Image().pixel(700 % 158, 500 - 5 * 93)));
     f.view->SuspendDrawing(false);
     shown = f.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(Opaque(shown.pixel(100, 100)), kPlainMap);
+    EXPECT_TRUE(pieceShows(shown));
 }
 
 TEST(MapFrame, DisplayCommandsCarryTheirCheckMarks)

@@ -116,3 +116,33 @@ TEST(MapNavigation, EdgeBarsShowWhereTheWindowStandsAndTheirThumbsDragTheMap)
 }
 
 }  // namespace
+
+namespace {
+
+// A game window on a large desktop shows the map across its width; a small one keeps zoom 1,
+// and once the player picks a zoom, resizing leaves it alone.
+TEST(MapNavigation, TheZoomFollowsTheWindowsWidthUntilThePlayerChoosesOne)
+{
+    ViewFixture f(QSize(640, 424));
+    CMapScroller& s = f.view->GetScroller();
+    f.view->SetZoomToFit(true);
+    struct Case {
+        QSize size;
+        int zoom;
+    };
+    for (const Case c : {Case{{1920, 700}, 3}, Case{{1366, 600}, 2}, Case{{800, 600}, 1}, Case{{1900, 900}, 3}}) {
+        f.view->resize(c.size);
+        EXPECT_EQ(s.GetZoom(), c.zoom) << c.size.width();
+    }
+    // At zoom 3 the window shows the middle of the map.
+    const Rect visible = s.GetVisibleRect();
+    EXPECT_NEAR((visible.top + visible.bottom) / 2, 212, 2);
+    f.view->OnZoomOut();
+    ASSERT_EQ(s.GetZoom(), 2);
+    f.view->resize(800, 600);
+    f.view->resize(1920, 700);
+    EXPECT_EQ(s.GetZoom(), 2);
+    EXPECT_FALSE(f.view->IsZoomToFit());
+}
+
+}  // namespace

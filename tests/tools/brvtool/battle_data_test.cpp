@@ -72,8 +72,19 @@ TEST(BattleData, MistakesFailWithFileAndLine)
          "unknown brigade 140"},
         {"cell off the map", "scenarios/july2.txt", "| 11,54 |", "| 11,94 |", 0, "lies off the map"},
         {"losses that do not add up", "scenarios/july2.txt", "| 770  | 94", "| 771  | 94", 0, "add up to"},
-        {"entry road that leaves no edge", "scenarios/july1.txt", "| 1 9:25 AM  | Coldbrook Road",
-         "| 1 9:25 AM  | Quarry Lane", 0, "not a road that reaches the map's edge"},
+        {"entry road that leaves no edge", "scenarios/july1.txt", "| 1 9:45 AM  | Coldbrook Road",
+         "| 1 9:45 AM  | Quarry Lane", 0, "not a road that reaches the map's edge"},
+        {"division that comes later without a march", "scenarios/july1.txt",
+         "58      | board   | 22,25 | 0   |            |", "58      | pending |       |     | 1 9:00 AM  | Cray Road",
+         0, "has no march"},
+        {"march back toward the edge", "scenarios/marches.txt", "0        | 42,46 ", "0        | 51,48 ", 0,
+         "back toward the map's edge"},
+        {"assembly area too small", "scenarios/marches.txt", "| 26,56 30,60", "| 26,56 26,58", 0,
+         "has room for 2 brigades"},
+        {"arrival march into the creek", "scenarios/marches.txt", "| 31,10 35,14", "| 31,40 35,44", 0,
+         "runs into water"},
+        {"route longer than a path", "scenarios/marches.txt", "0        | 42,46       |",
+         "0        | 42,46 41,46 40,46 39,46 38,46 37,46 36,46 35,46 |", 0, "at most 7 cells"},
         {"division of an unknown corps", "oob/divisions.txt", "17       | 7 ", "17       | 12 ", 0,
          "unknown corps 12"},
         {"brigade of the wrong side", "oob/brigades.txt", "17      | 5        |", "17      | 20       |", 0,
@@ -254,7 +265,7 @@ TEST(BuiltScenarios, BrigadesStandOnPlayableGroundOrComeByRoad)
             SCOPED_TRACE(b.GetName());
             Point p = b.GetPoint(0);
             EXPECT_EQ(p, b.GetPoint(1));
-            EXPECT_FALSE(b.HasPath());
+            EXPECT_EQ(b.HasPath(), b.IsPending() && !b.IsOnBoard()) << "only brigades still to come march in";
             if (b.IsOnBoard()) {
                 ++onBoard[b.GetSide()];
                 EXPECT_FALSE(b.IsPending());
@@ -263,8 +274,6 @@ TEST(BuiltScenarios, BrigadesStandOnPlayableGroundOrComeByRoad)
             } else if (b.IsPending()) {
                 EXPECT_GT(b.GetArrivalTime(), now);
                 EXPECT_LT(b.GetArrivalTime(), now + 2 * 86400) << "arrives within the scenario's first two days";
-                bool edge = p.x < 8 || p.y < 8 || p.x >= 632 || p.y >= 416;
-                EXPECT_TRUE(edge) << "comes onto the board at its edge";
                 EXPECT_TRUE(doc.GetBoard().GetCellAt(p)->GetTerrain() & TERRAIN_ROAD) << "comes by road";
                 EXPECT_EQ(b.GetDead() + b.GetWounded() + b.GetMissing(), 0);
             } else {

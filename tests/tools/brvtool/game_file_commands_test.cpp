@@ -32,6 +32,11 @@ CliResult RunTool(std::vector<std::string> args)
     return {code, out.str(), err.str()};
 }
 
+std::string FirstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
 class GameFileCommands : public ::testing::Test
 {
 protected:
@@ -59,11 +64,11 @@ TEST_F(GameFileCommands, CheckAcceptsAGameAndReportsWhatTheGameWouldSay)
     Damage("cut.brv", 5000);
     CliResult cut = RunTool({"check", Path("cut.brv")});
     EXPECT_EQ(cut.code, 1);
-    EXPECT_EQ(cut.out, "Unexpected file format.\n");
+    EXPECT_EQ(FirstLine(cut.err), "Unexpected file format.");
 
     CliResult missing = RunTool({"check", Path("absent.brv")});
     EXPECT_EQ(missing.code, 1);
-    EXPECT_EQ(missing.out, Path("absent.brv") + " was not found.\n");
+    EXPECT_EQ(FirstLine(missing.err), Path("absent.brv") + " was not found.");
 
     EXPECT_NE(RunTool({"check"}).code, 0);
 }
@@ -110,7 +115,49 @@ TEST_F(GameFileCommands, DumpRefusesWhatTheGameWouldRefuse)
     Damage("cut.brv", 0);
     CliResult dump = RunTool({"dump", Path("cut.brv")});
     EXPECT_EQ(dump.code, 1);
-    EXPECT_EQ(dump.out, "Unexpected file format.\n");
+    EXPECT_EQ(FirstLine(dump.err), "Unexpected file format.");
+}
+
+// Whatever fails, standard output stays empty (it is the JSON channel), standard error says
+// why, and the exit code tells a bad command line from a failure.
+TEST_F(GameFileCommands, FailuresGoToStandardErrorWithTheirExitCode)
+{
+    Damage("cut.brv", 100);
+    fs::create_directory(Path("folder.brv"));
+    // A build whose texts would replace a folder.
+    fs::create_directories(Path("built/INFO/history.txt"));
+    const struct
+    {
+        std::vector<std::string> args;
+        int code;
+        std::string says;
+    } cases[] = {
+        {{"check", Path("cut.brv")}, 1, "Unexpected file format."},
+        {{"dump", Path("cut.brv")}, 1, "Unexpected file format."},
+        {{"dump", Path("absent.brv")}, 1, Path("absent.brv") + " was not found."},
+        {{"dump", Path("folder.brv")}, 1, "Access to " + Path("folder.brv") + " was denied."},
+        {{"run", Path("absent.brv")}, 1, Path("absent.brv") + " was not found."},
+        {{"run", Path("game.brv"), "--until", "7/1/00 8:10 AM", "--save", Path("folder.brv")}, 1, "Invalid filename."},
+        {{"run", Path("game.brv"), "--until", "noon"}, 2, "--until"},
+        {{"build", "--data", Path("no-data"), "--out", Path("out")}, 1, "brellhaven.txt: cannot be opened"},
+        {{"build", "--data", BRV_DATA_DIR, "--out", Path("built")}, 1, "history.txt: cannot be written: Invalid filename."},
+        {{"check"}, 2, "FILE"},
+        {{"dump", "--pretty", Path("game.brv")}, 2, "--pretty"},
+        {{"no-such-command"}, 2, "no-such-command"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.args.front() + (c.args.size() > 1 ? " " + c.args.back() : "");
+        const CliResult r = RunTool(c.args);
+        EXPECT_EQ(r.code, c.code) << what;
+        EXPECT_EQ(r.out, "") << what;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << what << ": " << r.err;
+    }
+
+    const CliResult help = RunTool({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.err.empty());
+    EXPECT_NE(help.out.find("Exit status: 0 done; 1 a file or the data could not be read or written"), std::string::npos);
+    EXPECT_NE(help.out.find("2 the command line is wrong"), std::string::npos);
 }
 
 }  // namespace
