@@ -109,6 +109,7 @@ void CBattleRecord::Start(const CBrellhavenDoc& doc)
         m_zones.push_back({zone->GetNumber(), zone->GetName()});
     }
     CaptureState(doc);
+    CountZoneLosses(doc);
     LookAtObjective(doc, false);
     TakeSample(doc);
 }
@@ -117,6 +118,7 @@ void CBattleRecord::Resume(const CBrellhavenDoc& doc)
 {
     m_started = true;
     m_inObjective.clear();
+    CountZoneLosses(doc);
     LookAtObjective(doc, false);
     m_nextSample = NextSampleAfter(doc.GetClock().GetTime());
 }
@@ -140,8 +142,7 @@ void CBattleRecord::EndTick(const CBrellhavenDoc& doc, bool committed)
     }
 }
 
-RecordSample CBattleRecord::SampleOf(const CBrellhavenDoc& doc, const std::vector<RecordZone>& zones,
-                                     std::uint32_t tick)
+RecordSample CBattleRecord::SideSample(const CBrellhavenDoc& doc, std::uint32_t tick)
 {
     RecordSample s;
     s.tick = tick;
@@ -172,8 +173,13 @@ RecordSample CBattleRecord::SampleOf(const CBrellhavenDoc& doc, const std::vecto
             ++out.objective;
         }
     }
-    // Zone losses are the cells' tallies summed by zone: a zone's own counters start
-    // afresh whenever its note falls quiet.
+    return s;
+}
+
+RecordSample CBattleRecord::SampleOf(const CBrellhavenDoc& doc, const std::vector<RecordZone>& zones,
+                                     std::uint32_t tick)
+{
+    RecordSample s = SideSample(doc, tick);
     s.zoneLosses.assign(zones.size(), {0, 0});
     ForEachCellLoss(doc.GetBoard(), [&](const CWarCell& cell, std::uint32_t lu, std::uint32_t lk) {
         const auto number = static_cast<std::uint32_t>(cell.GetZone());
@@ -188,18 +194,44 @@ RecordSample CBattleRecord::SampleOf(const CBrellhavenDoc& doc, const std::vecto
     return s;
 }
 
+void CBattleRecord::CountZoneLosses(const CBrellhavenDoc& doc)
+{
+    m_zoneIndex.clear();
+    for (std::size_t z = 0; z < m_zones.size(); ++z) {
+        const std::uint32_t number = m_zones[z].number;
+        // Zone numbers are small (1..count); anything else is left out of the tallies.
+        if (number < 4096) {
+            if (m_zoneIndex.size() <= number) {
+                m_zoneIndex.resize(number + 1, -1);
+            }
+            m_zoneIndex[number] = static_cast<int>(z);
+        }
+    }
+    m_zoneTally = SampleOf(doc, m_zones, m_ticks).zoneLosses;
+}
+
+void CBattleRecord::OnCasualties(const CWarCell& cell, int side, const CasualtyRecord& record)
+{
+    const auto number = static_cast<std::size_t>(cell.GetZone());
+    if (number < m_zoneIndex.size() && m_zoneIndex[number] >= 0) {
+        m_zoneTally[static_cast<std::size_t>(m_zoneIndex[number])][side == SIDE_UNION ? 0 : 1] +=
+            std::uint32_t{record.m_dead} + record.m_wounded + record.m_missing;
+    }
+}
+
 void CBattleRecord::TakeSample(const CBrellhavenDoc& doc)
 {
-    m_samples.push_back(SampleOf(doc, m_zones, m_ticks));
+    m_samples.push_back(SideSample(doc, m_ticks));
+    m_samples.back().zoneLosses = m_zoneTally;
     m_nextSample = NextSampleAfter(doc.GetClock().GetTime());
 }
 
 void CBattleRecord::LookAtObjective(const CBrellhavenDoc& doc, bool report)
 {
     const CBrigadeList& brigades = doc.GetBrigades();
-    m_inObjective.resize(brigades.GetSize(), false);
+    m_inObjective.resize(brigades.GetSize(), 0);
     for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
-        const bool in = StandsInObjective(*brigades[i]);
+        const std::uint8_t in = StandsInObjective(*brigades[i]) ? 1 : 0;
         if (in != m_inObjective[i]) {
             m_inObjective[i] = in;
             if (report) {

@@ -142,6 +142,7 @@ public:
     void OnArrival(const CBrigade& brigade) override;
     void OnRetreat(const CUnit& unit) override;
     void OnEliminated(const CUnit& unit) override;
+    void OnCasualties(const CWarCell& cell, int side, const CasualtyRecord& record) override;
     void OnNight(int dayOfMonth, const SideStats& u, const SideStats& c) override;
     void OnDecision(int winner, int basis, const SideStats& u, const SideStats& c) override;
 
@@ -163,7 +164,8 @@ public:
     const std::vector<RecordBrigade>& Brigades() const { return m_brigades; }
     const std::vector<RecordCell>& Cells() const { return m_cells; }
 
-    // A sample of the game as it stands (for the record and for tests).
+    // A sample of the game as it stands, the zones' losses summed from the cells (for tests;
+    // the record itself keeps the zones' tallies as the men fall).
     static RecordSample SampleOf(const CBrellhavenDoc& doc, const std::vector<RecordZone>& zones, std::uint32_t tick);
 
     friend bool operator==(const CBattleRecord& a, const CBattleRecord& b)
@@ -181,6 +183,9 @@ private:
     void BrigadeEvent(RecordEventKind kind, const CUnit& unit);
     void TakeSample(const CBrellhavenDoc& doc);
     void LookAtObjective(const CBrellhavenDoc& doc, bool report);
+    // The zones' tallies from the cells as they stand (at the start and after a load).
+    void CountZoneLosses(const CBrellhavenDoc& doc);
+    static RecordSample SideSample(const CBrellhavenDoc& doc, std::uint32_t tick);
     std::int32_t Now() const;
 
     bool m_started = false;
@@ -197,7 +202,11 @@ private:
     std::vector<RecordCell> m_cells;
     // Which brigades stood in the objective area at the last commit (not stored: it
     // follows from the positions a loaded game holds).
-    std::vector<bool> m_inObjective;
+    std::vector<std::uint8_t> m_inObjective;
+    // Losses so far per zone of m_zones and side, and where each zone number stands there
+    // (neither is stored: they follow from the cells a loaded game holds).
+    std::vector<std::array<std::uint32_t, 2>> m_zoneTally;
+    std::vector<int> m_zoneIndex;
 };
 
 struct CBattleRecord::ReadResult

@@ -196,7 +196,7 @@ GameFileResult CBrellhavenDoc::LoadGameBytes(std::span<const std::uint8_t> bytes
     return GameFileResult{};
 }
 
-GameFileResult CBrellhavenDoc::SaveGame(const std::string& path)
+GameFileResult CBrellhavenDoc::SaveGame(const std::string& path, WithRecord withRecord)
 {
     // A target that is no regular file, or a read-only one, is refused before
     // anything is written.
@@ -220,6 +220,8 @@ GameFileResult CBrellhavenDoc::SaveGame(const std::string& path)
         return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC), e.what());
     }
     GameFileResult result;
+    if (withRecord == WithRecord::no)
+        return result;
     // The record goes beside the game; the game is saved whatever becomes of it.
     const GameFileResult record = SaveRecord(RecordPathFor(path));
     if (!record.ok) {

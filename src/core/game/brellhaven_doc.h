@@ -73,7 +73,10 @@ public:
     // load leaves an empty game with the clock and battle manager as they were.
     GameFileResult LoadGame(const std::string& path);
     GameFileResult LoadGameBytes(std::span<const std::uint8_t> bytes);
-    GameFileResult SaveGame(const std::string& path);
+    // Saves the game and, unless told otherwise, its battle record beside it (a scenario
+    // has no battle behind it to record).
+    enum class WithRecord { yes, no };
+    GameFileResult SaveGame(const std::string& path, WithRecord withRecord = WithRecord::yes);
     // The game as the bytes of a game file; throws CArchiveException.
     std::vector<std::uint8_t> StoreGame();
     // The course of the battle since the game began (or since it was loaded without

@@ -33,6 +33,13 @@ public:
         }
         g_events.Get().OnEliminated(u);
     }
+    void OnCasualties(const CWarCell& cell, int side, const CasualtyRecord& record) override
+    {
+        if (g_pDoc) {
+            g_pDoc->GetRecord().OnCasualties(cell, side, record);
+        }
+        g_events.Get().OnCasualties(cell, side, record);
+    }
     void OnNight(int day, const SideStats& u, const SideStats& c) override
     {
         if (g_pDoc) {

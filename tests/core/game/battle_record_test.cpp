@@ -161,6 +161,8 @@ TEST_F(BattleRecordTest, SamplesEveryTenMinutesMatchTheSideStatisticsAndEventsCo
                 zoneSum += z[side];
             EXPECT_LE(zoneSum, stats.m_casualties);
         }
+        // The zones' tallies kept as the men fall are the cells' casualties summed by zone.
+        EXPECT_EQ(s.zoneLosses, CBattleRecord::SampleOf(d, record.Zones(), 0).zoneLosses);
     });
     SetBattleEvents(nullptr);
 
