@@ -69,6 +69,9 @@ std::string LineChart(const CBattleRecord& record, const ChartAxis& axis, const 
     while (maxValue / step > 8) {
         step *= 2;
     }
+    while (maxValue / step < 3 && step >= 2) {
+        step /= 2;
+    }
     const double top_ = std::ceil(maxValue / step) * step;
     auto X = [&](double x) { return left + x / axis.width * plotW; };
     auto Y = [&](double v) { return top + plotH - v / top_ * plotH; };
