@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # ./run.sh        set up, build and start the game
 # ./run.sh test   set up, build and run every test
+# ./run.sh package  set up, build and make the Debian package; prints its path
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# For package, standard output carries only the package's path; the rest goes to stderr.
+if [[ ${1:-} == package ]]; then
+  exec 3>&1 1>&2
+fi
 
 ./scripts/setup-deps.sh
 
@@ -16,11 +22,18 @@ case "${1:-}" in
   test)
     ctest --preset default -j "$jobs"
     ;;
+  package)
+    rm -f build/package/brellhaven_*.deb
+    (cd build && cpack --config CPackConfig.cmake)
+    debs=(build/package/brellhaven_*.deb)
+    [[ -f ${debs[0]} ]] || { echo "error: cpack made no package" >&2; exit 1; }
+    realpath "${debs[0]}" >&3
+    ;;
   "")
     exec ./build/bin/brellhaven
     ;;
   *)
-    echo "usage: ./run.sh [test]" >&2
+    echo "usage: ./run.sh [test|package]" >&2
     exit 2
     ;;
 esac

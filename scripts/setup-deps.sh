@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   # running the game without a display, and tests through a real X server
   xvfb xauth xdotool openbox libxcb1-dev
+  # the install test's checks of the desktop entry and the AppStream data; the Debian package
+  appstream desktop-file-utils dpkg-dev file
 )
 
 missing=()

@@ -61,7 +61,13 @@ std::unique_ptr<AVFormatContext, FormatCloser> OpenInput(const std::string& path
 
 bool ProbeAudioFile(const std::string& path)
 {
-    auto format = OpenInput(path);
+    // A wave device plays wave files: reading the header with the wave reader is enough to know
+    // one. Probing every format and decoding the first packets instead cost the jukebox about
+    // 10 ms a file at start-up, two thirds of the game's start-up.
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), av_find_input_format("wav"), nullptr) < 0)
+        return false;
+    std::unique_ptr<AVFormatContext, FormatCloser> format(raw);
     return format && av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
 }
 

@@ -21,7 +21,7 @@ struct PcmClip
 // The first sound track of a file (wave, or a film's), decoded and converted; false with a
 // reason when the file cannot be read or holds no sound.
 bool DecodeAudioFile(const std::string& path, PcmClip& clip, std::string& error);
-// Whether a file holds a sound track FFmpeg can decode, without decoding it.
+// Whether a file is a wave file with a sound track, from its header alone.
 bool ProbeAudioFile(const std::string& path);
 // Keeps FFmpeg from printing about damaged input.
 void QuietDecoders();

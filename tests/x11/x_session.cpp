@@ -1,6 +1,7 @@
 #include "x11/x_session.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -215,8 +216,13 @@ bool TypeText(const QString& text)
 
 bool ClickAt(int x, int y, int button)
 {
-    const bool ok = Xdotool({"mousemove", "--sync", QString::number(x), QString::number(y), "click",
-                             QString::number(button)});
+    // "--sync" waits until the pointer has moved, which it never does when it is
+    // already there (a second click on the same spot).
+    QStringList args;
+    if (QCursor::pos() != QPoint(x, y))
+        args << "mousemove" << "--sync" << QString::number(x) << QString::number(y);
+    args << "click" << QString::number(button);
+    const bool ok = Xdotool(args);
     QTest::qWait(30);
     return ok;
 }

@@ -1,8 +1,11 @@
 // assetgen: draws the game's pictures and writes them as the files the game reads.
 //   assetgen --resources DIR --data DIR [--land FILE] [--preview DIR]
+//   assetgen --icons DIR
 // Resources go to DIR/bmp and DIR/cur with DIR/brv_resources.qrc listing them; the battle maps,
-// drawn from the land description FILE, go to the data DIR.
+// drawn from the land description FILE, go to the data DIR. The desktop's icons go to
+// DIR/NxN/apps/brellhaven.png (the icon theme's layout).
 
+#include "assetgen/app_icon.h"
 #include "assetgen/assets.h"
 #include "assetgen/maps.h"
 #include "assetgen/preview.h"
@@ -30,7 +33,8 @@ void WriteFile(const fs::path& path, const void* data, std::size_t size)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: assetgen --resources DIR --data DIR [--land FILE] [--preview DIR]\n");
+    std::fprintf(stderr, "usage: assetgen --resources DIR --data DIR [--land FILE] [--preview DIR]\n"
+                         "       assetgen --icons DIR\n");
     return 2;
 }
 
@@ -38,7 +42,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    fs::path resources, data, preview, landFile;
+    fs::path resources, data, preview, landFile, icons;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc)
@@ -51,13 +55,26 @@ int main(int argc, char** argv)
             landFile = argv[++i];
         else if (arg == "--preview")
             preview = argv[++i];
+        else if (arg == "--icons")
+            icons = argv[++i];
         else
             return Usage();
     }
-    if (resources.empty() || data.empty())
+    const bool pictures = !resources.empty() || !data.empty();
+    if ((pictures && (resources.empty() || data.empty())) || (!pictures && icons.empty()))
         return Usage();
 
     QGuiApplication app(argc, argv);  // fonts need it
+    if (!icons.empty()) {
+        try {
+            assetgen::WriteAppIcons(icons);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "assetgen: %s\n", e.what());
+            return 1;
+        }
+        if (!pictures)
+            return 0;
+    }
     try {
         auto assets = assetgen::AllAssets();
         if (!landFile.empty()) {

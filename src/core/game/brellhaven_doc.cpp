@@ -9,7 +9,11 @@
 #include "core/host/map_view.h"
 #include "core/host/message_box.h"
 #include "core/toolkit/data_paths.h"
+#include "core/toolkit/format.h"
 #include "core/toolkit/string_table.h"
+
+#include <algorithm>
+#include <cctype>
 
 #include <new>
 #include <optional>
@@ -21,6 +25,20 @@ namespace {
 
 constexpr std::uint32_t IDS_SAVE_CHANGES = 6;
 constexpr std::uint32_t IDS_RECORD_NOT_READ = 1410;
+constexpr std::uint32_t IDS_SCENARIO_KEPT = 7;
+
+std::string FileNameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The player is told that a scenario keeps its file.
+void RefuseScenario(const std::string& path)
+{
+    host::MessageBox().Show(StrFormat(LoadResString(IDS_SCENARIO_KEPT), FileNameOf(path)), host::MsgButtons::Ok,
+                            host::MsgIcon::Exclamation);
+}
 
 GameFileResult Failure(std::string message, std::string detail)
 {
@@ -262,6 +280,8 @@ bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
     m_pathName = path;
     m_modified = false;
     AfterLoad();
+    if (!IsScenarioFile(path))
+        host::FileDialog().UsedGameFile(path);
     if (!result.recordProblem.empty()) {
         host::MessageBox().Show(LoadResString(IDS_RECORD_NOT_READ), host::MsgButtons::Ok, host::MsgIcon::Information);
     }
@@ -294,6 +314,10 @@ void CBrellhavenDoc::AfterLoad()
 
 bool CBrellhavenDoc::OnSaveDocument(const std::string& path)
 {
+    if (IsScenarioFile(path)) {
+        RefuseScenario(path);
+        return false;
+    }
     GameFileResult result = SaveGame(path);
     if (!result.ok) {
         host::MessageBox().Show(result.message, host::MsgButtons::Ok, host::MsgIcon::Exclamation);
@@ -301,7 +325,32 @@ bool CBrellhavenDoc::OnSaveDocument(const std::string& path)
     }
     m_pathName = path;
     m_modified = false;
+    host::FileDialog().UsedGameFile(path);
     return true;
+}
+
+bool CBrellhavenDoc::IsScenarioFile(const std::string& path)
+{
+    std::string name = FileNameOf(path);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name == "july1.brv" || name == "july2.brv" || name == "july3.brv";
+}
+
+bool CBrellhavenDoc::SaveAs()
+{
+    // A game that came from a scenario, or from no file, is offered no name: the
+    // dialog starts in the player's own folder.
+    std::string proposal = m_pathName == kNoFile || IsScenarioFile(m_pathName) ? std::string() : m_pathName;
+    for (;;) {
+        const std::string path = host::FileDialog().AskSavePath(proposal);
+        if (path.empty())
+            return false;
+        if (!IsScenarioFile(path))
+            return OnSaveDocument(path);
+        RefuseScenario(path);
+        proposal.clear();
+    }
 }
 
 bool CBrellhavenDoc::SaveModified()
@@ -315,8 +364,5 @@ bool CBrellhavenDoc::SaveModified()
     default: break;
     }
     // Always asks for a name, even when the game came from a file.
-    std::string path = host::FileDialog().AskSavePath(m_pathName);
-    if (path.empty())
-        return false;
-    return OnSaveDocument(path);
+    return SaveAs();
 }

@@ -68,6 +68,19 @@ public:
     // Before the game is replaced: asks whether to save unsaved work. False
     // when the player cancels (or the save did not happen).
     bool SaveModified();
+    // Asks for a file with the save-as dialog and saves the game there. The dialog
+    // is offered the game's own file, never a scenario; a scenario's name is
+    // refused (the player is told and asked again). False when cancelled or when
+    // the save failed.
+    bool SaveAs();
+
+    // The battle's scenarios, which File New and the start of the game read:
+    // "july1.brv", "july2.brv" and "july3.brv" in any folder, in any letter case.
+    // No game is saved under their names.
+    static bool IsScenarioFile(const std::string& path);
+    // The path a game has while File New or Open replaces it, so that the same
+    // file is read again rather than taken as already open.
+    static constexpr const char* kNoFile = "Empty";
 
     // Loading and saving without telling anyone, for tools and tests. A failed
     // load leaves an empty game with the clock and battle manager as they were.
@@ -170,7 +183,8 @@ private:
     CBattleRecord m_record;
     // The record read back with the game in hand, until AfterLoad takes it up.
     bool m_recordRestored = false;
-    std::int32_t m_wasRunning = 0;
+    // The clock's run state when play was suspended: a pending Step stays a Step.
+    std::int32_t m_wasState = CLOCK_STOPPED;
     std::int32_t m_tsWasVisible = 0;
     std::int32_t m_fnWasVisible = 0;
 

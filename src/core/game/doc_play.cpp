@@ -23,12 +23,18 @@ void CBrellhavenDoc::OnStep()
 
 void CBrellhavenDoc::OnSpeed(std::int32_t speed)
 {
+    // The night keeps its own pace; a speed chosen meanwhile is the one the
+    // morning brings back.
+    if (m_clock.IsNight()) {
+        g_savedSpeed = speed;
+        return;
+    }
     m_clock.SetSpeed(speed);
 }
 
 void CBrellhavenDoc::SuspendPlay()
 {
-    m_wasRunning = m_clock.IsRunning();
+    m_wasState = m_clock.GetRunState();
     OnStop();
     host::MapComposer().SuspendDrawing(true);
     host::IToolWindows& windows = host::ToolWindows();
@@ -40,8 +46,10 @@ void CBrellhavenDoc::SuspendPlay()
 
 void CBrellhavenDoc::ResumePlay()
 {
-    if (m_wasRunning) {
+    if (m_wasState == CLOCK_RUNNING) {
         OnStart();
+    } else if (m_wasState == CLOCK_STEP) {
+        OnStep();
     }
     host::MapComposer().SuspendDrawing(false);
     host::IToolWindows& windows = host::ToolWindows();

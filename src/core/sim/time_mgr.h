@@ -23,6 +23,11 @@ enum ClockSpeed : std::int32_t {
     SPEED_GRADUAL = 5,
 };
 
+// Every per-step quantity is multiplied by this: the battle minutes of one cycle.
+extern std::uint16_t g_stepFactor;
+// The speed to return to when the night ends.
+extern std::int32_t g_savedSpeed;
+
 // The six phases of the simulation cycle, one per tick.
 inline constexpr int kPhaseCount = 6;
 
@@ -38,9 +43,10 @@ class CTimeMgr : public CObject
 {
     BRV_DECLARE_SERIAL(CTimeMgr)
 public:
-    // Takes the speed from the settings (a speed the table does not know is Normal).
+    // Takes the speed from the settings (the night's speed, or one the table does not
+    // know, is Normal).
     CTimeMgr();
-    // Writes the speed back to the settings.
+    // Writes the speed the player chose back to the settings.
     ~CTimeMgr() override;
 
     // 18 bytes: timer id, time, phase, next stamp, then run state, speed and
@@ -76,6 +82,9 @@ public:
     std::int32_t GetNextStamp() const { return m_nextStamp; }
     std::int32_t GetRunState() const { return m_runState; }
     std::int32_t GetSpeed() const { return m_clockSpeed; }
+    // The speed the player chose: during the night's fast-forward, the one that
+    // returns at dawn.
+    std::int32_t GetChosenSpeed() const { return m_night ? g_savedSpeed : m_clockSpeed; }
     bool IsNight() const { return m_night != 0; }
     bool IsRunning() const { return m_runState == CLOCK_RUNNING || m_runState == CLOCK_STEP; }
 
@@ -100,7 +109,3 @@ protected:
     bool m_loadedNight = false;
 };
 
-// Every per-step quantity is multiplied by this: the battle minutes of one cycle.
-extern std::uint16_t g_stepFactor;
-// The speed to return to when the night ends.
-extern std::int32_t g_savedSpeed;

@@ -29,8 +29,9 @@ constexpr std::uint16_t kCommitPhase = 5;
 CTimeMgr::CTimeMgr()
 {
     std::int32_t speed = LoadSpeedSetting(host::Settings());
-    // A stored speed the table does not know would stop the battle for good.
-    if (speed < SPEED_NIGHT || speed > SPEED_GRADUAL) {
+    // A stored speed the table does not know would stop the battle for good, and the
+    // night's would race through a whole day with no speed of the menu checked.
+    if (speed <= SPEED_NIGHT || speed > SPEED_GRADUAL) {
         speed = SPEED_NORMAL;
     }
     m_clockSpeed = speed;
@@ -39,7 +40,7 @@ CTimeMgr::CTimeMgr()
 
 CTimeMgr::~CTimeMgr()
 {
-    SaveSpeedSetting(host::Settings(), m_clockSpeed);
+    SaveSpeedSetting(host::Settings(), GetChosenSpeed());
 }
 
 std::uint32_t CTimeMgr::TimerInterval() const
@@ -123,6 +124,9 @@ void CTimeMgr::OnTimer(std::uint16_t id)
     if (id != m_timerId) {
         return;
     }
+    // A Step ends stopped, whatever scene it ran into: the night, the fire question
+    // and the victory scene all start the clock again when they close.
+    const bool stepping = m_runState == CLOCK_STEP;
     if (IsRunning()) {
         m_time += SecondsPerTick();
         if (g_pDoc) {
@@ -150,7 +154,7 @@ void CTimeMgr::OnTimer(std::uint16_t id)
             g_pDoc->GetBattleMgr().Assess();
         }
     }
-    if (m_runState == CLOCK_STEP) {
+    if (stepping || m_runState == CLOCK_STEP) {
         SetState(CLOCK_STOPPED);
     }
 }
@@ -224,6 +228,9 @@ void CTimeMgr::NightCheck()
         }
         const auto morning = CBattleTime::FromFields(now.GetYear(), now.GetMonth(), now.GetDay() + 1, 6);
         SetTime(morning ? morning->GetTime() : m_time);
+        // The morning shows at once: a Step into the night stops here, and the
+        // evening's time would otherwise stand in the status bar until 6:30.
+        ShowTime();
         if (doc) {
             doc->ResumePlay();
         }

@@ -68,7 +68,7 @@ CDataPaths::CDataPaths() : m_separator("/")
 
 int CDataPaths::Load()
 {
-    return Load(host::Settings(), ModuleFolder());
+    return Load(host::Settings(), DataFolder());
 }
 
 int CDataPaths::Load(const host::ISettingsStore& store, const std::string& base)
@@ -95,6 +95,23 @@ bool CDataPaths::MakePath(std::string& name, int kind) const
         return false;
     name = ResolveLetterCase(m_folders[static_cast<std::size_t>(kind)] + m_separator + name);
     return true;
+}
+
+std::string DataFolderFor(const std::string& programFolder)
+{
+    std::error_code ec;
+    const fs::path program(programFolder);
+    if (fs::is_directory(program / "INFO", ec))
+        return programFolder;
+    const fs::path installed = program.parent_path() / "share" / "brellhaven";
+    if (!program.has_parent_path() || !fs::is_directory(installed, ec))
+        return programFolder;
+    return installed.lexically_normal().string();
+}
+
+std::string DataFolder()
+{
+    return DataFolderFor(ModuleFolder());
 }
 
 std::string DataFilePath(int kind, std::string_view name)

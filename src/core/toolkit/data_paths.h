@@ -17,8 +17,9 @@ enum DataKind : int {
 };
 
 // Turns a bare data file name into a full path by the folder of its kind. The folders lie
-// below the executable's folder (SOUND, BMP, VIDEO, INFO) unless the settings section "Install"
-// names others. Build one, Load it, then MakePath each name, so new settings count at once.
+// below the game's data folder (SOUND, BMP, VIDEO, INFO; see DataFolder) unless the settings
+// section "Install" names others. Build one, Load it, then MakePath each name, so new settings
+// count at once.
 class CDataPaths
 {
 public:
@@ -26,7 +27,7 @@ public:
 
     CDataPaths();
 
-    // Folders below ModuleFolder(), with the overrides of the installed settings store.
+    // Folders below DataFolder(), with the overrides of the installed settings store.
     int Load();
     // The same below base, with the overrides of store.
     int Load(const host::ISettingsStore& store, const std::string& base);
@@ -43,6 +44,14 @@ private:
     std::string m_separator;
     std::array<std::string, kKinds> m_folders;
 };
+
+// Where the game's data lies for a program in programFolder: beside it in the build tree
+// (build/bin holds the scenarios, BMP, SOUND, VIDEO and INFO), or, for an installed program
+// whose folder has none of that, in programFolder/../share/brellhaven when that folder exists.
+// Otherwise programFolder itself.
+std::string DataFolderFor(const std::string& programFolder);
+// DataFolderFor(ModuleFolder()).
+std::string DataFolder();
 
 // The full path of a data file of a kind, by the current settings.
 std::string DataFilePath(int kind, std::string_view name);

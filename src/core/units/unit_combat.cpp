@@ -199,6 +199,8 @@ int CUnit::FindTargets(const CWarGameBoard& board, std::vector<CUnit*>& targets)
 bool CUnit::AskToFire()
 {
     // The clock stands still while the question is open, so no step runs behind it.
+    // A Step in progress stays a Step.
+    const bool stepping = g_pDoc && g_pDoc->GetClock().GetRunState() == CLOCK_STEP;
     if (g_pDoc) {
         g_pDoc->OnStop();
     }
@@ -206,7 +208,11 @@ bool CUnit::AskToFire()
     const bool yes = host::MessageBox().Show(question, host::MsgButtons::YesNo, host::MsgIcon::Question) ==
                      host::MsgAnswer::Yes;
     if (g_pDoc) {
-        g_pDoc->OnStart();
+        if (stepping) {
+            g_pDoc->OnStep();
+        } else {
+            g_pDoc->OnStart();
+        }
     }
     return yes;
 }

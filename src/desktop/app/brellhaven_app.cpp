@@ -52,9 +52,7 @@ CBrellhavenApp* g_pApp = nullptr;
 namespace {
 
 constexpr std::uint32_t IDS_FIRST_GAME = 3;
-// Path given to the document before File New and File Open, so that the same file
-// is read again rather than taken as already open.
-const std::string kNoFile = "Empty";
+const std::string kNoFile = CBrellhavenDoc::kNoFile;
 
 constexpr const char* kRecentSection = "Recent File List";
 constexpr int kRecentFiles = 4;
@@ -135,15 +133,9 @@ std::string CBrellhavenApp::FindGameFile(const std::string& name)
         return name;
     if (QFileInfo::exists(file))
         return QFileInfo(file).absoluteFilePath().toStdString();
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(file);
-    return QFileInfo::exists(beside) ? beside.toStdString() : name;
-}
-
-bool CBrellhavenApp::IsScenarioFile(const std::string& path)
-{
-    const QString name = QFileInfo(QString::fromStdString(path)).fileName().toLower();
-    return name == QStringLiteral("july1.brv") || name == QStringLiteral("july2.brv") ||
-           name == QStringLiteral("july3.brv");
+    // Beside the program in the build tree, in share/brellhaven once installed.
+    const QString shipped = QDir(QString::fromStdString(DataFolder())).filePath(file);
+    return QFileInfo::exists(shipped) ? shipped.toStdString() : name;
 }
 
 bool CBrellhavenApp::InitInstance(const StartOptions& options)
@@ -170,6 +162,11 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     if (!m_doc || !m_frame)
         return false;
     m_fileDialog->SetOwner(m_frame.get());
+    // The scenarios stay within reach of the open dialog, which starts in the
+    // player's own folder.
+    if (const QFileInfo scenario(QString::fromStdString(FindGameFile(LoadResString(IDS_FIRST_GAME))));
+        scenario.isAbsolute() && scenario.exists())
+        m_fileDialog->SetScenarioFolder(scenario.absolutePath());
     m_view = new CBattleMapView(m_frame.get());
     m_view->SetGame(m_doc.get(), &g_app);
     // A maximised game on a large desktop shows the map across the whole window.
@@ -360,9 +357,9 @@ void CBrellhavenApp::OnFileOpen()
 void CBrellhavenApp::OnFileSave()
 {
     const std::string& path = m_doc->GetPathName();
-    // A scenario is never overwritten by accident, and a game without a file of its
-    // own needs a name.
-    if (path.empty() || path == kNoFile || IsScenarioFile(path)) {
+    // A scenario is never written over, and a game without a file of its own needs
+    // a name.
+    if (path.empty() || path == kNoFile || CBrellhavenDoc::IsScenarioFile(path)) {
         OnFileSaveAs();
         return;
     }
@@ -371,9 +368,8 @@ void CBrellhavenApp::OnFileSave()
 
 void CBrellhavenApp::OnFileSaveAs()
 {
-    const std::string path = host::FileDialog().AskSavePath(m_doc->GetPathName());
-    if (!path.empty() && m_doc->OnSaveDocument(path))
-        AddToRecentFiles(path);
+    if (m_doc->SaveAs())
+        AddToRecentFiles(m_doc->GetPathName());
 }
 
 void CBrellhavenApp::OnAppExit()
@@ -521,7 +517,7 @@ void CBrellhavenApp::RegisterDocumentCommands()
     for (const auto& [id, speed] : kSpeeds) {
         commands.On(
             id, [doc, speed] { doc->OnSpeed(speed); },
-            [doc, speed](CCmdUI& ui) { ui.SetCheck(doc->GetClock().GetSpeed() == speed); });
+            [doc, speed](CCmdUI& ui) { ui.SetCheck(doc->GetClock().GetChosenSpeed() == speed); });
     }
     commands.On(
         ID_VIEW_FIELD_NOTES,

@@ -22,7 +22,7 @@ class QWidget;
 // How the game starts. The defaults are the player's start; tests start smaller.
 struct StartOptions
 {
-    // The first game; found in the current folder first, then beside the program.
+    // The first game; found in the current folder first, then in the game's data folder.
     std::string firstGame = "july1.brv";
     bool showMaximized = true;
     // Shows the windows at all (tests drive hidden ones too).
@@ -66,7 +66,7 @@ public:
     CPresentations* GetPresentations() const { return m_presentations.get(); }
 
     // A game file as the player names it: relative names are looked up in the
-    // current folder, then beside the program.
+    // current folder, then in the game's data folder (DataFolder).
     static std::string FindGameFile(const std::string& name);
 
     // Opens a game: nothing happens when it is the document's own file; otherwise
@@ -101,9 +101,6 @@ public:
 
     // The games opened or saved last, newest first (at most four).
     const std::vector<std::string>& GetRecentFiles() const { return m_recent; }
-
-    // True when path is one of the three scenarios (by its file name).
-    static bool IsScenarioFile(const std::string& path);
 
 private:
     void InstallServices();

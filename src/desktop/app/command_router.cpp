@@ -12,7 +12,7 @@ namespace {
 QString ActionText(const CommandInfo& command, const CommandPrompt& prompt)
 {
     if (command.menuText)
-        return QString::fromUtf8(command.menuText);
+        return QString::fromStdString(MenuItemText(command));
     return QString::fromStdString(prompt.tip.empty() ? prompt.prompt : prompt.tip);
 }
 

@@ -3,6 +3,7 @@
 #include "core/toolkit/string_table.h"
 #include "desktop/app/command_ids.h"
 
+#include <QKeySequence>
 #include <algorithm>
 #include <array>
 
@@ -54,13 +55,13 @@ constexpr CommandInfo kCommands[] = {
     {ID_FILM_END_DAY1, "End of Day &1", O::App},
     {ID_FILM_END_DAY2, "End of Day &2", O::App},
     {ID_FILM_MAKING, "The &Making of the Movie", O::App},
-    {ID_CMD_START, "&Start\tCtrl-G", O::Document},
-    {ID_CMD_STOP, "&Stop\tCtrl-S", O::Document},
-    {ID_CMD_STEP, "S&tep\t[Return]", O::Document},
-    {ID_CMD_AIM, "&Aim\tCtrl-A", O::View},
-    {ID_CMD_ENGAGE, "&Engage\tCtrl-E", O::View},
-    {ID_CMD_DISENGAGE, "&Disengage\tCtrl-D", O::View},
-    {ID_CMD_ENTRENCH, "En&trench\tCtrl-T", O::View},
+    {ID_CMD_START, "&Start", O::Document},
+    {ID_CMD_STOP, "&Stop", O::Document},
+    {ID_CMD_STEP, "S&tep", O::Document},
+    {ID_CMD_AIM, "&Aim", O::View},
+    {ID_CMD_ENGAGE, "&Engage", O::View},
+    {ID_CMD_DISENGAGE, "&Disengage", O::View},
+    {ID_CMD_ENTRENCH, "En&trench", O::View},
     {ID_CMD_HEALTH, nullptr, O::None},
     {ID_CMD_STRENGTH, nullptr, O::None},
     {ID_DES_SET_TIME, "&Set Date/Time", O::Document},
@@ -73,12 +74,12 @@ constexpr CommandInfo kCommands[] = {
     {ID_VIEW_MOVE_COST, "View &Move Cost", O::View},
     {ID_SPEED_GRADUAL, "&Gradual (about 9 battle seconds a second)", O::Document},
     {ID_SPEED_NORMAL, "&Normal (about 36 battle seconds a second)", O::Document},
-    {ID_ZOOM_OUT, "Zoom &Out\t-", O::View},
-    {ID_ZOOM_IN, "Zoom &In\t+", O::View},
-    {ID_PAN_LEFT, "Pan &Left\t[Left Arrow]", O::View},
-    {ID_PAN_UP, "Pan &Up\t[Up Arrow]", O::View},
-    {ID_PAN_RIGHT, "Pan &Right\t[Right Arrow]", O::View},
-    {ID_PAN_DOWN, "Pan &Down\t[Down Arrow]", O::View},
+    {ID_ZOOM_OUT, "Zoom &Out", O::View},
+    {ID_ZOOM_IN, "Zoom &In", O::View},
+    {ID_PAN_LEFT, "Pan &Left", O::View},
+    {ID_PAN_UP, "Pan &Up", O::View},
+    {ID_PAN_RIGHT, "Pan &Right", O::View},
+    {ID_PAN_DOWN, "Pan &Down", O::View},
     {ID_VIEW_TIME_BAR, "T&ime Bar", O::Frame},
     {ID_VIEW_TROOP_STATS, "&Troop Statistics", O::Document},
     {ID_OPT_HISTORY_AUDIO, nullptr, O::App},
@@ -94,10 +95,10 @@ constexpr CommandInfo kCommands[] = {
     {ID_DES_SCREEN_COORDS, "Show Screen Coords", O::View},
     {ID_DES_SHOW_ERRORS, "Show &Error Messages", O::App},
     {ID_HIST_AFTER_ACTION, "&After-Action Report...", O::App},
-    {ID_FILE_NEW, "&New\tCtrl+N", O::App},
-    {ID_FILE_OPEN, "&Open...\tCtrl+O", O::App},
+    {ID_FILE_NEW, "&New", O::App},
+    {ID_FILE_OPEN, "&Open...", O::App},
     {ID_FILE_SAVE, nullptr, O::Document},
-    {ID_FILE_SAVE_AS, "&Save As...\tCtrl+S", O::App},
+    {ID_FILE_SAVE_AS, "&Save As...", O::App},
     {ID_EDIT_COPY, nullptr, O::None},
     {ID_EDIT_CUT, nullptr, O::None},
     {ID_EDIT_PASTE, nullptr, O::None},
@@ -248,4 +249,55 @@ std::span<const std::uint16_t> ToolBarEntries()
 std::span<const Accelerator> Accelerators()
 {
     return kAccelerators;
+}
+
+std::string KeyLabel(QKeyCombination key)
+{
+    std::string label;
+    const Qt::KeyboardModifiers modifiers = key.keyboardModifiers();
+    if (modifiers & Qt::ControlModifier)
+        label += "Ctrl+";
+    if (modifiers & Qt::AltModifier)
+        label += "Alt+";
+    if (modifiers & Qt::ShiftModifier)
+        label += "Shift+";
+    const bool keypad = (modifiers & Qt::KeypadModifier) != 0;
+    const std::string num = keypad ? "Num " : "";
+    const Qt::Key k = key.key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return label + static_cast<char>('A' + (k - Qt::Key_A));
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return label + "F" + std::to_string(k - Qt::Key_F1 + 1);
+    switch (k) {
+    case Qt::Key_Plus: return label + num + "+";
+    case Qt::Key_Minus: return label + num + "-";
+    case Qt::Key_Return: return label + "[" + num + "Return]";
+    case Qt::Key_Enter: return label + "[" + num + "Enter]";
+    case Qt::Key_Left: return label + "[Left Arrow]";
+    case Qt::Key_Up: return label + "[Up Arrow]";
+    case Qt::Key_Right: return label + "[Right Arrow]";
+    case Qt::Key_Down: return label + "[Down Arrow]";
+    case Qt::Key_Insert: return label + "[Insert]";
+    case Qt::Key_Delete: return label + "[Delete]";
+    case Qt::Key_Backspace: return label + "[Backspace]";
+    default: break;
+    }
+    return QKeySequence(key).toString(QKeySequence::NativeText).toStdString();
+}
+
+std::string MenuItemText(const CommandInfo& command)
+{
+    if (!command.menuText)
+        return {};
+    std::string text = command.menuText;
+    // The main keyboard's key where there is one: the keypad's is the same key to a player.
+    const Accelerator* shown = nullptr;
+    for (const Accelerator& accelerator : kAccelerators) {
+        if (accelerator.id != command.id)
+            continue;
+        const bool keypad = (accelerator.key.keyboardModifiers() & Qt::KeypadModifier) != 0;
+        if (!shown || (!keypad && (shown->key.keyboardModifiers() & Qt::KeypadModifier)))
+            shown = &accelerator;
+    }
+    return shown ? text + "\t" + KeyLabel(shown->key) : text;
 }

@@ -15,8 +15,9 @@ enum class CommandOwner { None, App, Document, Frame, View };
 struct CommandInfo
 {
     std::uint16_t id;
-    // As the menu shows it, with its mnemonic and the key after a tab; null when
-    // the command has no menu item.
+    // As the menu shows it, with its mnemonic; after a tab, a note that is no key
+    // (the speeds' rates). Null when the command has no menu item. The key beside
+    // an item comes from the accelerators (MenuItemText).
     const char* menuText;
     CommandOwner owner;
 };
@@ -54,3 +55,10 @@ struct Accelerator
     std::uint16_t id;
 };
 std::span<const Accelerator> Accelerators();
+
+// A key as the menus show it beside a command: "Ctrl+S", "[Return]", "Num +", "-".
+std::string KeyLabel(QKeyCombination key);
+// A command's menu item: its text, then after a tab the first of the accelerators
+// that run it (of the main keyboard, where the keypad has the same key), so the menu
+// names a key that really runs the command. Empty for a command without a menu item.
+std::string MenuItemText(const CommandInfo& command);

@@ -160,6 +160,7 @@ void ScaleCopy(QImage& dest, const QRect& target, const QImage& source, const QR
     uchar* bits = dest.bits();
     const uchar* previous = nullptr;
     int previousSourceRow = -1;
+    const bool opaque = source.format() == QImage::Format_RGB32;
     for (int y = area.top(); y < area.top() + area.height(); ++y) {
         const int sourceRow = from.top() + (y - target.top()) / ky;
         QRgb* d = reinterpret_cast<QRgb*>(bits + y * stride);
@@ -179,8 +180,12 @@ void ScaleCopy(QImage& dest, const QRect& target, const QImage& source, const QR
         QRgb* out = d + x;
         switch (kx) {
         case 1:
-            for (int i = 0; i < whole; ++i)
-                out[i] = s[i] | 0xFF000000;
+            // A picture without alpha is opaque already: a plain copy of the row.
+            if (opaque)
+                std::memcpy(out, s, static_cast<std::size_t>(whole) * sizeof(QRgb));
+            else
+                for (int i = 0; i < whole; ++i)
+                    out[i] = s[i] | 0xFF000000;
             break;
         case 2:
             for (int i = 0; i < whole; ++i) {

@@ -1,5 +1,6 @@
 #include "desktop/present/scroll_text_dlg.h"
 
+#include "core/toolkit/data_paths.h"
 #include "core/toolkit/helpers.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/present/scene_sound.h"
@@ -72,7 +73,7 @@ void CScrollTextDlg::showEvent(QShowEvent* event)
 void CScrollTextDlg::Initialise()
 {
     CenterOnScreen(this);
-    const std::string picture = m_picturePath.empty() ? ModuleFolder() + "/about.bmp" : m_picturePath;
+    const std::string picture = m_picturePath.empty() ? DataFolder() + "/about.bmp" : m_picturePath;
     m_picture.LoadFile(picture);
     if (m_picturePos == QPoint(-1, -1))
         m_picturePos = QPoint((width() - m_picture.GetWidth()) / 2, (height() - m_picture.GetHeight()) / 2);

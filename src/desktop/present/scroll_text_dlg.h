@@ -32,7 +32,7 @@ public:
     static constexpr int kMaxPageLines = 16;
     static constexpr int kScrollPageLines = 5000;
 
-    // Paths are full paths; an empty picture path means "about.bmp" beside the program, an
+    // Paths are full paths; an empty picture path means "about.bmp" in the data folder, an
     // empty sound path no sound, an empty text path no text. An empty text rectangle becomes
     // the picture's rectangle.
     CScrollTextDlg(int templateId, QWidget* parent, const std::string& picturePath, const std::string& soundPath,

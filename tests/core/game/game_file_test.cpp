@@ -461,6 +461,84 @@ TEST(GameFile, SaveModifiedAsksOnlyForUnsavedWork)
     EXPECT_FALSE(fs::exists(dir / "came-from.brv"));
 }
 
+// Answers the save-as dialog from a list (then cancels) and records what the game
+// offered it and which files it was told about.
+class ScriptedSaveAs : public host::IFileDialog
+{
+public:
+    explicit ScriptedSaveAs(std::vector<std::string> answers) : answers(std::move(answers))
+    {
+        host::SetFileDialog(this);
+    }
+    ~ScriptedSaveAs() override { host::SetFileDialog(nullptr); }
+    std::string AskSavePath(const std::string& proposedPath) override
+    {
+        proposals.push_back(proposedPath);
+        if (answers.empty())
+            return {};
+        std::string next = answers.front();
+        answers.erase(answers.begin());
+        return next;
+    }
+    void UsedGameFile(const std::string& path) override { used.push_back(path); }
+
+    std::vector<std::string> answers;
+    std::vector<std::string> proposals;
+    std::vector<std::string> used;
+};
+
+TEST(GameFile, TheScenariosAreKnownByTheirNamesAlone)
+{
+    for (const char* path : {"july1.brv", "/opt/game/july2.brv", "bin/JULY3.BRV", "July1.Brv"})
+        EXPECT_TRUE(CBrellhavenDoc::IsScenarioFile(path)) << path;
+    for (const char* path : {"", "july4.brv", "july1.brv.bak", "myjuly1.brv", "/july1.brv/game.brv", "july1"})
+        EXPECT_FALSE(CBrellhavenDoc::IsScenarioFile(path)) << path;
+}
+
+// A game opened from a scenario and saved: the dialog offers no scenario, a scenario's
+// name typed in is refused and asked again, and the scenario keeps its bytes.
+TEST(GameFile, NoGameIsSavedOverAScenario)
+{
+    RecordingBox box;
+    TempDir dir;
+    const std::string scenario = dir / "july1.brv";
+    const std::string mine = dir / "mine.brv";
+    {
+        CBrellhavenDoc builder;
+        BuildTestGame(builder);
+        ASSERT_TRUE(builder.SaveGame(scenario).ok);
+    }
+    const Bytes before = ReadFile(scenario);
+    CBrellhavenDoc doc;
+    ScriptedSaveAs dialog({scenario, dir / "JULY3.BRV", mine});
+    ASSERT_TRUE(doc.OnOpenDocument(scenario));
+    doc.GetClock().SetTime(doc.GetClock().GetTime() + 600);
+    doc.SetModifiedFlag();
+    box.answer = host::MsgAnswer::Yes;
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_EQ(dialog.proposals, (std::vector<std::string>{"", "", ""}));
+    ASSERT_EQ(box.shown.size(), 3u);
+    EXPECT_EQ(box.shown[1], "\"july1.brv\" is one of the battle's scenarios and is never saved over.  Please choose "
+                            "another name for your game.");
+    EXPECT_EQ(box.shown[2].substr(0, 12), "\"JULY3.BRV\" ");
+    EXPECT_EQ(ReadFile(scenario), before);
+    EXPECT_FALSE(fs::exists(dir / "JULY3.BRV"));
+    EXPECT_EQ(doc.GetPathName(), mine);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(FileCount(dir), 2u);
+
+    // From now on the game's own file is offered.
+    EXPECT_FALSE(doc.SaveAs());
+    EXPECT_EQ(dialog.proposals.back(), mine);
+    // A save straight to a scenario is refused as well.
+    EXPECT_FALSE(doc.OnSaveDocument(dir / "july2.brv"));
+    EXPECT_FALSE(fs::exists(dir / "july2.brv"));
+    EXPECT_EQ(doc.GetPathName(), mine);
+    // The dialogs are told about the player's games, not the scenario read first.
+    ASSERT_TRUE(doc.OnOpenDocument(mine));
+    EXPECT_EQ(dialog.used, (std::vector<std::string>{mine, mine}));
+}
+
 }  // namespace
 
 namespace {

@@ -2,6 +2,11 @@
 #include "host_fakes.h"
 
 #include "core/game/field_notes.h"
+#include "core/host/scripted_message_box.h"
+#include "core/host/settings_store.h"
+#include "core/sim/clock_speed.h"
+
+#include <functional>
 
 namespace {
 
@@ -140,6 +145,84 @@ TEST_F(Clock, NightfallJumpsToTheMorningAndFastForwardsToEight)
     EXPECT_EQ(host.nights.size(), 1u);
 }
 
+// A Step runs one tick and stops, also when that tick runs into a scene that
+// starts the clock again as it closes.
+TEST_F(Clock, AStepEndsStoppedWhateverSceneItRunsInto)
+{
+    const std::int32_t evening = CBattleTime::FromFields(2000, 7, 1, 19, 59, 50)->GetTime();
+    // An order-3 brigade facing an enemy asks before it fires.
+    const auto askingBrigade = [this] {
+        CInfBrigade& u = Place(0, 10, 10);
+        u.SetAim(0, 0);
+        u.SetEngagementOrder(ENGAGE_ASK);
+        Place(1, 10, 9);
+    };
+    struct Case
+    {
+        const char* scene;
+        std::function<void()> prepare;
+        host::MsgAnswer answer;
+        std::size_t questions;
+        std::vector<int> nights;
+        const char* after;
+    } cases[] = {
+        {"nightfall", [&] { clock().SetTime(evening); }, host::MsgAnswer::Yes, 0, {1}, "7/2/00 06:00:00"},
+        {"fire question, yes", askingBrigade, host::MsgAnswer::Yes, 1, {}, "7/1/00 08:00:10"},
+        {"fire question, no", askingBrigade, host::MsgAnswer::No, 1, {}, "7/1/00 08:00:10"},
+        // A Step given before a film or an information window is still a Step after it.
+        {"a scene before the tick",
+         [this] {
+             doc.OnStep();
+             doc.SuspendPlay();
+             doc.ResumePlay();
+             EXPECT_EQ(clock().GetRunState(), CLOCK_STEP);
+         },
+         host::MsgAnswer::Yes, 0, {}, "7/1/00 08:00:10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        SetUp();
+        host.nights.clear();
+        host::CScriptedMessageBox box;
+        box.SetFallback(c.answer);
+        host::ScopedMessageBox installed(box);
+        c.prepare();
+        doc.OnStep();
+        Ticks(1);
+        EXPECT_EQ(clock().GetRunState(), CLOCK_STOPPED);
+        EXPECT_EQ(box.Calls().size(), c.questions);
+        EXPECT_EQ(host.nights, c.nights);
+        EXPECT_EQ(Now(), c.after);
+        if (!c.nights.empty()) {
+            EXPECT_EQ(host.shown.back(), "July 2 6:00 AM");  // the display shows the morning
+        }
+        // Stopped for good: later ticks change nothing.
+        Ticks(12);
+        EXPECT_EQ(Now(), c.after);
+        EXPECT_EQ(box.Calls().size(), c.questions);
+    }
+}
+
+// A speed chosen during the night's fast-forward does not slow the night down; it is
+// the speed the morning brings back, and the one the Speed menu shows meanwhile.
+TEST_F(Clock, ASpeedChosenAtNightComesWithTheMorning)
+{
+    doc.OnSpeed(SPEED_FAST);
+    clock().SetTime(CBattleTime::FromFields(2000, 7, 1, 21)->GetTime());
+    ASSERT_TRUE(clock().IsNight());
+    EXPECT_EQ(clock().GetChosenSpeed(), SPEED_FAST);
+    doc.OnSpeed(SPEED_TURBO);
+    EXPECT_EQ(clock().GetSpeed(), SPEED_NIGHT);
+    EXPECT_EQ(clock().GetChosenSpeed(), SPEED_TURBO);
+    doc.OnStart();
+    Ticks(20);
+    EXPECT_EQ(Now(), "7/2/00 08:00:00");
+    EXPECT_FALSE(clock().IsNight());
+    EXPECT_EQ(clock().GetSpeed(), SPEED_TURBO);
+    EXPECT_EQ(clock().TimerInterval(), 275u);
+    EXPECT_EQ(g_stepFactor, 6);
+}
+
 TEST_F(Clock, TheDesignerSetsTheDateAndTime)
 {
     struct Case
@@ -207,6 +290,59 @@ std::string TempGame(const char* name)
 std::int32_t July(int day, int hour, int minute = 0, int second = 0)
 {
     return CBattleTime::FromFields(2000, 7, day, hour, minute, second)->GetTime();
+}
+
+// The game ends (Exit, a close, a signal) during the night's fast-forward: the speed
+// stored for the next start is the player's, never the night's.
+TEST(ClockSpeedSetting, EndingTheGameAtNightStoresThePlayersSpeed)
+{
+    struct Case
+    {
+        const char* atNight;
+        std::function<void(CBrellhavenDoc&)> act;
+        std::int32_t stored;
+    } cases[] = {
+        {"nothing", [](CBrellhavenDoc&) {}, SPEED_FAST},
+        {"Stop", [](CBrellhavenDoc& doc) { doc.OnStop(); }, SPEED_FAST},
+        {"Turbo chosen", [](CBrellhavenDoc& doc) { doc.OnSpeed(SPEED_TURBO); }, SPEED_TURBO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.atNight);
+        RecordingHost host;
+        host::CMemorySettingsStore store;
+        host::ScopedSettings installed(store);
+        {
+            CBrellhavenDoc doc;
+            BuildTestGame(doc);
+            doc.OnSpeed(SPEED_FAST);
+            doc.GetClock().SetTime(July(1, 19, 59, 40));
+            doc.OnStart();
+            doc.GetClock().OnTimer(doc.GetClock().GetTimerId());
+            ASSERT_EQ(host.nights, (std::vector<int>{1}));
+            ASSERT_EQ(doc.GetClock().GetSpeed(), SPEED_NIGHT);
+            c.act(doc);
+        }
+        EXPECT_EQ(LoadSpeedSetting(store), c.stored);
+        CBrellhavenDoc next;
+        EXPECT_EQ(next.GetClock().GetSpeed(), c.stored);
+    }
+}
+
+// What the next start makes of the stored speed: the night's speed is no choice of
+// the player's, and a speed the table does not know would stop the clock for good.
+TEST(ClockSpeedSetting, AStoredSpeedOutsideTheMenuReadsAsNormal)
+{
+    const std::pair<std::int32_t, std::int32_t> cases[] = {
+        {SPEED_NIGHT, SPEED_NORMAL}, {-1, SPEED_NORMAL}, {6, SPEED_NORMAL}, {SPEED_TURBO, SPEED_TURBO},
+        {SPEED_GRADUAL, SPEED_GRADUAL}};
+    for (const auto& [stored, read] : cases) {
+        host::CMemorySettingsStore store;
+        host::ScopedSettings installed(store);
+        SaveSpeedSetting(store, stored);
+        CTimeMgr clock;
+        EXPECT_EQ(clock.GetSpeed(), read) << stored;
+        EXPECT_EQ(clock.StepFactor(), StepFactorFor(read)) << stored;
+    }
 }
 
 TEST(ClockLoading, AGameSavedDuringTheNightGoesOnFastForwarding)

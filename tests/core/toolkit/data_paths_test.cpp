@@ -110,4 +110,36 @@ TEST_F(DataPathsTest, LoadUsesTheExecutablesFolderAndTheInstalledStore)
     EXPECT_EQ(DataFilePath(DATA_TEXT, "history.txt"), "/srv/info/history.txt");
 }
 
+// An installed program (prefix/bin) reads prefix/share/brellhaven; a program whose own folder
+// holds the data (the build tree) keeps it; the Install values still win over either.
+TEST(DataFolderTest, InstalledProgramsFindTheirDataBesideBin)
+{
+    TempDir temp("brv-prefix");
+    const fs::path prefix = temp.Path() / "usr";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "brellhaven" / "INFO");
+    fs::create_directories(temp.Path() / "build" / "bin" / "INFO");
+    fs::create_directories(temp.Path() / "build" / "share" / "brellhaven");
+    fs::create_directories(temp.Path() / "bare" / "bin");
+    const std::string installed = (prefix / "share" / "brellhaven").string();
+
+    EXPECT_EQ(DataFolderFor((prefix / "bin").string()), installed);
+    const std::string build = (temp.Path() / "build" / "bin").string();
+    EXPECT_EQ(DataFolderFor(build), build);
+    const std::string bare = (temp.Path() / "bare" / "bin").string();
+    EXPECT_EQ(DataFolderFor(bare), bare);
+
+    host::CMemorySettingsStore store;
+    CDataPaths paths;
+    paths.Load(store, DataFolderFor((prefix / "bin").string()));
+    EXPECT_EQ(paths.Folder(DATA_TEXT), installed + "/INFO");
+    EXPECT_EQ(paths.Folder(7), installed);
+    store.WriteString("Install", "Info_Path", "/srv/info/");
+    store.WriteString("Install", "Sound_Path", "/srv/sound");
+    paths.Load(store, DataFolderFor((prefix / "bin").string()));
+    EXPECT_EQ(paths.Folder(DATA_TEXT), "/srv/info");
+    EXPECT_EQ(paths.Folder(DATA_SOUND), "/srv/sound");
+    EXPECT_EQ(paths.Folder(DATA_BITMAP), installed + "/BMP");
+}
+
 } // namespace

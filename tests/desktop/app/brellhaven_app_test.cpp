@@ -320,6 +320,32 @@ TEST_F(Files, SaveNeverOverwritesAScenario)
     EXPECT_FALSE(doc->IsModified());
 }
 
+TEST_F(Files, SaveAsOffersNoScenarioAndRefusesOne)
+{
+    Run(ID_CMD_START);
+    Tick(6);
+    Run(ID_CMD_STOP);
+    auto scenarioBytes = [&] {
+        QFile f(QString::fromStdString(Path("july1.brv")));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    const QByteArray scenario = scenarioBytes();
+    files.answers = {Path("july1.brv"), Path("mine.brv")};
+    Run(ID_FILE_SAVE_AS);
+    // The game came from the scenario: no file is offered, so the dialog starts in
+    // the player's folder; the scenario typed in is refused and the dialog asks again.
+    EXPECT_EQ(files.saveAsked, (std::vector<std::string>{"", ""}));
+    ASSERT_EQ(box.Calls().size(), 1u);
+    EXPECT_EQ(box.Calls()[0].text.rfind("\"july1.brv\" is one of the battle's scenarios", 0), 0u);
+    EXPECT_EQ(scenarioBytes(), scenario);
+    EXPECT_EQ(doc->GetPathName(), Path("mine.brv"));
+    ASSERT_FALSE(app->GetRecentFiles().empty());
+    EXPECT_EQ(app->GetRecentFiles().front(), Path("mine.brv"));
+    Run(ID_FILE_SAVE_AS);
+    EXPECT_EQ(files.saveAsked.back(), Path("mine.brv"));
+}
+
 TEST_F(Files, AnOpenCancelledAtTheDialogKeepsTheGamesName)
 {
     Run(ID_FILE_OPEN);

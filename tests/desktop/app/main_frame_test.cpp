@@ -16,7 +16,9 @@
 #include <QTest>
 #include <QLayout>
 #include <QToolBar>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -33,7 +35,12 @@ TEST(MainFrame, MenuBarFollowsTheCommandTable)
     TestApp();
     CMainFrame frame;
     ASSERT_EQ(frame.menuBar()->actions().size(), 11);
-    EXPECT_EQ(ItemsOf(frame.Popup(0)), QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save As...\tCtrl+S", "E&xit"}));
+    // Ctrl+S is Stop: Save As has no key.
+    EXPECT_EQ(ItemsOf(frame.Popup(0)), QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save As...", "E&xit"}));
+    EXPECT_EQ(ItemsOf(frame.Popup(2)), QStringList({"&Start\tCtrl+G", "&Stop\tCtrl+S", "S&tep\t[Return]",
+                                                    "&Aim\tCtrl+A", "&Engage\tCtrl+E", "&Disengage\tCtrl+D",
+                                                    "En&trench\tCtrl+T"}));
+    // Either plus zooms in; the menu names the main keyboard's.
     EXPECT_EQ(ItemsOf(frame.Popup(5)),
               QStringList({"&Antique", "&Terrain", "", "Zoom &In\t+", "Zoom &Out\t-", "Pan &Left\t[Left Arrow]",
                            "Pan &Up\t[Up Arrow]", "Pan &Right\t[Right Arrow]", "Pan &Down\t[Down Arrow]"}));
@@ -106,6 +113,64 @@ TEST(MainFrame, AcceleratorsAreTheGamesOwn)
     EXPECT_TRUE(keysOf(ID_ZOOM_IN).contains(QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)));
     EXPECT_TRUE(keysOf(ID_ZOOM_OUT).contains(QKeySequence(Qt::Key_Minus)));
     EXPECT_EQ(keysOf(ID_EDIT_COPY).size(), 2);
+}
+
+// A key as a player reads it in a menu: "Ctrl+S", "[Left Arrow]", "Num +", "-".
+QKeyCombination KeyFromLabel(QString label)
+{
+    static const std::map<QString, Qt::Key> kNamed = {{"[Return]", Qt::Key_Return},  {"[Left Arrow]", Qt::Key_Left},
+                                                      {"[Up Arrow]", Qt::Key_Up},     {"[Right Arrow]", Qt::Key_Right},
+                                                      {"[Down Arrow]", Qt::Key_Down}};
+    Qt::KeyboardModifiers keypad;
+    if (label.startsWith("Num ")) {
+        keypad = Qt::KeypadModifier;
+        label = label.mid(4);
+    }
+    if (const auto it = kNamed.find(label); it != kNamed.end())
+        return QKeyCombination(keypad, it->second);
+    const QKeySequence keys = QKeySequence::fromString(label, QKeySequence::PortableText);
+    if (keys.count() != 1)
+        return QKeyCombination(Qt::Key_unknown);
+    return QKeyCombination(keys[0].keyboardModifiers() | keypad, keys[0].key());
+}
+
+// Every key a menu shows beside an item runs that item's command when pressed, and
+// every command on a menu that has a key shows it.
+TEST(MainFrame, TheKeyBesideAMenuItemRunsItsCommand)
+{
+    TestApp();
+    CMainFrame frame;
+    CCommandRouter& commands = frame.Commands();
+    std::vector<std::uint16_t> ran;
+    for (const CommandInfo& command : CommandTable())
+        commands.On(command.id, [&ran, id = command.id] { ran.push_back(id); });
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+
+    int pressed = 0;
+    for (int popup = 0; popup < frame.menuBar()->actions().size(); ++popup) {
+        for (QAction* item : frame.Popup(popup)->actions()) {
+            if (item->isSeparator())
+                continue;
+            const auto id = static_cast<std::uint16_t>(item->data().toInt());
+            const bool hasKey = std::any_of(Accelerators().begin(), Accelerators().end(),
+                                            [id](const Accelerator& a) { return a.id == id; });
+            const QString label = item->text().section('\t', 1);
+            SCOPED_TRACE(item->text().toStdString());
+            EXPECT_EQ(!label.isEmpty(), hasKey);
+            if (!hasKey)
+                continue;
+            const QKeyCombination key = KeyFromLabel(label);
+            ASSERT_NE(key.key(), Qt::Key_unknown);
+            ran.clear();
+            QTest::keyClick(&frame, key.key(), key.keyboardModifiers());
+            EXPECT_EQ(ran, std::vector<std::uint16_t>{id});
+            ++pressed;
+        }
+    }
+    // New, Open; the Command menu's seven; the zooms and the four pans.
+    EXPECT_EQ(pressed, 15);
 }
 
 TEST(MainFrame, CommandsNobodyHandlesAreDisabled)

@@ -13,6 +13,7 @@
 #include "scene_test_support.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QPushButton>
 #include <set>
 #include <QTest>
@@ -239,6 +240,39 @@ TEST_F(Scenes, AddressesAndCreditsShowTheirTexts)
         SaveScreenshot(*dialog, id == 32820 ? "quenby" : id == 32821 ? "tarv" : "credits");
     }
     EXPECT_EQ(CPresentations::SceneOf(32819), nullptr);
+}
+
+// The credits turn a page at a time until a page that is not full, which stays: every
+// page, and so the one the player is left with, holds text that fits the rectangle.
+TEST_F(Scenes, TheCreditsEndOnAPageWithText)
+{
+    const ScrollTextScene& scene = *CPresentations::SceneOf(57664);
+    auto dialog = CPresentations::MakeScrollText(scene, nullptr);
+    dialog->show();
+    ASSERT_TRUE(dialog->IsTimerRunning());
+    const int perPage = dialog->GetLinesPerPage();
+    ASSERT_GT(perPage, 0);
+    QFont font(QStringLiteral("Liberation Serif"));
+    font.setPixelSize(scene.fontPixels);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    for (int page = 1; page <= 20; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page << " of " << perPage << " lines");
+        const std::vector<std::string>& lines = dialog->GetLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find_first_not_of(" |") != std::string::npos; }));
+        for (const std::string& line : lines) {
+            const QString text = QString::fromStdString(line.empty() || line[0] != '|' ? line : line.substr(1));
+            EXPECT_LE(metrics.horizontalAdvance(text), scene.textRect.width()) << line;
+        }
+        if (!dialog->IsTimerRunning()) {
+            EXPECT_LT(lines.size(), static_cast<std::size_t>(perPage));
+            SaveScreenshot(*dialog, "credits-last");
+            return;
+        }
+        dialog->Tick();
+    }
+    ADD_FAILURE() << "the credits never came to an end";
 }
 
 }  // namespace
