@@ -506,7 +506,7 @@ TEST(GameFile, NoGameIsSavedOverAScenario)
     {
         CBrellhavenDoc builder;
         BuildTestGame(builder);
-        ASSERT_TRUE(builder.SaveGame(scenario).ok);
+        ASSERT_TRUE(builder.SaveGame(scenario, CBrellhavenDoc::WithRecord::no).ok);
     }
     const Bytes before = ReadFile(scenario);
     CBrellhavenDoc doc;
@@ -525,7 +525,7 @@ TEST(GameFile, NoGameIsSavedOverAScenario)
     EXPECT_FALSE(fs::exists(dir / "JULY3.BRV"));
     EXPECT_EQ(doc.GetPathName(), mine);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(FileCount(dir), 2u);
+    EXPECT_EQ(FileCount(dir), 3u);  // the scenario, the game and the game's record
 
     // From now on the game's own file is offered.
     EXPECT_FALSE(doc.SaveAs());
