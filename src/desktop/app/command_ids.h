@@ -134,6 +134,8 @@ enum CommandId : std::uint16_t {
     // Replays.
     ID_FILE_WATCH_REPLAY = 32878,
     ID_FILE_TAKE_COMMAND = 32879,
+    // History: the after-action report of the battle so far.
+    ID_HIST_AFTER_ACTION = 32885,
 };
 
 // Ids of other resources the frame uses.

@@ -63,7 +63,8 @@ TEST(MainFrame, HistoryHoldsTheFilmsSubmenu)
     CMainFrame frame;
     QMenu* history = frame.Popup(9);
     ASSERT_NE(history, nullptr);
-    EXPECT_EQ(ItemsOf(history), QStringList({"&Brellhaven Address", "&Tarv's Address", "&Battle Summary...", "-",
+    EXPECT_EQ(ItemsOf(history), QStringList({"&Brellhaven Address", "&Tarv's Address", "&Battle Summary...",
+                                             "&After-Action Report...", "-",
                                              "&Films"}));
     QMenu* films = history->actions().back()->menu();
     ASSERT_NE(films, nullptr);
