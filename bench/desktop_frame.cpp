@@ -1,6 +1,8 @@
 // One whole frame of the map as the clock composes it (map, overlays with casualties and combat
 // action, every piece and note, then the present) in a 1920 x 1080 window at zoom 1, 2 and 3,
-// over the evening fighting of the second day.
+// over the evening fighting of the second day: with the pieces at their own size, with Large
+// Troop Icons, and on a screen of two device pixels to the window pixel (a 960 x 540 window of
+// 1920 x 1080 device pixels: run those with QT_SCALE_FACTOR=2, the others without).
 
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
@@ -75,18 +77,26 @@ void BM_WholeFrame(benchmark::State& state)
         state.SkipWithError("july2.brv is not built");
         return;
     }
+    const int zoom = static_cast<int>(state.range(0));
+    const bool large = state.range(1) != 0;
+    const int deviceScale = static_cast<int>(state.range(2));
     CBrellhavenView view;
     view.SetDocument(doc);
-    view.resize(1920, 1080);
+    view.resize(1920 / deviceScale, 1080 / deviceScale);
     view.show();
+    if (view.DeviceScale() != deviceScale) {
+        state.SkipWithError("the screen has another device scale (QT_SCALE_FACTOR)");
+        return;
+    }
     if (!view.GetScroller().HasMap()) {
         state.SkipWithError("terrain.bmp is not built");
         return;
     }
     view.OnDisplayCommand(ID_SHOW_CASUALTIES);
-    const int zoom = static_cast<int>(state.range(0));
+    if (large)
+        view.OnDisplayCommand(ID_LARGE_TROOP_ICONS);
     for (int z = 1; z < zoom; ++z)
-        view.GetScroller().ZoomIn({960, 540});
+        view.GetScroller().ZoomIn({960 / deviceScale, 540 / deviceScale});
     // Over the fighting.
     view.GetScroller().CenterOn({400, 200});
     view.GetScroller().ClampOrigin();
@@ -101,11 +111,21 @@ void BM_WholeFrame(benchmark::State& state)
         view.Present();
     }
     state.counters["firing"] = firing;
+    if (large)
+        view.OnDisplayCommand(ID_LARGE_TROOP_ICONS);
 }
+// zoom, Large Troop Icons, device pixels to the window pixel.
 BENCHMARK(BM_WholeFrame)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
+    ->ArgNames({"zoom", "large", "device"})
+    ->Args({1, 0, 1})
+    ->Args({2, 0, 1})
+    ->Args({3, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({2, 1, 1})
+    ->Args({3, 1, 1})
+    ->Args({1, 0, 2})
+    ->Args({2, 0, 2})
+    ->Args({3, 0, 2})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -7,7 +7,7 @@ PACKAGES=(
   # compiler and build tools
   build-essential cmake ninja-build pkg-config git
   # desktop frontend
-  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-liberation2
   # media engine
   libsdl2-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libfluidsynth-dev timgm6mb-soundfont

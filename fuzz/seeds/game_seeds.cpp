@@ -118,5 +118,16 @@ int main(int argc, char** argv)
     scenario.scenario = "july1.brv";
     Write(out / "replay_file" / "scenario.brvreplay", steered(1, StoreReplay(scenario)));
     Write(out / "replay_file" / "scenario-as-is.brvreplay", steered(0, StoreReplay(scenario)));
+    // The battle record reader starts from the test game's record with one of every event.
+    fs::create_directories(out / "battle_record");
+    CBattleRecord& record = doc.GetRecord();
+    record.Start(doc);
+    record.OnArrival(*doc.GetBrigades()[1]);
+    record.OnRetreat(*doc.GetBrigades()[2]);
+    record.OnEliminated(*doc.GetBrigades()[70]);
+    record.OnNight(1, SideStats{}, SideStats{});
+    record.OnDecision(0, 7, SideStats{}, SideStats{});
+    const std::string text = record.Store();
+    Write(out / "battle_record" / "test_game.brvrec", std::vector<std::uint8_t>(text.begin(), text.end()));
     return 0;
 }

@@ -165,6 +165,127 @@ TEST(Pictures, FlashesAndBurstsAreKeyedOnBlue)
     }
 }
 
+// ---- The larger drawings of the map's pictures
+
+QImage Larger(int id, int scale) { return PictureAt(QString(":/bmp/%1@%2x.bmp").arg(id).arg(scale)); }
+int LargerBits(int id, int scale) { return U16(Bytes(QString(":/bmp/%1@%2x.bmp").arg(id).arg(scale)), 28); }
+
+// Blocks of scale x scale pixels that hold more than one colour: none in a small picture blown up.
+int MixedBlocks(const QImage& image, int scale)
+{
+    int mixed = 0;
+    for (int by = 0; by + scale <= image.height(); by += scale)
+        for (int bx = 0; bx + scale <= image.width(); bx += scale) {
+            bool same = true;
+            for (int y = by; y < by + scale && same; ++y)
+                for (int x = bx; x < bx + scale && same; ++x)
+                    same = image.pixel(x, y) == image.pixel(bx, by);
+            mixed += !same;
+        }
+    return mixed;
+}
+
+// How many pixels of the small picture agree with the larger one about whether the figure or the
+// key colour is there (the larger one's block counts as the figure when most of it is).
+double ShapeAgreement(const QImage& small, const QImage& large, int scale, QRgb key)
+{
+    int agree = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x) {
+            int figure = 0;
+            for (int dy = 0; dy < scale; ++dy)
+                for (int dx = 0; dx < scale; ++dx)
+                    figure += large.pixel(x * scale + dx, y * scale + dy) != key;
+            agree += (small.pixel(x, y) != key) == (2 * figure > scale * scale);
+        }
+    return double(agree) / (small.width() * small.height());
+}
+
+TEST(Pictures, PiecesAreDrawnAgainAtTwiceAndThreeTimesTheirSize)
+{
+    for (int scale : {2, 3}) {
+        SCOPED_TRACE(scale);
+        std::vector<int> ids;
+        for (int arm = 0; arm < 3; ++arm)
+            for (int k = 0; k < 24; ++k)
+                ids.push_back(30000 + 96 * arm + k);
+        for (int id = 31000; id <= 31003; ++id)
+            ids.push_back(id);
+        for (int id : ids) {
+            SCOPED_TRACE(id);
+            const QImage small = Picture(id), large = Larger(id, scale);
+            ASSERT_EQ(large.size(), small.size() * scale);
+            EXPECT_EQ(LargerBits(id, scale), 8);
+            for (QRgb key : {qRgb(191, 191, 0), qRgb(128, 128, 0)})
+                EXPECT_EQ(Count(large, key), 0);
+            // The same figure in the same place, drawn with finer detail than the small pixels:
+            // its outline follows the small drawing more closely than any other arm's does.
+            const double own = ShapeAgreement(small, large, scale, kGreen);
+            EXPECT_GT(own, 0.7);
+            const int slot = (id - 30000) % 96;
+            if (id < 31000 && slot < 12)
+                for (int arm = 0; arm < 3; ++arm)
+                    for (int state = 0; state < 3; ++state) {
+                        const int other = 30000 + 96 * arm + (slot / 6) * 6 + 2 * state + slot % 2;
+                        if (arm != (id - 30000) / 96) {
+                            EXPECT_LT(ShapeAgreement(Picture(other), large, scale, kGreen), own) << other;
+                        }
+                    }
+            const int figure = large.width() * large.height() - Count(large, kGreen);
+            EXPECT_GT(MixedBlocks(large, scale), figure / (scale * scale) / 4);
+        }
+        for (int arm = 0; arm < 3; ++arm)
+            for (int k = 0; k < 12; ++k) {
+                const int normalId = 30000 + 96 * arm + k;
+                SCOPED_TRACE(normalId);
+                const QImage normal = Larger(normalId, scale), selected = Larger(normalId + 12, scale);
+                if (k % 2 == 0) {
+                    EXPECT_EQ(normal, Larger(normalId + 1, scale).mirrored(true, false));
+                }
+                // Selected: the halo is drawn on the key colour only, as wide as the scale or more.
+                int halo = 0;
+                for (int y = 0; y < normal.height(); ++y)
+                    for (int x = 0; x < normal.width(); ++x)
+                        if (selected.pixel(x, y) != normal.pixel(x, y)) {
+                            EXPECT_EQ(normal.pixel(x, y), kGreen);
+                            EXPECT_EQ(selected.pixel(x, y), qRgb(255, 255, 0));
+                            ++halo;
+                        }
+                EXPECT_GT(halo, 20 * scale * scale);
+            }
+    }
+}
+
+TEST(Pictures, FlashesBurstsAndNoteButtonsAreDrawnAgainAtTheLargerSizes)
+{
+    struct Case {
+        int id;
+        QRgb corner;  // the key colour, or the button's outer edge
+        int bits;
+    };
+    const Case cases[] = {{145, kBlue, 8}, {146, kBlue, 8}, {148, kBlue, 8},       {149, kBlue, 8},
+                          {150, kBlue, 8}, {31007, 0, 4},   {31008, 0, 4},         {31009, 0, 4},
+                          {31010, 0, 4}};
+    for (const Case& c : cases)
+        for (int scale : {2, 3}) {
+            SCOPED_TRACE(c.id * 10 + scale);
+            const QImage small = Picture(c.id), large = Larger(c.id, scale);
+            ASSERT_EQ(large.size(), small.size() * scale);
+            EXPECT_EQ(LargerBits(c.id, scale), c.bits);
+            const QPoint last(large.width() - 1, large.height() - 1);
+            if (c.corner) {
+                EXPECT_EQ(large.pixel(0, 0), c.corner);
+                EXPECT_EQ(large.pixel(last), c.corner);
+                EXPECT_GT(ShapeAgreement(small, large, scale, kBlue), 0.85);
+            } else {
+                // A button keeps its face colour in the middle and its dark corner.
+                EXPECT_EQ(large.pixel(large.width() / 2, large.height() / 2), small.pixel(8, 8));
+                EXPECT_EQ(qGray(large.pixel(last.x(), 0)), qGray(small.pixel(15, 0)));
+            }
+            EXPECT_GT(MixedBlocks(large, scale), 8);
+        }
+}
+
 TEST(Pictures, CasualtyDotsAndSmokeMasksMatchTheirPatterns)
 {
     const int dots[5] = {8, 16, 32, 48, 56};

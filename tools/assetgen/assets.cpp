@@ -27,9 +27,10 @@ Bytes Encode(const QImage& image, Depth depth)
 
 }  // namespace
 
-Asset BitmapResource(int id, const QImage& image, Depth depth)
+Asset BitmapResource(int id, const QImage& image, Depth depth, int scale)
 {
-    return {"bmp/" + std::to_string(id) + ".bmp", image, Encode(image, depth)};
+    const std::string size = scale > 1 ? "@" + std::to_string(scale) + "x" : "";
+    return {"bmp/" + std::to_string(id) + size + ".bmp", image, Encode(image, depth)};
 }
 
 Asset DataPicture(const std::string& name, const QImage& image, Depth depth)

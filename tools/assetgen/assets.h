@@ -25,7 +25,12 @@ struct Asset {
     Bytes bytes;       // the file
 };
 
-Asset BitmapResource(int id, const QImage& image, Depth depth = Depth::Indexed);
+// The sizes the pictures of the map are drawn at: their own, and two and three times that for
+// zoomed and high-density views.
+inline constexpr int kPictureScales[] = {1, 2, 3};
+
+// At a scale above 1 the larger drawing of resource id: "bmp/<id>@<scale>x.bmp".
+Asset BitmapResource(int id, const QImage& image, Depth depth = Depth::Indexed, int scale = 1);
 Asset DataPicture(const std::string& name, const QImage& image, Depth depth = Depth::Palette);
 Asset CursorResource(int id, const QImage& image, QPoint hotSpot);
 

@@ -5,6 +5,7 @@
 #include "assetgen/pixel_art.h"
 
 #include <QPainter>
+#include <QPolygonF>
 
 #include <cmath>
 #include <cstdint>
@@ -24,26 +25,41 @@ double Noise(int x, int y, int seed)
     return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
 }
 
+// The same noise between its whole points, so that a larger drawing of a puff has the ragged
+// edge of the small one rather than a finer grain (at whole points it is the noise itself).
+double SmoothNoise(double x, double y, int seed)
+{
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const double fx = x - x0, fy = y - y0;
+    const double top = Noise(x0, y0, seed) * (1 - fx) + Noise(x0 + 1, y0, seed) * fx;
+    const double bottom = Noise(x0, y0 + 1, seed) * (1 - fx) + Noise(x0 + 1, y0 + 1, seed) * fx;
+    return top * (1 - fy) + bottom * fy;
+}
+
 struct Layer {
-    double cx, cy, radius;  // in pixels of the picture
+    double cx, cy, radius;  // in pixels of the small picture
     double roughness;       // how ragged the edge is, 0..1
     QRgb inner, outer;      // core and rim colours
     int seed;
 };
 
 // Paints ragged round blobs, later layers over earlier ones, without blending so the blue key
-// stays clean around them.
-QImage Blobs(int size, const std::vector<Layer>& layers)
+// stays clean around them. The layers are laid out on a picture size pixels square and painted
+// at scale pixels to each of them.
+QImage Blobs(int size, const std::vector<Layer>& layers, int scale)
 {
-    QImage image(size, size, QImage::Format_RGB32);
+    const int side = size * scale;
+    QImage image(side, side, QImage::Format_RGB32);
     image.fill(kBlueKey);
     for (const Layer& l : layers)
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const double dx = x + 0.5 - l.cx, dy = y + 0.5 - l.cy;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                // Where the pixel's centre lies on the small picture.
+                const double u = (x + 0.5) / scale, v = (y + 0.5) / scale;
+                const double dx = u - l.cx, dy = v - l.cy;
                 const double angle = std::atan2(dy, dx);
                 const double wobble = 1.0 - l.roughness * (0.5 + 0.5 * std::sin(5 * angle + l.seed)) -
-                                      l.roughness * 0.5 * Noise(x, y, l.seed);
+                                      l.roughness * 0.5 * SmoothNoise(u - 0.5, v - 0.5, l.seed);
                 const double r = std::sqrt(dx * dx + dy * dy) / (l.radius * wobble);
                 if (r <= 1.0)
                     image.setPixel(x, y, r < 0.55 ? l.inner : l.outer);
@@ -51,16 +67,29 @@ QImage Blobs(int size, const std::vector<Layer>& layers)
     return image;
 }
 
-QImage Rays(QImage image, double cx, double cy, double length, int count, QRgb colour, int seed)
+// Sparks or clods thrown out from the centre, as lines a pixel of the small picture wide.
+QImage Rays(QImage image, double cx, double cy, double length, int count, QRgb colour, int seed, int scale)
 {
     for (int i = 0; i < count; ++i) {
         const double a = 2 * M_PI * (i + 0.3 * Noise(i, 0, seed)) / count;
         const double len = length * (0.6 + 0.4 * Noise(i, 1, seed));
-        for (double t = 0; t < len; t += 0.5) {
-            const int x = static_cast<int>(cx + std::cos(a) * t), y = static_cast<int>(cy + std::sin(a) * t);
-            if (image.rect().contains(x, y))
-                image.setPixel(x, y, colour);
+        if (scale == 1) {
+            for (double t = 0; t < len; t += 0.5) {
+                const int x = static_cast<int>(cx + std::cos(a) * t), y = static_cast<int>(cy + std::sin(a) * t);
+                if (image.rect().contains(x, y))
+                    image.setPixel(x, y, colour);
+            }
+            continue;
         }
+        // Drawn at the larger size: thinner towards the tip, no smoothing.
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.scale(scale, scale);
+        const QPointF from(cx + 0.5, cy + 0.5), tip(cx + 0.5 + std::cos(a) * len, cy + 0.5 + std::sin(a) * len);
+        const QPointF across(-std::sin(a) * 0.5, std::cos(a) * 0.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgb(colour));
+        p.drawPolygon(QPolygonF({from + across, tip + across * 0.3, tip - across * 0.3, from - across}));
     }
     return image;
 }
@@ -74,31 +103,37 @@ const QRgb kSmokeShade = qRgb(168, 166, 158);
 const QRgb kSmokeDark = qRgb(110, 104, 96);
 const QRgb kEarth = qRgb(92, 66, 40);
 
-QImage MuzzleFlash(int frame)
+QImage MuzzleFlash(int frame, int scale)
 {
     if (frame == 0)
-        return Rays(Blobs(16, {{8, 8, 5.5, 0.25, kYellow, kOrange, 3}, {8, 8, 2.8, 0.1, kWhiteHot, kYellow, 4}}),
-                    8, 8, 7.5, 9, kYellow, 5);
-    return Blobs(16, {{8, 8, 7.5, 0.35, kSmoke, kSmokeShade, 6},
-                      {7, 7, 4.0, 0.3, kSmoke, kSmoke, 7},
-                      {9, 9, 2.0, 0.2, kOrange, kYellow, 8}});
+        return Rays(Blobs(16, {{8, 8, 5.5, 0.25, kYellow, kOrange, 3}, {8, 8, 2.8, 0.1, kWhiteHot, kYellow, 4}}, scale),
+                    8, 8, 7.5, 9, kYellow, 5, scale);
+    return Blobs(16,
+                 {{8, 8, 7.5, 0.35, kSmoke, kSmokeShade, 6},
+                  {7, 7, 4.0, 0.3, kSmoke, kSmoke, 7},
+                  {9, 9, 2.0, 0.2, kOrange, kYellow, 8}},
+                 scale);
 }
 
-QImage ShellBurst(int frame)
+QImage ShellBurst(int frame, int scale)
 {
     switch (frame) {
     case 0:
-        return Rays(Blobs(24, {{12, 12, 5, 0.3, kWhiteHot, kYellow, 11}}), 12, 12, 8, 10, kOrange, 12);
+        return Rays(Blobs(24, {{12, 12, 5, 0.3, kWhiteHot, kYellow, 11}}, scale), 12, 12, 8, 10, kOrange, 12, scale);
     case 1: {
-        QImage image = Blobs(24, {{12, 12, 10.5, 0.35, kOrange, kRed, 13},
-                                  {12, 12, 7, 0.3, kYellow, kOrange, 14},
-                                  {12, 11, 3.5, 0.2, kWhiteHot, kYellow, 15}});
-        return Rays(image, 12, 12, 11.5, 7, kEarth, 16);
+        QImage image = Blobs(24,
+                             {{12, 12, 10.5, 0.35, kOrange, kRed, 13},
+                              {12, 12, 7, 0.3, kYellow, kOrange, 14},
+                              {12, 11, 3.5, 0.2, kWhiteHot, kYellow, 15}},
+                             scale);
+        return Rays(image, 12, 12, 11.5, 7, kEarth, 16, scale);
     }
     default:
-        return Blobs(24, {{12, 13, 11, 0.4, kSmokeShade, kSmokeDark, 17},
-                          {11, 11, 7, 0.35, kSmoke, kSmokeShade, 18},
-                          {13, 15, 3, 0.3, kEarth, kSmokeDark, 19}});
+        return Blobs(24,
+                     {{12, 13, 11, 0.4, kSmokeShade, kSmokeDark, 17},
+                      {11, 11, 7, 0.35, kSmoke, kSmokeShade, 18},
+                      {13, 15, 3, 0.3, kEarth, kSmokeDark, 19}},
+                     scale);
     }
 }
 
@@ -151,10 +186,12 @@ std::vector<Asset> EffectAssets()
         138, PaintRows(kSmokeStipple, {{'#', qRgb(236, 234, 228)}, {'s', qRgb(204, 202, 196)}}, black)));
     assets.push_back(BitmapResource(139, PaintRows(kSmokeStipple, {{'#', black}, {'s', black}}, white), Depth::Mono));
 
-    assets.push_back(BitmapResource(145, MuzzleFlash(0)));
-    assets.push_back(BitmapResource(146, MuzzleFlash(1)));
-    for (int frame = 0; frame < 3; ++frame)
-        assets.push_back(BitmapResource(148 + frame, ShellBurst(frame)));
+    for (int scale : kPictureScales) {
+        assets.push_back(BitmapResource(145, MuzzleFlash(0, scale), Depth::Indexed, scale));
+        assets.push_back(BitmapResource(146, MuzzleFlash(1, scale), Depth::Indexed, scale));
+        for (int frame = 0; frame < 3; ++frame)
+            assets.push_back(BitmapResource(148 + frame, ShellBurst(frame, scale), Depth::Indexed, scale));
+    }
     return assets;
 }
 

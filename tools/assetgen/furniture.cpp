@@ -158,6 +158,35 @@ QImage NoteButton(QRgb face, QRgb light, QRgb dark, bool pressed)
     return b;
 }
 
+// The same button drawn at two or three times the size: a thinner outer edge and bevel than a
+// blown-up one, their light and shadow meeting on the diagonals at the corners.
+QImage NoteButton(QRgb face, QRgb light, QRgb dark, bool pressed, int scale)
+{
+    if (scale == 1)
+        return NoteButton(face, light, dark, pressed);
+    const int n = 16 * scale;
+    const int edge = scale - 1, bevel = edge + scale;
+    const QRgb black = qRgb(16, 16, 24), white = qRgb(240, 240, 236);
+    QImage b(n, n, QImage::Format_RGB32);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int top = y, left = x, bottom = n - 1 - y, right = n - 1 - x;
+            const int nearest = std::min({top, left, bottom, right});
+            if (nearest >= bevel) {
+                b.setPixel(x, y, face);
+                continue;
+            }
+            // Lit from the upper left; in the other two corners the diagonal parts the light.
+            // A pixel on a diagonal belongs to the shadow, as the small button's corners do.
+            const bool lit = std::min(top, left) < std::min(bottom, right);
+            if (nearest < edge)
+                b.setPixel(x, y, lit != pressed && top != right && left != bottom ? white : black);
+            else
+                b.setPixel(x, y, lit ? (pressed ? dark : light) : (pressed ? light : dark));
+        }
+    return b;
+}
+
 // --- Flags, 12 x 9. ---
 
 const Rows kUnionFlag = {
@@ -254,10 +283,14 @@ std::vector<Asset> FurnitureAssets()
 
     const QRgb blue = qRgb(36, 64, 156), blueLight = qRgb(110, 140, 214), blueDark = qRgb(16, 28, 84);
     const QRgb red = qRgb(160, 30, 26), redLight = qRgb(222, 108, 92), redDark = qRgb(86, 12, 10);
-    assets.push_back(BitmapResource(31007, NoteButton(blueDark, blueLight, qRgb(10, 16, 52), true), Depth::Indexed4));
-    assets.push_back(BitmapResource(31008, NoteButton(blue, blueLight, blueDark, false), Depth::Indexed4));
-    assets.push_back(BitmapResource(31009, NoteButton(redDark, redLight, qRgb(52, 6, 4), true), Depth::Indexed4));
-    assets.push_back(BitmapResource(31010, NoteButton(red, redLight, redDark, false), Depth::Indexed4));
+    for (int scale : kPictureScales) {
+        assets.push_back(BitmapResource(31007, NoteButton(blueDark, blueLight, qRgb(10, 16, 52), true, scale),
+                                        Depth::Indexed4, scale));
+        assets.push_back(BitmapResource(31008, NoteButton(blue, blueLight, blueDark, false, scale), Depth::Indexed4, scale));
+        assets.push_back(BitmapResource(31009, NoteButton(redDark, redLight, qRgb(52, 6, 4), true, scale),
+                                        Depth::Indexed4, scale));
+        assets.push_back(BitmapResource(31010, NoteButton(red, redLight, redDark, false, scale), Depth::Indexed4, scale));
+    }
     return assets;
 }
 

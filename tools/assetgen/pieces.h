@@ -14,11 +14,12 @@ constexpr QRgb kPieceBackground = 0xFF00FF00;  // pure green: left out when draw
 constexpr QRgb kSelectedHalo = 0xFFFFFF00;
 constexpr int kPieceSize = 16;
 
-// state 0 standing, 1 moving, 2 firing; facing 0 west, 1 east.
-QImage PiecePicture(Arm arm, int alternate, int side, int state, int facing);
+// state 0 standing, 1 moving, 2 firing; facing 0 west, 1 east. At scale 1 the 16 x 16 pixel
+// drawing; at 2 and 3 the same figure drawn again at 32 x 32 and 48 x 48.
+QImage PiecePicture(Arm arm, int alternate, int side, int state, int facing, int scale = 1);
 
 // The picture a piece shows before its brigade chooses one: its side's colour on a staff.
-QImage DefaultPiecePicture(int side, int alternate);
+QImage DefaultPiecePicture(int side, int alternate, int scale = 1);
 
 // Resource ids: the arm's base plus the slot 12a + 6s + 2t + f.
 int PieceResourceId(Arm arm, int alternate, int side, int state, int facing);

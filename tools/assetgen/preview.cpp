@@ -24,10 +24,11 @@ QString Name(const Asset& a)
     return QString::fromStdString(n.substr(0, n.rfind('.')));
 }
 
-// All pieces: one row per arm and alternate, columns by side, state and facing, as the slots run.
-QImage PieceSheet(int factor)
+// All pieces: one row per arm and alternate, columns by side, state and facing, as the slots run;
+// drawn at scale and enlarged by factor.
+QImage PieceSheet(int factor, int scale = 1)
 {
-    const int cell = kPieceSize * factor + 4;
+    const int cell = kPieceSize * scale * factor + 4;
     QImage sheet(12 * cell + 4, 7 * cell + 4, QImage::Format_RGB32);
     sheet.fill(qRgb(90, 90, 90));
     QPainter p(&sheet);
@@ -36,29 +37,45 @@ QImage PieceSheet(int factor)
         for (int a = 0; a < 2; ++a, ++row)
             for (int k = 0; k < 12; ++k)
                 p.drawImage(4 + k * cell, 4 + row * cell,
-                            Enlarge(PiecePicture(arm, a, k / 6, (k / 2) % 3, k % 2), factor));
+                            Enlarge(PiecePicture(arm, a, k / 6, (k / 2) % 3, k % 2, scale), factor));
     for (int k = 0; k < 4; ++k)
-        p.drawImage(4 + k * cell, 4 + row * cell, Enlarge(DefaultPiecePicture(k / 2, k % 2), factor));
+        p.drawImage(4 + k * cell, 4 + row * cell, Enlarge(DefaultPiecePicture(k / 2, k % 2, scale), factor));
     return sheet;
 }
 
-// Pieces keyed on green over a field, at the game's own size and enlarged as a zoom would not.
-QImage FieldScene(const QImage& ground)
+// One arm's east-facing pieces of both sides at the largest size, enlarged to see every pixel,
+// above the small drawings enlarged to the same size.
+QImage CloseUp(Arm arm)
 {
-    QImage scene = ground.copy();
+    const int big = kPieceSize * 3 * 4, cell = big + 8;
+    QImage sheet(6 * cell + 8, 2 * cell + 8, QImage::Format_RGB32);
+    sheet.fill(qRgb(90, 90, 90));
+    QPainter p(&sheet);
+    for (int k = 0; k < 6; ++k) {
+        p.drawImage(8 + k * cell, 8, Enlarge(PiecePicture(arm, 0, k / 3, k % 3, 1, 3), 4));
+        p.drawImage(8 + k * cell, 8 + cell, Enlarge(PiecePicture(arm, 0, k / 3, k % 3, 1, 1), 12));
+    }
+    return sheet;
+}
+
+// Pieces keyed on green over a field, at the game's own size and enlarged as a zoom would not;
+// at a larger scale the ground is enlarged by it and the pieces are the larger drawings.
+QImage FieldScene(const QImage& ground, int scale = 1)
+{
+    QImage scene = scale == 1 ? ground.copy() : Enlarge(ground, scale);
     QPainter p(&scene);
-    int x = 20, y = 20;
+    int x = 20 * scale, y = 20 * scale;
     for (Arm arm : {Arm::Infantry, Arm::Cavalry, Arm::Artillery}) {
         for (int k = 0; k < 24; ++k) {
-            QImage pic = PiecePicture(arm, k / 12, (k / 6) % 2, (k / 2) % 3, k % 2);
+            QImage pic = PiecePicture(arm, k / 12, (k / 6) % 2, (k / 2) % 3, k % 2, scale);
             QImage keyed = pic.convertToFormat(QImage::Format_ARGB32);
             for (int py = 0; py < keyed.height(); ++py)
                 for (int px = 0; px < keyed.width(); ++px)
                     if (keyed.pixel(px, py) == kPieceBackground)
                         keyed.setPixel(px, py, 0);
-            p.drawImage(x + (k % 12) * 22, y + (k / 12) * 22, keyed);
+            p.drawImage(x + (k % 12) * 22 * scale, y + (k / 12) * 22 * scale, keyed);
         }
-        y += 50;
+        y += 50 * scale;
     }
     return scene;
 }
@@ -115,6 +132,12 @@ void WritePreviews(const std::vector<Asset>& assets, const std::filesystem::path
                     .save(dir + Name(a) + "_part" + QString::number(part) + ".png");
     }
     PieceSheet(6).save(dir + "sheet_pieces.png");
+    PieceSheet(1, 2).save(dir + "sheet_pieces_2x.png");
+    PieceSheet(1, 3).save(dir + "sheet_pieces_3x.png");
+    PieceSheet(2, 3).save(dir + "sheet_pieces_3x_enlarged.png");
+    CloseUp(Arm::Infantry).save(dir + "closeup_infantry.png");
+    CloseUp(Arm::Cavalry).save(dir + "closeup_cavalry.png");
+    CloseUp(Arm::Artillery).save(dir + "closeup_artillery.png");
     for (const Asset& a : assets)
         if (a.path == "bmp/112.bmp") {  // laid out as the view lays it outside the map
             QImage wall(640, 300, QImage::Format_RGB32);
@@ -138,6 +161,7 @@ void WritePreviews(const std::vector<Asset>& assets, const std::filesystem::path
     QImage scene = FieldScene(ground);
     scene.save(dir + "scene_zoom1.png");
     Enlarge(scene, 3).save(dir + "scene_enlarged.png");
+    FieldScene(ground, 3).save(dir + "scene_3x.png");
     for (const Asset& a : assets)
         if (a.path.rfind("BMP/", 0) == 0)  // the middle of the map as zoom 3 shows it
             Enlarge(a.image.copy(a.image.width() / 2 - 110, a.image.height() / 2 - 70, 220, 140), 3)

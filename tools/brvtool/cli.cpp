@@ -31,6 +31,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     AddDumpCommand(app, out, err, commands);
     AddRunCommand(app, out, err, commands);
     AddReplayCommand(app, out, err, commands);
+    AddReportCommand(app, out, err, commands);
 
     try {
         app.parse(argc, argv);

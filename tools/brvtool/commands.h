@@ -38,5 +38,7 @@ void AddDumpCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::ve
 void AddRunCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
 // "replay": plays a battle again from its replay file.
 void AddReplayCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
+// "report RECORD": the after-action report of a battle record, as JSON and optionally HTML.
+void AddReportCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
 
 }  // namespace brvtool

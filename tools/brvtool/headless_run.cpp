@@ -158,6 +158,18 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
             err << "brvtool run: " << options.save << ": " << saved.message << " (" << saved.detail << ")\n";
             return 1;
         }
+        if (!saved.recordProblem.empty()) {
+            err << "brvtool run: the battle record beside " << options.save << " was not written: " << saved.recordProblem
+                << '\n';
+        }
+    }
+
+    if (!options.record.empty()) {
+        const GameFileResult saved = doc->SaveRecord(options.record);
+        if (!saved.ok) {
+            err << "brvtool run: " << options.record << ": " << saved.message << " (" << saved.detail << ")\n";
+            return 1;
+        }
     }
 
     out << OutcomeJson(*doc, ticks, log, options.seed).dump() << '\n';

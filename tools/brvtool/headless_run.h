@@ -19,6 +19,7 @@ struct RunOptions
     std::string answer = "yes";       // the answer to "Should we fire?"
     std::string save;                 // game file to write at the end
     std::string events;               // JSON lines of what happened
+    std::string record;               // battle record to write at the end
     std::string script;               // script file instead of the data folder's
     std::string history;              // historical notes instead of the data folder's
     // Where the battle generator starts; without it the game's own sequence (which

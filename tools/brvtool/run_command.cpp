@@ -43,6 +43,7 @@ void AddRunCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vec
     CLI::Option* seedOption =
         run->add_option("--seed", *seed, "Start the battle generator at N (default: the game's own sequence)");
     run->add_option("--save", options->save, "Write the game file at the end");
+    run->add_option("--record", options->record, "Write the battle record (as saved beside a game) at the end");
     run->add_option("--events", options->events, "Write what happened as one JSON object a line");
     commands.push_back({run, [options, seed, seedOption, &out, &err] {
                             if (seedOption->count() > 0) {

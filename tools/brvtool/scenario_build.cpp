@@ -212,7 +212,7 @@ void WriteBattleFiles(const BattleData& data, const std::string& outDir)
         fs::path path = out / kScenarioFiles[i];
         CBrellhavenDoc doc;
         BuildScenario(data, data.scenarios[i], doc);
-        GameFileResult saved = doc.SaveGame(path.string());
+        GameFileResult saved = doc.SaveGame(path.string(), CBrellhavenDoc::WithRecord::no);
         if (!saved.ok)
             throw DataError(path.string(), 0, "cannot be written: " + saved.detail);
         CBrellhavenDoc check;

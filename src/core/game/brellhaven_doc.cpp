@@ -17,12 +17,14 @@
 
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 
 CBrellhavenDoc* g_pDoc = nullptr;
 
 namespace {
 
 constexpr std::uint32_t IDS_SAVE_CHANGES = 6;
+constexpr std::uint32_t IDS_RECORD_NOT_READ = 1410;
 constexpr std::uint32_t IDS_SCENARIO_KEPT = 7;
 
 std::string FileNameOf(const std::string& path)
@@ -40,12 +42,56 @@ void RefuseScenario(const std::string& path)
 
 GameFileResult Failure(std::string message, std::string detail)
 {
-    return GameFileResult{false, std::move(message), std::move(detail)};
+    GameFileResult result;
+    result.ok = false;
+    result.message = std::move(message);
+    result.detail = std::move(detail);
+    return result;
 }
 
 GameFileResult FormatFailure(std::string detail)
 {
     return Failure(LoadResString(IDS_BAD_FILE_FORMAT), std::move(detail));
+}
+
+}  // namespace
+
+namespace {
+
+// The record beside a game just loaded, if there is one and it belongs to that game.
+std::optional<CBattleRecord> ReadRecordBeside(const std::string& gamePath, const CBrellhavenDoc& doc,
+                                              std::string& problem)
+{
+    const std::string path = RecordPathFor(gamePath);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadWholeFile(path, kMaxRecordFileSize);
+    } catch (const CFileException& e) {
+        problem = path + ": " + e.what();
+        return std::nullopt;
+    }
+    if (bytes.size() > kMaxRecordFileSize) {
+        problem = path + ": the file is larger than any battle record";
+        return std::nullopt;
+    }
+    CBattleRecord::ReadResult read =
+        CBattleRecord::Read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!read.record) {
+        problem = path + ": " + read.error;
+        return std::nullopt;
+    }
+    // A record left beside a game that was saved again without it tells another battle.
+    if (read.record->GetStateTime() != doc.GetClock().GetTime() ||
+        read.record->Brigades().size() != doc.GetBrigades().GetSize() ||
+        read.record->Zones().size() != doc.GetBoard().GetZoneCount()) {
+        problem = path + ": the record belongs to another game or another moment of it";
+        return std::nullopt;
+    }
+    return std::move(read.record);
 }
 
 }  // namespace
@@ -118,12 +164,21 @@ GameFileResult CBrellhavenDoc::LoadGame(const std::string& path)
     GameFileResult result = LoadGameBytes(bytes);
     if (result.ok)
         m_loadedBytes = std::move(bytes);
+    if (result.ok) {
+        std::optional<CBattleRecord> record = ReadRecordBeside(path, *this, result.recordProblem);
+        if (record) {
+            m_record = std::move(*record);
+            m_recordRestored = true;
+        }
+    }
     return result;
 }
 
 GameFileResult CBrellhavenDoc::LoadGameBytes(std::span<const std::uint8_t> bytes)
 {
     DeleteContents();
+    m_record.Clear();
+    m_recordRestored = false;
     if (bytes.empty()) {
         GameFileResult result = FormatFailure("the file is empty");
         result.emptied = true;
@@ -161,7 +216,7 @@ GameFileResult CBrellhavenDoc::LoadGameBytes(std::span<const std::uint8_t> bytes
     return GameFileResult{};
 }
 
-GameFileResult CBrellhavenDoc::SaveGame(const std::string& path)
+GameFileResult CBrellhavenDoc::SaveGame(const std::string& path, WithRecord withRecord)
 {
     // A target that is no regular file, or a read-only one, is refused before
     // anything is written.
@@ -184,8 +239,33 @@ GameFileResult CBrellhavenDoc::SaveGame(const std::string& path)
     } catch (const CFileException& e) {
         return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC), e.what());
     }
+    GameFileResult result;
+    if (withRecord == WithRecord::no)
+        return result;
+    // The record goes beside the game; the game is saved whatever becomes of it.
+    const GameFileResult record = SaveRecord(RecordPathFor(path));
+    if (!record.ok) {
+        result.recordProblem = record.message + " (" + record.detail + ")";
+    }
+    return result;
+}
+
+GameFileResult CBrellhavenDoc::SaveRecord(const std::string& path)
+{
+    if (!m_record.IsStarted()) {
+        m_record.Start(*this);
+    }
+    m_record.CaptureState(*this);
+    // Through the same writer as the game: the old record stays until the new one is whole.
+    try {
+        WriteFileSafely(path, m_record.Store());
+    } catch (const CFileException& e) {
+        return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC), e.what());
+    }
     return GameFileResult{};
 }
+
+
 
 bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
 {
@@ -207,6 +287,9 @@ bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
     if (!IsScenarioFile(path))
         host::FileDialog().UsedGameFile(path);
     OnGameOpened(path, before);
+    if (!result.recordProblem.empty()) {
+        host::MessageBox().Show(LoadResString(IDS_RECORD_NOT_READ), host::MsgButtons::Ok, host::MsgIcon::Information);
+    }
     return true;
 }
 
@@ -223,6 +306,12 @@ void CBrellhavenDoc::AfterLoad()
     host::Selection().ClearSelection();
     m_clock.ShowTime();
     m_brigades.SetLinksAll(&m_fieldNotes, view);
+    if (m_recordRestored) {
+        m_record.Resume(*this);
+    } else {
+        m_record.Start(*this);
+    }
+    m_recordRestored = false;
     // Last, so that whatever the clock starts for the loaded time finds the
     // whole game in place.
     m_clock.AfterLoad();

@@ -2,6 +2,7 @@
 
 #include "core/archive/object.h"
 #include "core/board/war_game_board.h"
+#include "core/game/battle_record.h"
 #include "core/game/field_notes.h"
 #include "core/game/history_list.h"
 #include "core/game/order_log.h"
@@ -33,6 +34,10 @@ struct GameFileResult
     std::string detail;
     // A failed load that got as far as emptying the game in hand.
     bool emptied = false;
+    // The battle record beside the game file: why it was not read back or not written
+    // (empty when it was, or when there was none to read). It never fails the game's load
+    // or save.
+    std::string recordProblem = {};
 };
 
 // The game document: owns the whole game state, saves it to and loads it from
@@ -82,9 +87,19 @@ public:
     // load leaves an empty game with the clock and battle manager as they were.
     GameFileResult LoadGame(const std::string& path);
     GameFileResult LoadGameBytes(std::span<const std::uint8_t> bytes);
-    GameFileResult SaveGame(const std::string& path);
+    // Saves the game and, unless told otherwise, its battle record beside it (a scenario
+    // has no battle behind it to record).
+    enum class WithRecord { yes, no };
+    GameFileResult SaveGame(const std::string& path, WithRecord withRecord = WithRecord::yes);
     // The game as the bytes of a game file; throws CArchiveException.
     std::vector<std::uint8_t> StoreGame();
+    // The course of the battle since the game began (or since it was loaded without
+    // its record), saved beside the game file and read back with it.
+    CBattleRecord& GetRecord() { return m_record; }
+    const CBattleRecord& GetRecord() const { return m_record; }
+    // The record brought up to the moment and written to path, through the game's own
+    // safe writer.
+    GameFileResult SaveRecord(const std::string& path);
 
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
@@ -229,6 +244,9 @@ private:
     CHistoryList m_history;
     CZoneNoteList m_zoneNotes;
     CRoadNames m_roads;
+    CBattleRecord m_record;
+    // The record read back with the game in hand, until AfterLoad takes it up.
+    bool m_recordRestored = false;
     // The clock's run state when play was suspended: a pending Step stays a Step.
     std::int32_t m_wasState = CLOCK_STOPPED;
     std::int32_t m_tsWasVisible = 0;

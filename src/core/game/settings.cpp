@@ -91,6 +91,7 @@ struct BoolKey
 constexpr BoolKey kDisplayBools[] = {
     {kDisplay, "ShowTroopStats", &AppSettings::ShowTroopStats, false},
     {kDisplay, "ShowFieldNotes", &AppSettings::ShowFieldNotes, false},
+    {kDisplay, "LargeTroopIcons", &AppSettings::LargeTroopIcons, false},
 };
 
 constexpr BoolKey kOptionBools[] = {

@@ -104,6 +104,8 @@ struct AppSettings
     bool CombatZones = false;
     bool ShowTroopStats = false;
     bool ShowFieldNotes = false;
+    // The pieces and map notes drawn at the zoom's scale instead of their own size.
+    bool LargeTroopIcons = false;
     std::int32_t TSLeft = 0, TSTop = 0, TSRight = 0, TSBottom = 0;
     std::int32_t FNLeft = 0, FNTop = 0, FNRight = 0, FNBottom = 0;
 

@@ -21,6 +21,8 @@ namespace {
 
 constexpr std::uint16_t kTimerId = 1;
 constexpr std::int32_t kStampInterval = 1800;
+// The phase that commits the brigades' positions.
+constexpr std::uint16_t kCommitPhase = 5;
 
 }  // namespace
 
@@ -131,10 +133,14 @@ void CTimeMgr::OnTimer(std::uint16_t id)
     const bool stepping = m_runState == CLOCK_STEP;
     if (IsRunning()) {
         m_time += SecondsPerTick();
+        if (g_pDoc) {
+            g_pDoc->GetRecord().BeginTick(*g_pDoc);
+        }
         if (CBattleTime(m_time).GetMinute() % 10 == 0) {
             ShowTime();
         }
         NightCheck();
+        const bool commits = !m_night && m_phase == kCommitPhase;
         if (!m_night) {
             RunPhase(m_phase);
             m_phase = static_cast<std::uint16_t>((m_phase + 1) % kPhaseCount);
@@ -148,6 +154,7 @@ void CTimeMgr::OnTimer(std::uint16_t id)
             m_nextStamp += kStampInterval;
         }
         if (g_pDoc) {
+            g_pDoc->GetRecord().EndTick(*g_pDoc, commits);
             g_pDoc->GetBattleMgr().Assess();
         }
     }

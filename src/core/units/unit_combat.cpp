@@ -58,6 +58,7 @@ void CUnit::TakeHit(CWarGameBoard& board, CUnit& firer, const CasualtyRecord& re
     if (CWarCell* cell = CellAt(board, m_movePosition)) {
         cell->AddCasualties(m_side, record);
         cell->SetCombatActivity(m_rating);
+        BattleEvents().OnCasualties(*cell, m_side, record);
     }
     if (ApplyCasualties(record)) {
         OnStopFiring();

@@ -1,4 +1,6 @@
 #include "desktop/app/brellhaven_app.h"
+#include "desktop/info/after_action_dlg.h"
+#include "desktop/present/report_button.h"
 #include "desktop/app/sound_player.h"
 #include "desktop/present/video_dialog.h"
 
@@ -108,6 +110,7 @@ CBrellhavenApp::CBrellhavenApp() : m_fileDialog(std::make_unique<CQtFileDialog>(
 
 CBrellhavenApp::~CBrellhavenApp()
 {
+    SetReportOpener({});
     // The jukebox's timer lives on the frame.
     m_sound.reset();
     RemoveServices();
@@ -682,6 +685,9 @@ void CBrellhavenApp::RegisterDocumentCommands()
         [doc] { doc->OnToggleToolWindow(host::ToolWindow::TroopStats); },
         [this](CCmdUI& ui) { ui.SetCheck(IsVisible(host::ToolWindow::TroopStats)); });
     commands.On(ID_HIST_BATTLE_SUMMARY, [this] { ShowBattleSummary(); });
+    commands.On(ID_HIST_AFTER_ACTION, [this] { ShowAfterActionReport(*m_doc, m_frame.get(), false); });
+    // The night and victory scenes open it from inside their own suspension of play.
+    SetReportOpener([this](QWidget* scene) { ShowAfterActionReport(*m_doc, scene, true); });
     commands.On(ID_GAME_RESTART, [this] {
         m_doc->OnStop();
         OpenDocumentFile(FindGameFile(LoadResString(IDS_FIRST_GAME)));
@@ -700,7 +706,7 @@ void CBrellhavenApp::RegisterViewCommands()
     CCommandRouter& commands = Commands();
     CBattleMapView* view = m_view;
     CMainFrame* frame = m_frame.get();
-    for (std::uint16_t id : {ID_MAP_ANTIQUE, ID_MAP_TERRAIN, ID_TROOP_ICONS, ID_TROOP_LINES,
+    for (std::uint16_t id : {ID_MAP_ANTIQUE, ID_MAP_TERRAIN, ID_TROOP_ICONS, ID_LARGE_TROOP_ICONS, ID_TROOP_LINES,
                              ID_TROOP_MOVEMENT, ID_SHOW_CASUALTIES, ID_COMBAT_ACTION, ID_COMBAT_ZONES,
                              ID_VIEW_GRID, ID_VIEW_TERRAIN, ID_VIEW_DEFENSE, ID_VIEW_MOVE_COST}) {
         commands.On(

@@ -83,6 +83,8 @@ enum CommandId : std::uint16_t {
     ID_SHOW_CASUALTIES = 32804,
     ID_COMBAT_ACTION = 32805,
     ID_COMBAT_ZONES = 32806,
+    // Pieces and map notes at the zoom's scale.
+    ID_LARGE_TROOP_ICONS = 32880,
 
     // Options
     ID_OPT_AUTO_ENTRENCH = 32811,
@@ -132,6 +134,8 @@ enum CommandId : std::uint16_t {
     // Replays.
     ID_FILE_WATCH_REPLAY = 32878,
     ID_FILE_TAKE_COMMAND = 32879,
+    // History: the after-action report of the battle so far.
+    ID_HIST_AFTER_ACTION = 32885,
 };
 
 // Ids of other resources the frame uses.

@@ -96,6 +96,8 @@ constexpr CommandInfo kCommands[] = {
     {ID_DES_SHOW_ERRORS, "Show &Error Messages", O::App},
     {ID_FILE_WATCH_REPLAY, "&Watch Replay...", O::App},
     {ID_FILE_TAKE_COMMAND, "&Take Command", O::App},
+    {ID_LARGE_TROOP_ICONS, "Lar&ge Troop Icons", O::View},
+    {ID_HIST_AFTER_ACTION, "&After-Action Report...", O::App},
     {ID_FILE_NEW, "&New", O::App},
     {ID_FILE_OPEN, "&Open...", O::App},
     {ID_FILE_SAVE, nullptr, O::Document},
@@ -130,12 +132,12 @@ constexpr std::uint16_t kMapMenu[] = {ID_MAP_ANTIQUE, ID_MAP_TERRAIN, ID_EMPTY_I
                                       ID_PAN_LEFT,    ID_PAN_UP,      ID_PAN_RIGHT,  ID_PAN_DOWN};
 constexpr std::uint16_t kViewMenu[] = {
     ID_VIEW_TOOLBAR,        ID_VIEW_TIME_BAR,    ID_VIEW_STATUS_BAR,     ID_SEPARATOR,          ID_VIEW_TROOP_STATS,
-    ID_VIEW_FIELD_NOTES,    ID_SEPARATOR,        ID_TROOP_ICONS,    ID_TROOP_LINES,   ID_TROOP_MOVEMENT,
-    ID_SHOW_CASUALTIES,     ID_COMBAT_ACTION, ID_COMBAT_ZONES};
+    ID_VIEW_FIELD_NOTES,    ID_SEPARATOR,        ID_TROOP_ICONS,    ID_LARGE_TROOP_ICONS, ID_TROOP_LINES,
+    ID_TROOP_MOVEMENT,      ID_SHOW_CASUALTIES,  ID_COMBAT_ACTION,  ID_COMBAT_ZONES};
 constexpr std::uint16_t kOptionsMenu[] = {ID_OPT_AUTO_ENTRENCH, ID_OPT_FIXED_ARTILLERY, ID_SEPARATOR,
                                           ID_OPT_BATTLE_SOUNDS, ID_SEPARATOR,           ID_OPT_DESCRIBE_HISTORY};
 constexpr std::uint16_t kHistoryMenu[] = {ID_HIST_BRELLHAVEN_ADDRESS, ID_HIST_TARV_ADDRESS, ID_HIST_BATTLE_SUMMARY,
-                                          ID_SEPARATOR};
+                                          ID_HIST_AFTER_ACTION, ID_SEPARATOR};
 // The seven films, so that a player can watch them whenever he likes.
 constexpr std::uint16_t kFilmsMenu[] = {ID_FILM_TERRAIN,  ID_FILM_ARTILLERY, ID_FILM_RIFLES, ID_FILM_END_DAY1,
                                         ID_FILM_END_DAY2, ID_FILM_END_DAY3,  ID_FILM_MAKING};

@@ -8,6 +8,11 @@ QString BitmapResourcePath(std::uint16_t id)
     return QStringLiteral(":/bmp/%1.bmp").arg(id);
 }
 
+QString BitmapResourcePath(std::uint16_t id, int scale)
+{
+    return scale <= 1 ? BitmapResourcePath(id) : QStringLiteral(":/bmp/%1@%2x.bmp").arg(id).arg(scale);
+}
+
 std::optional<std::vector<std::uint8_t>> CQtBitmapResources::Find(std::uint16_t id)
 {
     QFile file(BitmapResourcePath(id));

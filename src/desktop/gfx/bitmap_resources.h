@@ -10,6 +10,8 @@
 // Bitmap resource id as a .BMP file of the Qt resource system. The generated pictures are
 // compiled in under these names.
 QString BitmapResourcePath(std::uint16_t id);
+// The larger drawing of bitmap resource id at scale (2 or 3): ":/bmp/<id>@<scale>x.bmp".
+QString BitmapResourcePath(std::uint16_t id, int scale);
 
 // Serves the game's bitmap resources from the Qt resource system.
 class CQtBitmapResources final : public host::IBitmapResources

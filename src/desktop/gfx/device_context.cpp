@@ -619,7 +619,8 @@ bool CDeviceContext::PatBlt(int x, int y, int width, int height, std::uint32_t r
 
 // ---- Block transfers
 
-bool CDeviceContext::Transfer(const QRect& target, const QImage& source, const QRect& sourceRect, std::uint32_t rop)
+bool CDeviceContext::Transfer(const QRect& target, const QImage& source, const QRect& sourceRect, std::uint32_t rop,
+                              bool sourceAlpha)
 {
     const auto mode = ModeForRop(rop);
     if (!mode)
@@ -641,6 +642,14 @@ bool CDeviceContext::Transfer(const QRect& target, const QImage& source, const Q
     const QRectF dst(target.left() + (src.left() - sourceRect.left()) * sx, target.top() + (src.top() - sourceRect.top()) * sy,
                      src.width() * sx, src.height() * sy);
 
+    if (sourceAlpha) {
+        m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (dst.width() == src.width() && dst.height() == src.height())
+            m_painter->drawImage(QPointF(dst.left(), dst.top()), source, src);
+        else
+            m_painter->drawImage(dst, source, QRectF(src));
+        return true;
+    }
     QImage part;
     QRect from = src;
     const QImage* image = &source;
@@ -716,6 +725,12 @@ bool CDeviceContext::StretchBlt(int x, int y, int width, int height, const QImag
                                 int sh, std::uint32_t rop)
 {
     return Transfer(DeviceRect(x, y, x + width, y + height), source, QRect(sx, sy, sw, sh), rop);
+}
+
+bool CDeviceContext::AlphaBlend(int x, int y, int width, int height, const QImage& source, int sx, int sy, int sw,
+                                int sh)
+{
+    return Transfer(DeviceRect(x, y, x + width, y + height), source, QRect(sx, sy, sw, sh), SRCCOPY, true);
 }
 
 // ---- Regions and clipping

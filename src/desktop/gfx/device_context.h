@@ -175,6 +175,8 @@ public:
                     int sh, std::uint32_t rop);
     bool StretchBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy, int sw, int sh,
                     std::uint32_t rop);
+    // A picture with its own transparency over the destination, stretched as StretchBlt does.
+    bool AlphaBlend(int x, int y, int width, int height, const QImage& source, int sx, int sy, int sw, int sh);
 
     // Clipping. A region is given in logical units and turned into device pixels by the current
     // mapping; none removes the clip.
@@ -226,7 +228,8 @@ private:
     QFont DeviceFont() const;
     QRect DeviceRect(int left, int top, int right, int bottom) const;
     QRegion DeviceRegion(const CRgn& region) const;
-    bool Transfer(const QRect& target, const QImage& source, const QRect& sourceRect, std::uint32_t rop);
+    bool Transfer(const QRect& target, const QImage& source, const QRect& sourceRect, std::uint32_t rop,
+                  bool sourceAlpha = false);
     void DrawTextLine(const QString& line, int x, int baseline, bool expandTabs, int tabWidth, const QFont& font);
     int ScaleX(int logical) const;
     int ScaleY(int logical) const;

@@ -3,6 +3,9 @@
 #include "core/media/dib.h"
 #include "desktop/gfx/bitmap_resources.h"
 
+#include <QFile>
+#include <cstdlib>
+
 namespace {
 
 constexpr RgbColour kPureGreen{0, 255, 0};
@@ -20,6 +23,8 @@ bool CMaskedBitmap::LoadFile(const std::string& path, CPalette* palette, unsigne
 {
     m_name = path;
     DeleteMask();
+    m_larger.clear();
+    m_greenKeyed = QImage();
     m_image = QImage();
     CTDib dib;
     RgbImage decoded;
@@ -33,6 +38,8 @@ bool CMaskedBitmap::LoadFile(const std::string& path, CPalette* palette, unsigne
 bool CMaskedBitmap::LoadResource(std::uint16_t id, CPalette* palette, unsigned, unsigned)
 {
     DeleteMask();
+    m_larger.clear();
+    m_greenKeyed = QImage();
     m_image = QImage();
     CTDib dib;
     RgbImage decoded;
@@ -46,8 +53,70 @@ bool CMaskedBitmap::LoadResource(std::uint16_t id, CPalette* palette, unsigned, 
 void CMaskedBitmap::Attach(QImage image)
 {
     DeleteMask();
+    m_larger.clear();
+    m_greenKeyed = QImage();
     m_image = image.convertToFormat(QImage::Format_RGB32);
     m_loaded = !m_image.isNull();
+}
+
+int CMaskedBitmap::LoadLargerResources(std::uint16_t id)
+{
+    int found = 0;
+    for (int scale = 2; scale <= kLargestScale; ++scale) {
+        QFile file(BitmapResourcePath(id, scale));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        const auto dib = ReadDIBResource({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                          static_cast<std::size_t>(bytes.size())});
+        RgbImage decoded;
+        if (dib && DIBToBitmap(decoded, *dib) && AttachLarger(scale, ToQImage(decoded)))
+            ++found;
+    }
+    return found;
+}
+
+bool CMaskedBitmap::AttachLarger(int scale, QImage image)
+{
+    if (!m_loaded || scale < 2 || scale > kLargestScale || image.size() != m_image.size() * scale)
+        return false;
+    if (m_larger.size() < static_cast<std::size_t>(kLargestScale - 1))
+        m_larger.resize(static_cast<std::size_t>(kLargestScale - 1));
+    CMaskedBitmap& larger = m_larger[static_cast<std::size_t>(scale - 2)];
+    larger.m_name = m_name;
+    larger.m_image = image.convertToFormat(QImage::Format_RGB32);
+    larger.m_loaded = !larger.m_image.isNull();
+    larger.m_greenKeyed = QImage();
+    larger.DeleteMask();
+    return larger.m_loaded;
+}
+
+const CMaskedBitmap* CMaskedBitmap::GetLarger(int scale) const
+{
+    const std::size_t i = static_cast<std::size_t>(scale - 2);
+    if (scale < 2 || i >= m_larger.size() || !m_larger[i].IsLoaded())
+        return nullptr;
+    return &m_larger[i];
+}
+
+const CMaskedBitmap& CMaskedBitmap::DrawingFor(const CDeviceContext& dc, int x, int y, int width, int height,
+                                               int& scale) const
+{
+    scale = 1;
+    if (m_larger.empty() || width <= 0 || height <= 0)
+        return *this;
+    const Rect d = dc.LPtoDP(Rect{x, y, x + width, y + height});
+    const int dw = std::abs(d.Width()), dh = std::abs(d.Height());
+    if (dw % width != 0 || dh % height != 0 || dw / width != dh / height)
+        return *this;
+    const int factor = dw / width;
+    for (int s = std::min(factor, kLargestScale); s >= 2; --s)
+        if (factor % s == 0)
+            if (const CMaskedBitmap* larger = GetLarger(s)) {
+                scale = s;
+                return *larger;
+            }
+    return *this;
 }
 
 bool CMaskedBitmap::CreateMask(CDeviceContext*, RgbColour transparent, int width, int height, CMaskedBitmap* source)
@@ -84,6 +153,11 @@ bool CMaskedBitmap::CreateMask(CDeviceContext*, RgbColour transparent, int width
     }
     m_mask = std::move(mask);
     m_maskValid = true;
+    m_greenKeyed = QImage();
+    if (!source && width == GetWidth() && height == GetHeight())
+        for (CMaskedBitmap& larger : m_larger)
+            if (larger.IsLoaded())
+                larger.CreateMask(nullptr, transparent);
     return true;
 }
 
@@ -96,23 +170,53 @@ void CMaskedBitmap::DeleteMask()
 {
     m_mask = QImage();
     m_maskValid = false;
+    for (CMaskedBitmap& larger : m_larger)
+        larger.DeleteMask();
 }
+
+namespace {
+
+// width x height of the picture's pixels from (sx, sy) of a drawing scale times as large.
+bool Copy(CDeviceContext& dc, int x, int y, int width, int height, const QImage& drawing, int sx, int sy, int scale,
+          std::uint32_t rop)
+{
+    if (scale == 1)
+        return dc.BitBlt(x, y, width, height, drawing, sx, sy, rop);
+    return dc.StretchBlt(x, y, width, height, drawing, sx * scale, sy * scale, width * scale, height * scale, rop);
+}
+
+}  // namespace
 
 bool CMaskedBitmap::Draw(CDeviceContext& dc, CPalette*, int x, int y, int width, int height, int sx, int sy,
                          std::uint32_t rop) const
 {
-    return dc.BitBlt(x, y, width ? width : GetWidth(), height ? height : GetHeight(), m_image, sx, sy, rop);
+    const int w = width ? width : GetWidth();
+    const int h = height ? height : GetHeight();
+    int scale = 1;
+    const CMaskedBitmap& drawing = DrawingFor(dc, x, y, w, h, scale);
+    return Copy(dc, x, y, w, h, drawing.m_image, sx, sy, scale, rop);
 }
 
 bool CMaskedBitmap::DrawGreenKeyed(CDeviceContext& dc, CPalette*, int x, int y, int width, int height, int sx,
                                    int sy) const
 {
-    const int mode = dc.SetBkMode(NEWTRANSPARENT);
-    const RgbColour colour = dc.SetBkColor(kPureGreen);
-    const bool done = dc.BitBlt(x, y, width ? width : GetWidth(), height ? height : GetHeight(), m_image, sx, sy, SRCCOPY);
-    dc.SetBkMode(mode);
-    dc.SetBkColor(colour);
-    return done;
+    const int w = width ? width : GetWidth();
+    const int h = height ? height : GetHeight();
+    int scale = 1;
+    const CMaskedBitmap& drawing = DrawingFor(dc, x, y, w, h, scale);
+    if (drawing.m_greenKeyed.isNull() && !drawing.m_image.isNull()) {
+        // What a copy in the transparent background mode leaves of the picture, once for all.
+        QImage keyed = drawing.m_image.convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = qRgb(kPureGreen.r, kPureGreen.g, kPureGreen.b) & 0x00FFFFFF;
+        for (int row = 0; row < keyed.height(); ++row) {
+            QRgb* line = reinterpret_cast<QRgb*>(keyed.scanLine(row));
+            for (int i = 0; i < keyed.width(); ++i)
+                if ((line[i] & 0x00FFFFFF) == key)
+                    line[i] = 0;
+        }
+        drawing.m_greenKeyed = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return dc.AlphaBlend(x, y, w, h, drawing.m_greenKeyed, sx * scale, sy * scale, w * scale, h * scale);
 }
 
 bool CMaskedBitmap::DrawTransparent(CDeviceContext& dc, CPalette*, int x, int y, int width, int height, int sx,
@@ -120,12 +224,15 @@ bool CMaskedBitmap::DrawTransparent(CDeviceContext& dc, CPalette*, int x, int y,
 {
     const int w = width ? width : GetWidth();
     const int h = height ? height : GetHeight();
+    int scale = 1;
+    const CMaskedBitmap& drawing = DrawingFor(dc, x, y, w, h, scale);
     const RgbColour colour = dc.SetBkColor(kWhite);
     bool done;
-    if (m_maskValid)
-        done = dc.BitBlt(x, y, w, h, m_mask, sx, sy, SRCAND) && dc.BitBlt(x, y, w, h, m_image, sx, sy, SRCPAINT);
+    if (drawing.m_maskValid)
+        done = Copy(dc, x, y, w, h, drawing.m_mask, sx, sy, scale, SRCAND) &&
+               Copy(dc, x, y, w, h, drawing.m_image, sx, sy, scale, SRCPAINT);
     else
-        done = dc.BitBlt(x, y, w, h, m_image, sx, sy, SRCCOPY);
+        done = Copy(dc, x, y, w, h, drawing.m_image, sx, sy, scale, SRCCOPY);
     dc.SetBkColor(colour);
     return done;
 }

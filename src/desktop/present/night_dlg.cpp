@@ -4,6 +4,7 @@
 #include "core/sim/battle_mgr.h"
 #include "core/toolkit/data_paths.h"
 #include "desktop/app/window_helpers.h"
+#include "desktop/present/report_button.h"
 #include "desktop/present/scene_sound.h"
 #include "desktop/present/scroll_text_dlg.h"
 
@@ -52,6 +53,7 @@ CNightDlg::CNightDlg(int dayOfMonth, const SideStats& union_, const SideStats& c
     for (QLabel* label : findChildren<QLabel*>())
         if (label != heading)
             label->setStyleSheet(QStringLiteral("color: rgb(%1, %2, %3);").arg(kInk.red()).arg(kInk.green()).arg(kInk.blue()));
+    AddReportButton(this, QRect(24, 440, 200, 26), SceneFont(15, true));
 }
 
 CNightDlg::~CNightDlg()

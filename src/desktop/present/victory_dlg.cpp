@@ -11,6 +11,8 @@
 #include "desktop/present/scene_sound.h"
 
 #include <QKeyEvent>
+#include "desktop/present/report_button.h"
+
 #include <QPushButton>
 
 namespace {
@@ -110,8 +112,8 @@ CVictoryDlg::CVictoryDlg(int winner, int basis, const SideStats& union_, const S
         const char* text;
         int x;
     };
-    for (const Button& b : {Button{1, "&Continue Battle", 120}, Button{IDC_QUIT, "&Quit", 260},
-                            Button{IDC_RESTART, "&Restart", 400}}) {
+    for (const Button& b : {Button{1, "&Continue Battle", 40}, Button{IDC_QUIT, "&Quit", 176},
+                            Button{IDC_RESTART, "&Restart", 288}}) {
         auto* button = new QPushButton(QString::fromUtf8(b.text), this);
         SetControlId(button, b.id);
         button->setGeometry(b.x, 438, b.id == 1 ? 124 : 100, 26);
@@ -124,6 +126,7 @@ CVictoryDlg::CVictoryDlg(int winner, int basis, const SideStats& union_, const S
             button->setDefault(true);
         connect(button, &QPushButton::clicked, this, [this, id = b.id] { done(id); });
     }
+    AddReportButton(this, QRect(400, 438, 200, 26), SceneFont(15, true));
 }
 
 CVictoryDlg::~CVictoryDlg()

@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -137,6 +138,26 @@ void CBrellhavenView::DrawOverlayLayer(CDeviceContext& dc)
         DrawSmoke(dc, doc->GetBrigades(), board, m_scroller->GetVisibleRect(), m_pictures);
 }
 
+namespace {
+
+// Window pixels on a context of the view's buffers, deviceScale device pixels to each: what keeps
+// its own size on the screen whatever the zoom.
+void ApplyWindowMapping(CDeviceContext& dc, int deviceScale)
+{
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowOrg(0, 0);
+    dc.SetWindowExt(1, 1);
+    dc.SetViewportOrg(0, 0);
+    dc.SetViewportExt(deviceScale, deviceScale);
+}
+
+}  // namespace
+
+int CBrellhavenView::PictureScale() const
+{
+    return m_scroller->GetDeviceScale() * (m_app->LargeTroopIcons ? m_scroller->GetZoom() : 1);
+}
+
 void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
 {
     CBrellhavenDoc* doc = Doc();
@@ -144,6 +165,11 @@ void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
         return;
     const CBrigadeList& brigades = doc->GetBrigades();
     const int count = static_cast<int>(brigades.GetSize());
+    // Large Troop Icons: pieces and their lines are drawn in board points and grow with the zoom.
+    // Otherwise both keep their size on the screen: pictures, and lines of battle, in window pixels
+    // round the piece's place in the window.
+    const bool large = m_app->LargeTroopIcons;
+    const int deviceScale = m_scroller->GetDeviceScale();
     // What lies wholly off the window is not drawn; the margins hold a line of battle and the
     // arrowhead of a path.
     const Rect visible = m_scroller->GetVisibleRect();
@@ -161,16 +187,19 @@ void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
             if (Meets(Enlarged(extent, 8), visible))
                 DrawPath(dc, *brigade, brigade->GetSide() == 0 ? kUnionPath : kConfederatePath, which);
         }
-        if (m_showLines && Meets(Enlarged(Rect{at.x, at.y, at.x, at.y}, 14), visible))
-            DrawFront(dc, *brigade, IsSelected(*brigade), which);
+        if (m_showLines && Meets(Enlarged(Rect{at.x, at.y, at.x, at.y}, 14), visible)) {
+            if (large) {
+                DrawFront(dc, *brigade, IsSelected(*brigade), which);
+            } else {
+                ApplyWindowMapping(dc, deviceScale);
+                DrawFrontAt(dc, *brigade, IsSelected(*brigade), m_scroller->BoardToWindow(at));
+                m_scroller->ApplyMapping(dc);
+            }
+        }
     }
     if (m_showIcons) {
-        // Pictures keep their own size: they are placed in window pixels.
-        dc.SetMapMode(MM_TEXT);
-        dc.SetWindowOrg(0, 0);
-        dc.SetViewportOrg(0, 0);
-        const int zoom = m_scroller->GetZoom();
-        const Point origin = m_scroller->GetOrigin();
+        if (!large)
+            ApplyWindowMapping(dc, deviceScale);
         const Rect window{0, 0, m_scroller->GetBufferSize().width(), m_scroller->GetBufferSize().height()};
         for (int i = count - 1; i >= 0; --i) {
             const CBrigade* brigade = brigades.GetAt(static_cast<std::size_t>(i));
@@ -180,23 +209,23 @@ void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
             const CMaskedBitmap* picture = brigade->GetShownPicture(selected ? 1 : 0);
             if (!picture || !picture->IsLoaded())
                 picture = &m_pictures.DefaultPiece(brigade->GetSide(), selected);
-            const Point at = brigade->GetPoint(which);
-            const int x = zoom * (at.x - origin.x), y = zoom * (at.y - origin.y);
-            const Rect shape{x - picture->GetWidth() / 2, y - picture->GetHeight() / 2,
-                             x - picture->GetWidth() / 2 + picture->GetWidth(),
-                             y - picture->GetHeight() / 2 + picture->GetHeight()};
+            // Centred on the piece's place, in board points or in window pixels.
+            const Point at = large ? brigade->GetPoint(which) : m_scroller->BoardToWindow(brigade->GetPoint(which));
+            const int left = at.x - picture->GetWidth() / 2, top = at.y - picture->GetHeight() / 2;
+            const Rect shape = dc.LPtoDP(Rect{left, top, left + picture->GetWidth(), top + picture->GetHeight()});
             if (Meets(shape, window))
-                picture->DrawGreenKeyed(dc, nullptr, shape.left, shape.top);
+                picture->DrawGreenKeyed(dc, nullptr, left, top);
         }
         m_scroller->ApplyMapping(dc);
     }
+    const int noteScale = PictureScale();
     if (m_app->PlayType == PLAY_HISTORICAL) {
         if (m_historyNotes) {
             DrawNotes(dc, *m_historyNotes);
         } else {
             const CHistoryList& history = doc->GetHistory();
             for (std::size_t i = 0; i < history.GetCount(); ++i)
-                DrawNoteOnMap(dc, history.GetNote(i), m_pictures);
+                DrawNoteOnMap(dc, history.GetNote(i), m_pictures, noteScale);
         }
     }
     if (m_app->CombatZones) {
@@ -206,7 +235,7 @@ void CBrellhavenView::DrawPiecesLayer(CDeviceContext& dc, int which)
             const CZoneNoteList& zones = doc->GetZoneNotes();
             for (int n = 1; n <= static_cast<int>(zones.GetCount()); ++n)
                 if (const CZoneNote* note = zones.GetNote(n))
-                    DrawNoteOnMap(dc, *note, m_pictures);
+                    DrawNoteOnMap(dc, *note, m_pictures, noteScale);
         }
     }
 }
@@ -216,7 +245,16 @@ void CBrellhavenView::DrawNotes(CDeviceContext& dc, const IMapNoteSource& notes)
     const int count = notes.GetNoteCount();
     for (int i = 0; i < count; ++i)
         if (const CMapNote* note = notes.GetNoteAt(i))
-            DrawNoteOnMap(dc, *note, m_pictures);
+            DrawNoteOnMap(dc, *note, m_pictures, PictureScale());
+}
+
+Rect CBrellhavenView::NoteWindowRect(const CMapNote& note)
+{
+    const CMaskedBitmap& icon = m_pictures.Resource(note.GetIcon(false));
+    const int unit = m_app->LargeTroopIcons ? m_scroller->GetZoom() : 1;
+    const int w = icon.GetWidth() * unit, h = icon.GetHeight() * unit;
+    const Point p = m_scroller->BoardToWindow({note.GetMapX(), note.GetMapY()});
+    return {p.x - w / 2, p.y - h / 2, p.x + w / 2, p.y + h / 2};
 }
 
 // ---- Composition
@@ -261,8 +299,9 @@ void CBrellhavenView::Present(const Rect* rect)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(shown.topLeft(), m_scroller->GetStagedImage(), shown);
     }
-    m_invalid -= shown;
-    repaint(shown);
+    const QRect window = DeviceToWindow(shown);
+    m_invalid -= window;
+    repaint(window);
 }
 
 void CBrellhavenView::RedrawAll(const Rect* rect)
@@ -293,12 +332,54 @@ void CBrellhavenView::EnsureScreen()
     m_invalid = QRegion(rect());
 }
 
+int CBrellhavenView::DeviceScale() const
+{
+    if (m_fixedDeviceScale > 0)
+        return m_fixedDeviceScale;
+    // A fractional ratio draws at the next whole one and lets the window scale the rest down.
+    return std::clamp(static_cast<int>(std::ceil(devicePixelRatioF() - 0.01)), 1, 4);
+}
+
+void CBrellhavenView::SetDeviceScale(int scale)
+{
+    m_fixedDeviceScale = std::clamp(scale, 0, 4);
+    FollowDeviceScale();
+}
+
+void CBrellhavenView::FollowDeviceScale()
+{
+    const int scale = DeviceScale();
+    if (scale == m_scroller->GetDeviceScale())
+        return;
+    m_scroller->SetDeviceScale(scale);
+    EnsureScreen();
+    m_invalid = QRegion(rect());
+    update();
+}
+
+QRect CBrellhavenView::DeviceToWindow(const QRect& device) const
+{
+    const int d = m_scroller->GetDeviceScale();
+    if (d == 1 || device.isEmpty())
+        return device;
+    const int left = device.left() / d, top = device.top() / d;
+    const int right = (device.left() + device.width() + d - 1) / d;
+    const int bottom = (device.top() + device.height() + d - 1) / d;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QRect CBrellhavenView::WindowToDevice(const QRect& window) const
+{
+    const int d = m_scroller->GetDeviceScale();
+    return QRect(window.topLeft() * d, window.size() * d);
+}
+
 void CBrellhavenView::ComposeOrdinary(const QRect& rect)
 {
     CDeviceContext* work = m_scroller->GetWorkDC();
     if (!work || m_screen.isNull())
         return;
-    const Rect board = Enlarged(work->DPtoLP(ToRect(rect)), 1);
+    const Rect board = Enlarged(work->DPtoLP(ToRect(WindowToDevice(rect))), 1);
     DrawMapLayer(*work, &board);
     DrawOverlayLayer(*work);
     DrawPiecesLayer(*work, 0);
@@ -314,34 +395,52 @@ void CBrellhavenView::ComposeOrdinary(const QRect& rect)
     painter.drawImage(part.topLeft(), m_scroller->GetWorkImage(), part);
 }
 
+QRect CBrellhavenView::ScreenMapRect() const
+{
+    if (m_screen.isNull())
+        return {};
+    const QSize shown = m_screen.size() / m_scroller->GetDeviceScale();
+    return ToQRect(m_scroller->GetMapWindowRect()).normalized().intersected(QRect(QPoint(0, 0), shown));
+}
+
+void CBrellhavenView::PaintScreen(QPainter& painter, const QRegion& region)
+{
+    const int d = m_scroller->GetDeviceScale();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (d == 1 && devicePixelRatioF() == 1.0) {
+        for (const QRect& r : region)
+            painter.drawImage(r.topLeft(), m_screen, r);
+    } else {
+        // The surface's device pixels one for one onto the screen's (scaled only where the
+        // screen's ratio is not a whole number).
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != d);
+        for (const QRect& r : region)
+            painter.drawImage(QRectF(r), m_screen, QRectF(WindowToDevice(r)));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
 void CBrellhavenView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRegion region = event->region();
     if (m_suspended) {
         // A scene is up: the map stays behind it as it last stood, nothing composed anew.
-        const QRect frozen = m_screen.isNull() ? QRect()
-                                               : ToQRect(m_scroller->GetMapWindowRect()).normalized().intersected(
-                                                     QRect(QPoint(0, 0), m_screen.size()));
-        const QRegion onMap = region.intersected(frozen);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& r : onMap)
-            painter.drawImage(r.topLeft(), m_screen, r);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        const QRect frozen = ScreenMapRect();
+        PaintScreen(painter, region.intersected(frozen));
         PaintBackground(painter, region.subtracted(frozen));
         return;
     }
+    FollowDeviceScale();
     EnsureScreen();
-    const QRect map = ToQRect(m_scroller->GetMapWindowRect()).normalized().intersected(QRect(QPoint(0, 0), m_screen.size()));
+    const QRect map = ScreenMapRect();
     const QRegion onMap = region.intersected(map);
     const QRegion compose = onMap.intersected(m_invalid);
     if (!compose.isEmpty())
         ComposeOrdinary(compose.boundingRect());
     m_invalid -= region;
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : onMap)
-        painter.drawImage(r.topLeft(), m_screen, r);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    PaintScreen(painter, onMap);
     PaintBackground(painter, region.subtracted(map));
     PaintScrollBars(painter);
 }
@@ -356,7 +455,9 @@ QRect CBrellhavenView::ScrollTrack(Qt::Orientation orientation) const
 {
     const Rect visible = m_scroller->GetVisibleRect();
     const Rect whole = m_scroller->GetMapRect();
-    const QRect map = ToQRect(m_scroller->GetMapWindowRect()).normalized().intersected(rect());
+    // Along the part of the window the map's buffers cover (at the far end of a map wider than
+    // the window that is a part of a point more than the map shows).
+    const QRect map = QRect(QPoint(0, 0), m_scroller->GetBufferWindowSize()).intersected(rect());
     if (map.isEmpty())
         return {};
     if (orientation == Qt::Horizontal) {
@@ -388,6 +489,24 @@ QRect CBrellhavenView::ScrollThumb(Qt::Orientation orientation) const
     return {track.left(), track.top() + (span > 0 ? room * visible.top / span : 0), track.width(), length};
 }
 
+const QImage& CBrellhavenView::ThumbPicture(Qt::Orientation orientation, QSize size)
+{
+    ThumbCache& cache = m_thumbs[orientation == Qt::Horizontal ? 0 : 1];
+    const bool dragging = m_drag != MapDrag::None;
+    const qreal ratio = devicePixelRatioF();
+    if (cache.picture.isNull() || cache.size != size || cache.dragging != dragging || cache.ratio != ratio) {
+        cache = {QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied), size, dragging, ratio};
+        cache.picture.setDevicePixelRatio(ratio);
+        cache.picture.fill(Qt::transparent);
+        QPainter p(&cache.picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(250, 240, 215, 200), 1));
+        p.setBrush(QColor(70, 52, 34, dragging ? 230 : 170));
+        p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
+    }
+    return cache.picture;
+}
+
 // The bars are drawn over the map, light enough to read the ground through, so that they take
 // no room from it; only their thumbs answer the pointer.
 void CBrellhavenView::PaintScrollBars(QPainter& painter)
@@ -396,13 +515,21 @@ void CBrellhavenView::PaintScrollBars(QPainter& painter)
         const QRect track = ScrollTrack(o);
         if (track.isEmpty())
             continue;
-        painter.fillRect(track, QColor(40, 30, 20, 60));
         const QRect thumb = ScrollThumb(o).adjusted(1, 1, -1, -1);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(250, 240, 215, 200), 1));
-        painter.setBrush(QColor(70, 52, 34, m_drag != MapDrag::None ? 230 : 170));
-        painter.drawRoundedRect(QRectF(thumb).adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
-        painter.setRenderHint(QPainter::Antialiasing, false);
+        const QImage& picture = ThumbPicture(o, thumb.size());
+        const qreal ratio = picture.devicePixelRatio();
+        // In bands of a few rows: the painter hands taller work to worker threads, which costs the
+        // frame more than the bar itself; the thumb is drawn once and copied.
+        constexpr int kBand = 64;
+        for (int top = track.top(); top <= track.bottom(); top += kBand) {
+            const QRect band = QRect(track.left(), top, track.width(), kBand).intersected(track);
+            painter.fillRect(band, QColor(40, 30, 20, 60));
+            const QRect part = band.intersected(thumb);
+            if (!part.isEmpty()) {
+                const QRectF from(QPointF(part.topLeft() - thumb.topLeft()) * ratio, QSizeF(part.size()) * ratio);
+                painter.drawImage(QRectF(part), picture, from);
+            }
+        }
     }
 }
 
@@ -525,9 +652,13 @@ void CBrellhavenView::InvalidatePiece(const CPlayingPiece& piece)
     if (!picture || !picture->IsLoaded())
         picture = &m_pictures.DefaultPiece(piece.GetSide(), false);
     const int zoom = m_scroller->GetZoom();
-    const int margin = 4 * (zoom - 1);
-    int halfWidth = margin + picture->GetWidth() / 2;
-    int halfHeight = margin + picture->GetHeight() / 2;
+    // With Large Troop Icons the picture and its line grow with the zoom; a point more takes in
+    // the line's pen.
+    const bool large = m_app->LargeTroopIcons;
+    const int unit = large ? zoom : 1;
+    const int margin = large ? zoom : 4 * (zoom - 1);
+    int halfWidth = margin + unit * picture->GetWidth() / 2;
+    int halfHeight = margin + unit * picture->GetHeight() / 2;
     if (m_showLines) {
         halfWidth *= 2;
         halfHeight *= 2;
@@ -585,6 +716,7 @@ void CBrellhavenView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_scroller->OnSize(width(), height());
+    FollowDeviceScale();
     EnsureScreen();
     m_invalid = QRegion(rect());
     if (!m_zoomToFit)
@@ -611,6 +743,12 @@ void CBrellhavenView::SetZoomToFit(bool on)
 {
     m_zoomToFit = on;
     m_fittedZoom = m_scroller->GetZoom();
+}
+
+void CBrellhavenView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FollowDeviceScale();
 }
 
 // ---- Display commands
@@ -646,6 +784,12 @@ void CBrellhavenView::ToggleTroopIcons()
     m_showIcons = !m_showIcons;
     if (CBrellhavenDoc* doc = Doc())
         doc->GetBrigades().ChoosePicturesAll();
+    Invalidate();
+}
+
+void CBrellhavenView::ToggleLargeTroopIcons()
+{
+    m_app->LargeTroopIcons = !m_app->LargeTroopIcons;
     Invalidate();
 }
 
@@ -737,6 +881,9 @@ bool CBrellhavenView::OnDisplayCommand(int command)
     case ID_TROOP_ICONS:
         ToggleTroopIcons();
         return true;
+    case ID_LARGE_TROOP_ICONS:
+        ToggleLargeTroopIcons();
+        return true;
     case ID_TROOP_LINES:
         ToggleTroopLines();
         return true;
@@ -777,6 +924,8 @@ std::optional<bool> CBrellhavenView::IsDisplayCommandChecked(int command) const
         return m_mapCommand == command;
     case ID_TROOP_ICONS:
         return m_showIcons;
+    case ID_LARGE_TROOP_ICONS:
+        return m_app->LargeTroopIcons;
     case ID_TROOP_LINES:
         return m_showLines;
     case ID_TROOP_MOVEMENT:

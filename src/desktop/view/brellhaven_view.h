@@ -118,8 +118,19 @@ public:
     // After the document changed: repaint.
     void OnUpdate();
 
-    // What the window shows of the map right now (window pixels from the top-left corner).
+    // What the window shows of the map right now (device pixels from the top-left corner: window
+    // pixels times the device scale).
     const QImage& GetScreenImage() const { return m_screen; }
+
+    // Device pixels to the window pixel the view draws with: the screen's (rounded to a whole
+    // number), or the one set (0 follows the screen again).
+    int DeviceScale() const;
+    void SetDeviceScale(int scale);
+    // Device pixels to each pixel of a piece's or a note's picture: the device scale, times the
+    // zoom with Large Troop Icons.
+    int PictureScale() const;
+    // A map note's button in window pixels.
+    Rect NoteWindowRect(const CMapNote& note);
 
     // Display commands, by their command ids.
     void OnMapAntique() { SetMapCommand(ID_MAP_ANTIQUE); }
@@ -135,6 +146,7 @@ public:
     // direction: PAN_UP, PAN_DOWN, PAN_RIGHT or PAN_LEFT, by a fifth of the window.
     void OnPan(int direction);
     void ToggleTroopIcons();
+    void ToggleLargeTroopIcons();
     void ToggleTroopLines();
     void ToggleTroopMovement();
     void ToggleCasualties();
@@ -150,6 +162,7 @@ public:
     std::optional<bool> IsDisplayCommandChecked(int command) const;
 
     bool IsShowingIcons() const { return m_showIcons; }
+    bool IsShowingLargeIcons() const { return m_app->LargeTroopIcons; }
     bool IsShowingLines() const { return m_showLines; }
     bool IsShowingMovement() const { return m_showMovement; }
     bool IsShowingCasualties() const { return m_showCasualties; }
@@ -179,6 +192,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -197,12 +211,20 @@ protected:
 private:
     CBrellhavenDoc* Doc() const;
     bool IsSelected(const CPlayingPiece& piece) const { return m_selection && m_selection->IsSelected(piece); }
-    // The window's map surface, sized as the buffers.
     void DrawNotes(CDeviceContext& dc, const IMapNoteSource& notes);
+    // The window's map surface, sized as the buffers.
     void EnsureScreen();
+    // New buffers when the screen's device scale is no longer the one drawn at.
+    void FollowDeviceScale();
+    // A rectangle of the surface's device pixels in window pixels, and back.
+    QRect DeviceToWindow(const QRect& device) const;
+    QRect WindowToDevice(const QRect& window) const;
     // Composes the work buffer over rect (window pixels) and copies it onto the surface.
     void ComposeOrdinary(const QRect& rect);
     void PaintBackground(QPainter& painter, const QRegion& region);
+    // The part of the window the surface holds the map for, and the surface painted over region.
+    QRect ScreenMapRect() const;
+    void PaintScreen(QPainter& painter, const QRegion& region);
 
 public:
     // The thin bars along the map's bottom and right edges that show where the window stands on
@@ -213,6 +235,16 @@ public:
 
 private:
     void PaintScrollBars(QPainter& painter);
+    // A bar's thumb, drawn once for its size and state.
+    const QImage& ThumbPicture(Qt::Orientation orientation, QSize size);
+    struct ThumbCache
+    {
+        QImage picture;
+        QSize size;
+        bool dragging = false;
+        qreal ratio = 1;
+    };
+    ThumbCache m_thumbs[2];
     // Starts dragging the map (middle button) or a bar's thumb (left button on it).
     enum class MapDrag { None, Map, HorizontalThumb, VerticalThumb };
     void BeginDrag(MapDrag kind, QPoint at);
@@ -240,6 +272,7 @@ private:
     bool m_showMoveCost = false;
     bool m_suspended = false;
     bool m_stagedPending = false;
+    int m_fixedDeviceScale = 0;
 
     // What the window shows of the map, and the part of it that must be composed again.
     QImage m_screen;

@@ -128,16 +128,21 @@ CMapPictures::CMapPictures()
     m_smokeDots = PatternOf(kSmokeDots);
     m_tile.LoadResource(kBackgroundTile);
     const RgbColour blueKey = ColourByIndex(7);
+    // The map's own pictures come with their larger drawings, for the zooms and dense screens.
+    auto load = [](CMaskedBitmap& picture, int id) {
+        if (picture.LoadResource(static_cast<std::uint16_t>(id)))
+            picture.LoadLargerResources(static_cast<std::uint16_t>(id));
+    };
     for (int i = 0; i < 2; ++i) {
-        m_flashes[static_cast<std::size_t>(i)].LoadResource(static_cast<std::uint16_t>(kMuzzleFlash + i));
+        load(m_flashes[static_cast<std::size_t>(i)], kMuzzleFlash + i);
         m_flashes[static_cast<std::size_t>(i)].CreateMask(blueKey);
     }
     for (int i = 0; i < 3; ++i) {
-        m_bursts[static_cast<std::size_t>(i)].LoadResource(static_cast<std::uint16_t>(kBurst + i));
+        load(m_bursts[static_cast<std::size_t>(i)], kBurst + i);
         m_bursts[static_cast<std::size_t>(i)].CreateMask(blueKey);
     }
     for (int i = 0; i < 4; ++i)
-        m_defaultPieces[static_cast<std::size_t>(i)].LoadResource(static_cast<std::uint16_t>(kDefaultPieces + i));
+        load(m_defaultPieces[static_cast<std::size_t>(i)], kDefaultPieces + i);
 }
 
 const CMaskedBitmap& CMapPictures::Resource(int id)
@@ -145,8 +150,8 @@ const CMaskedBitmap& CMapPictures::Resource(int id)
     auto& slot = m_resources[id];
     if (!slot) {
         slot = std::make_unique<CMaskedBitmap>();
-        if (id > 0 && id <= 0xFFFF)
-            slot->LoadResource(static_cast<std::uint16_t>(id));
+        if (id > 0 && id <= 0xFFFF && slot->LoadResource(static_cast<std::uint16_t>(id)))
+            slot->LoadLargerResources(static_cast<std::uint16_t>(id));
     }
     return *slot;
 }
@@ -349,11 +354,16 @@ Point FrontOffset(int aim)
 
 void DrawFront(CDeviceContext& dc, const CBrigade& brigade, bool alternate, int which)
 {
+    if (brigade.IsOnBoard())
+        DrawFrontAt(dc, brigade, alternate, brigade.GetPoint(which));
+}
+
+void DrawFrontAt(CDeviceContext& dc, const CBrigade& brigade, bool alternate, Point at)
+{
     if (!brigade.IsOnBoard())
         return;
     const int colour = brigade.GetSide() == 0 ? (alternate ? 9 : 8) : (alternate ? 0 : 15);
     const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 2, ColourByIndex(colour)));
-    const Point at = brigade.GetPoint(which);
     const Point offset = FrontOffset(brigade.GetAim());
     dc.MoveTo(at.x + offset.x, at.y - offset.y);
     dc.LineTo(at.x - offset.x, at.y + offset.y);
@@ -370,29 +380,34 @@ void DrawShot(CDeviceContext& dc, int side, Point from, Point to)
     dc.SelectObject(oldPen);
 }
 
-Rect NoteIconRect(const CDeviceContext& dc, const CMapNote& note, CMapPictures& pictures)
+Rect NoteIconRect(const CDeviceContext& dc, const CMapNote& note, CMapPictures& pictures, int scale)
 {
     const CMaskedBitmap& icon = pictures.Resource(note.GetIcon(false));
-    const int w = icon.GetWidth(), h = icon.GetHeight();
+    const int w = icon.GetWidth() * scale, h = icon.GetHeight() * scale;
     const Point p = dc.LPtoDP(Point{note.GetMapX(), note.GetMapY()});
     return {p.x - w / 2, p.y - h / 2, p.x + w / 2, p.y + h / 2};
 }
 
-void DrawNoteOnMap(CDeviceContext& dc, const CMapNote& note, CMapPictures& pictures)
+void DrawNoteOnMap(CDeviceContext& dc, const CMapNote& note, CMapPictures& pictures, int scale)
 {
     if (!note.IsActive())
         return;
-    Rect r = NoteIconRect(dc, note, pictures);
+    scale = std::max(1, scale);
+    const Rect at = NoteIconRect(dc, note, pictures, scale);
+    const CMaskedBitmap& icon = pictures.Resource(note.GetIcon(note.IsHeard()));
     const int saved = dc.SaveDC();
-    dc.SetMapMode(MM_TEXT);
+    // The button's own pixels, scale device pixels each, from its top-left corner: a larger
+    // drawing of the button and a larger letter where the view draws larger.
+    dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetWindowOrg(0, 0);
-    dc.SetViewportOrg(0, 0);
-    pictures.Resource(note.GetIcon(note.IsHeard())).Draw(dc, nullptr, r.left, r.top);
+    dc.SetWindowExt(1, 1);
+    dc.SetViewportOrg(at.left, at.top);
+    dc.SetViewportExt(scale, scale);
+    icon.Draw(dc, nullptr, 0, 0);
     dc.SetBkMode(TRANSPARENT);
     dc.SelectObject(CFont(12, FW_NORMAL, "Arial"));
     dc.SetTextColor(kWhite);
-    r.top += 2;
-    r.bottom += 2;
+    Rect r{0, 2, at.Width() / scale, at.Height() / scale + 2};
     dc.DrawText(StrFormat("%d", note.GetNumber()), r, DT_CENTER | DT_SINGLELINE | DT_NOCLIP);
     dc.RestoreDC(saved);
 }

@@ -91,13 +91,19 @@ void DrawSmoke(CDeviceContext& dc, const CBrigadeList& brigades, const CWarGameB
 // A piece's path from its position (which: 0 committed, 1 this step's) through its waypoints,
 // with the direction triangle at the end.
 void DrawPath(CDeviceContext& dc, const CPlayingPiece& piece, RgbColour colour, int which);
-// A brigade's line of battle, across its aim.
+// A brigade's line of battle, across its aim, in the context's units: with the board mapping it
+// spans 24 board points round the brigade's position (which: 0 committed, 1 this step's).
 void DrawFront(CDeviceContext& dc, const CBrigade& brigade, bool alternate, int which);
+// The same line round centre, in whatever units the context has (window pixels for a line that
+// keeps its size beside a piece that keeps its own).
+void DrawFrontAt(CDeviceContext& dc, const CBrigade& brigade, bool alternate, Point centre);
 // The offset from a brigade's position to one end of its line of battle for an aim.
 Point FrontOffset(int aim);
 // The line of an artillery shot, its end kept on the board.
 void DrawShot(CDeviceContext& dc, int side, Point from, Point to);
 
-// A map note's button, numbered, in window pixels centred on its map position.
-Rect NoteIconRect(const CDeviceContext& dc, const CMapNote& note, CMapPictures& pictures);
-void DrawNoteOnMap(CDeviceContext& dc, const CMapNote& note, CMapPictures& pictures);
+// A map note's button, numbered, in the context's device pixels, centred on its map position
+// (the context has the board mapping); scale is how many device pixels each of the button's
+// pixels takes.
+Rect NoteIconRect(const CDeviceContext& dc, const CMapNote& note, CMapPictures& pictures, int scale = 1);
+void DrawNoteOnMap(CDeviceContext& dc, const CMapNote& note, CMapPictures& pictures, int scale = 1);

@@ -51,18 +51,29 @@ bool CMapScroller::LoadMap(const std::string& path)
 const QImage& CMapScroller::ZoomSource(int& scale) const
 {
     scale = m_mapScale;
-    if (m_zoom >= m_mapScale)
+    const int pixels = GetPixelScale();
+    if (pixels % m_mapScale == 0)
         return m_map.Image();
-    if (m_zoomedFor != m_zoom) {
+    if (m_zoomedFor != pixels) {
         // Area filtering: every pixel of the copy is the mean of the picture's pixels under it,
         // so lines and letters stay smooth and still when the map scrolls.
-        m_zoomed = m_map.Image().scaled(m_mapSize * m_zoom, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_zoomed = m_map.Image().scaled(m_mapSize * pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (m_zoomed.format() != QImage::Format_RGB32)
             m_zoomed = m_zoomed.convertToFormat(QImage::Format_RGB32);
-        m_zoomedFor = m_zoom;
+        m_zoomedFor = pixels;
     }
-    scale = m_zoom;
+    scale = pixels;
     return m_zoomed;
+}
+
+void CMapScroller::SetDeviceScale(int scale)
+{
+    scale = std::clamp(scale, 1, 4);
+    if (scale == m_deviceScale)
+        return;
+    m_deviceScale = scale;
+    CreateBuffers();
+    m_window->InvalidateMap(false);
 }
 
 bool CMapScroller::CreateBuffers()
@@ -70,8 +81,9 @@ bool CMapScroller::CreateBuffers()
     const QSize client = m_window->ClientSize();
     if (client.width() <= 0 || client.height() <= 0)
         return false;
-    const QSize size(std::min(client.width(), m_zoom * m_mapSize.width()),
-                     std::min(client.height(), m_zoom * m_mapSize.height()));
+    const QSize size = QSize(std::min(client.width(), m_zoom * m_mapSize.width()),
+                             std::min(client.height(), m_zoom * m_mapSize.height())) *
+                       m_deviceScale;
     m_stagedDC.SelectBitmap(nullptr);
     m_workDC.SelectBitmap(nullptr);
     m_staged = QImage(size, QImage::Format_RGB32);
@@ -103,19 +115,27 @@ bool CMapScroller::SwapStaged(QImage& image)
 
 void CMapScroller::ApplyMapping(CDeviceContext& dc) const
 {
-    const QSize buffer = m_staged.isNull() ? QSize(m_zoom, m_zoom) : m_staged.size();
+    // Exactly zoom x device scale pixels to the point, whatever the window's size: the whole
+    // points in view make the window extent; a last part of a point at the right or bottom is
+    // drawn beyond it.
+    const int pixels = GetPixelScale();
+    const QSize buffer = m_staged.isNull() ? QSize(pixels, pixels) : m_staged.size();
+    const QSize points(std::max(1, buffer.width() / pixels), std::max(1, buffer.height() / pixels));
     dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetWindowOrg(m_origin.x, m_origin.y);
-    dc.SetWindowExt(std::max(1, buffer.width() / m_zoom), std::max(1, buffer.height() / m_zoom));
+    dc.SetWindowExt(points.width(), points.height());
     dc.SetViewportOrg(0, 0);
-    dc.SetViewportExt(buffer.width(), buffer.height());
+    dc.SetViewportExt(points.width() * pixels, points.height() * pixels);
 }
 
 void CMapScroller::DrawMap(CDeviceContext& dc, const Rect* boardRect) const
 {
     if (!HasBuffers())
         return;
-    Rect visible = m_stagedDC.DPtoLP(Rect{0, 0, m_staged.width(), m_staged.height()});
+    // Every point the buffer shows a part of.
+    const int pixels = GetPixelScale();
+    Rect visible{m_origin.x, m_origin.y, m_origin.x + (m_staged.width() + pixels - 1) / pixels,
+                 m_origin.y + (m_staged.height() + pixels - 1) / pixels};
     if (boardRect) {
         visible.left = std::max(visible.left, boardRect->left);
         visible.top = std::max(visible.top, boardRect->top);
@@ -147,23 +167,21 @@ Rect CMapScroller::GetVisibleRect() const
 
 Rect CMapScroller::GetMapWindowRect() const
 {
-    if (!HasBuffers())
-        return {0, 0, m_zoom * m_mapSize.width(), m_zoom * m_mapSize.height()};
-    return m_stagedDC.LPtoDP(GetMapRect());
+    const Rect map = GetMapRect();
+    return {(map.left - m_origin.x) * m_zoom, (map.top - m_origin.y) * m_zoom, (map.right - m_origin.x) * m_zoom,
+            (map.bottom - m_origin.y) * m_zoom};
 }
 
 Point CMapScroller::WindowToBoard(Point p) const
 {
     if (!HasBuffers())
         return {p.x / m_zoom + m_origin.x, p.y / m_zoom + m_origin.y};
-    return m_stagedDC.DPtoLP(p);
+    return m_stagedDC.DPtoLP(Point{p.x * m_deviceScale, p.y * m_deviceScale});
 }
 
 Point CMapScroller::BoardToWindow(Point p) const
 {
-    if (!HasBuffers())
-        return {(p.x - m_origin.x) * m_zoom, (p.y - m_origin.y) * m_zoom};
-    return m_stagedDC.LPtoDP(p);
+    return {(p.x - m_origin.x) * m_zoom, (p.y - m_origin.y) * m_zoom};
 }
 
 void CMapScroller::SetMode(int mode)
@@ -363,9 +381,10 @@ void CMapScroller::UpdatePanDirection(Point windowPoint)
 {
     if (!HasBuffers())
         return;
-    const double slope = double(m_staged.height()) / double(m_staged.width());
+    const QSize buffer = GetBufferWindowSize();
+    const double slope = double(buffer.height()) / double(buffer.width());
     const int a = SideOfLine(windowPoint.x, windowPoint.y, slope, 0, 0);
-    const int b = SideOfLine(windowPoint.x, windowPoint.y, -slope, m_staged.height(), 0);
+    const int b = SideOfLine(windowPoint.x, windowPoint.y, -slope, buffer.height(), 0);
     if (b < 0 && a < 0)
         m_panDirection = PAN_UP;
     else if (b < 0)

@@ -56,11 +56,18 @@ public:
 // the window's top-left corner shows the origin. The buffers are never larger than the window
 // or the zoomed map, whichever is smaller.
 //
+// On a high-density screen every window pixel is several device pixels (the device scale). The
+// buffers then hold device pixels and the board mapping gives zoom x device scale of them to the
+// board point, while the window's own coordinates (client size, WindowToBoard, BoardToWindow,
+// the map's window rectangle) stay in window pixels.
+//
 // The map picture may have several pixels to the board point (its width is a whole multiple of
 // the board's: the game's own maps are 1920 x 1272, three to the point). The scroller still
 // counts in board points; it draws a zoom equal to the picture's scale pixel for pixel from it,
 // a lower zoom from a copy filtered down once per zoom, and a higher zoom by repeating pixels,
-// which is how a picture of one pixel to the point is shown at every zoom.
+// which is how a picture of one pixel to the point is shown at every zoom. (With a device scale
+// the same holds for zoom x device scale; a multiple the picture's scale does not divide is
+// drawn from a copy filtered to it.)
 class CMapScroller
 {
 public:
@@ -75,8 +82,13 @@ public:
     // New buffers for the window's size and the zoom; false, keeping the old ones, when the
     // window has no client area.
     bool CreateBuffers();
-    // The board mapping on any context that draws in board points.
+    // The board mapping on any context that draws in board points (in the buffers' device pixels).
     void ApplyMapping(CDeviceContext& dc) const;
+    // Device pixels to the window pixel (1 to 4); new buffers when it changes.
+    void SetDeviceScale(int scale);
+    int GetDeviceScale() const { return m_deviceScale; }
+    // Device pixels to the board point: zoom x device scale.
+    int GetPixelScale() const { return m_zoom * m_deviceScale; }
     // The visible part of the map (limited to boardRect when one is given) stretched into dc.
     void DrawMap(CDeviceContext& dc, const Rect* boardRect = nullptr) const;
 
@@ -93,7 +105,9 @@ public:
     int GetMapScale() const { return m_mapScale; }
     bool HasMap() const { return m_map.IsLoaded(); }
     bool HasBuffers() const { return !m_staged.isNull(); }
+    // In device pixels, and the same in window pixels.
     QSize GetBufferSize() const { return m_staged.size(); }
+    QSize GetBufferWindowSize() const { return m_staged.size() / m_deviceScale; }
     int GetZoom() const { return m_zoom; }
     int GetMaxZoom() const { return m_maxZoom; }
     Point GetOrigin() const { return m_origin; }
@@ -143,7 +157,8 @@ public:
 
 private:
     QSize VisibleExtent() const;
-    // The picture the map is copied from at the current zoom, and its pixels to the point.
+    // The picture the map is copied from at the current zoom and device scale, and its pixels to
+    // the point.
     const QImage& ZoomSource(int& scale) const;
     void SetBufferOrigins();
 
@@ -159,7 +174,9 @@ private:
     int m_maxZoom;
     QSize m_mapSize;
     int m_mapScale = 1;
-    // The map filtered down to the zoom m_zoomedFor (made when first drawn at that zoom).
+    int m_deviceScale = 1;
+    // The map filtered to m_zoomedFor pixels to the board point (made when first drawn at that
+    // scale).
     mutable QImage m_zoomed;
     mutable int m_zoomedFor = 0;
     int m_mode = MODE_PAN;

@@ -14,6 +14,7 @@ CMaskedBitmap* CPiecePictures::Picture(int arm, int slot)
             CMaskedBitmap& picture = table.pictures[static_cast<std::size_t>(k)];
             if (!picture.LoadResource(static_cast<std::uint16_t>(base + k)))
                 continue;
+            picture.LoadLargerResources(static_cast<std::uint16_t>(base + k));
             // The selected half (slots 12..23) is keyed on the darker olive.
             const bool alternate = (k / 12) % 2 == 1;
             picture.CreateMask(alternate ? RgbColour{128, 128, 0} : RgbColour{191, 191, 0});

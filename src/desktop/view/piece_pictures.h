@@ -7,8 +7,9 @@
 
 // The pictures of the brigades of the three arms, by picture slot: 24m + 12a + 6s + 2t + f for
 // display mode m, alternate (selected) a, side s, state t (idle, moving, firing) and facing f
-// (west, east). Only display mode 0 exists; each arm's 24 pictures are read from its bitmap
-// resources the first time a picture of that arm is asked for, and live as long as the game.
+// (west, east). Only display mode 0 exists; each arm's 24 pictures, with their larger drawings,
+// are read from its bitmap resources the first time a picture of that arm is asked for, and live
+// as long as the game.
 class CPiecePictures final : public host::IPiecePictures
 {
 public:

@@ -136,8 +136,10 @@ std::vector<BoardLine> CSelection::RubberLines(Point start, Point pointer, bool 
     return lines;
 }
 
-Point HitBoxSize(int zoom)
+Point HitBoxSize(int zoom, bool largeIcons)
 {
+    if (largeIcons)
+        return {16, 16};
     switch (zoom) {
     case 2: return {10, 9};
     case 3: return {8, 7};

@@ -71,8 +71,9 @@ private:
     int m_formation = FORMATION_KEEP;
 };
 
-// The hit box size of a piece at a zoom: 16 x 16, 10 x 9 or 8 x 7 board points.
-Point HitBoxSize(int zoom);
+// The hit box size of a piece at a zoom: 16 x 16, 10 x 9 or 8 x 7 board points for pieces at
+// their own size; with large icons, which cover 16 x 16 board points at every zoom, 16 x 16.
+Point HitBoxSize(int zoom, bool largeIcons = false);
 // The hit box of a piece at p.
 Rect HitBox(Point p, int w, int h);
 // The first on-board piece in list order whose hit box at its committed position

@@ -351,12 +351,11 @@ namespace {
 // Announces the first active note whose button holds the window point; true when one was hit.
 template <class NoteAt> bool HitTestNoteList(CBrellhavenView& view, int count, NoteAt noteAt, Point windowPoint)
 {
-    auto dc = view.GetMappedClientDC();
     for (int i = 0; i < count; ++i) {
         CMapNote* note = noteAt(i);
         if (!note || !note->IsActive())
             continue;
-        const Rect r = NoteIconRect(*dc, *note, view.GetPictures());
+        const Rect r = view.NoteWindowRect(*note);
         if (r.Contains(windowPoint.x, windowPoint.y)) {
             note->Announce();
             // The button now shows heard.
@@ -377,7 +376,7 @@ void CBattleMapView::OnSelectButtonDown(Point windowPoint, Qt::KeyboardModifiers
         return;
     const CMapScroller& scroller = GetScroller();
     const Point q = scroller.WindowToBoard(windowPoint);
-    const Point size = HitBoxSize(scroller.GetZoom());
+    const Point size = HitBoxSize(scroller.GetZoom(), IsShowingLargeIcons());
     const bool shift = modifiers & Qt::ShiftModifier;
     m_noteHit = false;
     m_zoneNoteHit = false;
@@ -437,10 +436,9 @@ std::string CBattleMapView::TipAt(Point windowPoint)
     const Point q = GetScroller().WindowToBoard(windowPoint);
     // In the order a click finds them: the notes' buttons, the pieces, the zones' numbers.
     auto noteTip = [&](int count, auto noteAt) -> std::string {
-        auto dc = GetMappedClientDC();
         for (int i = 0; i < count; ++i) {
             const CMapNote* note = noteAt(i);
-            if (note && note->IsActive() && NoteIconRect(*dc, *note, GetPictures()).Contains(windowPoint.x, windowPoint.y))
+            if (note && note->IsActive() && NoteWindowRect(*note).Contains(windowPoint.x, windowPoint.y))
                 return NoteTip(*note);
         }
         return {};
@@ -458,7 +456,7 @@ std::string CBattleMapView::TipAt(Point windowPoint)
         if (!tip.empty())
             return tip;
     }
-    const Point size = HitBoxSize(GetScroller().GetZoom());
+    const Point size = HitBoxSize(GetScroller().GetZoom(), IsShowingLargeIcons());
     int index = -1;
     if (HitTestPiece(m_game->GetBrigades(), q, size.x, size.y, index) && index >= 0 &&
         static_cast<std::size_t>(index) < m_game->GetBrigades().GetSize())
@@ -622,7 +620,7 @@ void CBattleMapView::EndBandTrack()
     const Rect band = m_band;
     StopTracking();
     if (m_game) {
-        const Point size = HitBoxSize(GetScroller().GetZoom());
+        const Point size = HitBoxSize(GetScroller().GetZoom(), IsShowingLargeIcons());
         const Rect map = GetScroller().GetMapRect();
         if (m_selection.SelectInRect(m_game->GetBrigades(), size.x, size.y, band, map) > 0) {
             ExpandSelection(m_selection, *m_game, nullptr, m_selectLevel);

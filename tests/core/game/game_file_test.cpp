@@ -362,7 +362,8 @@ TEST(GameFile, SavingWritesTheGameAndClearsTheModifiedFlag)
     ASSERT_TRUE(doc.OnSaveDocument(dir / "saved.brv"));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(ReadFile(dir / "saved.brv"), doc.StoreGame());
-    EXPECT_EQ(FileCount(dir), 1u);  // no temporary file left behind
+    EXPECT_TRUE(fs::exists(dir / "saved.brvrec"));
+    EXPECT_EQ(FileCount(dir), 2u);  // the game and its record; no temporary file left behind
     EXPECT_TRUE(box.shown.empty());
 }
 
@@ -505,7 +506,7 @@ TEST(GameFile, NoGameIsSavedOverAScenario)
     {
         CBrellhavenDoc builder;
         BuildTestGame(builder);
-        ASSERT_TRUE(builder.SaveGame(scenario).ok);
+        ASSERT_TRUE(builder.SaveGame(scenario, CBrellhavenDoc::WithRecord::no).ok);
     }
     const Bytes before = ReadFile(scenario);
     CBrellhavenDoc doc;
@@ -524,9 +525,10 @@ TEST(GameFile, NoGameIsSavedOverAScenario)
     EXPECT_FALSE(fs::exists(dir / "JULY3.BRV"));
     EXPECT_EQ(doc.GetPathName(), mine);
     EXPECT_FALSE(doc.IsModified());
-    // The scenario, the game and the game's replay beside it.
-    EXPECT_EQ(FileCount(dir), 3u);
+    // The scenario, the game, and the game's replay and record beside it.
+    EXPECT_EQ(FileCount(dir), 4u);
     EXPECT_TRUE(fs::exists(dir / "mine.brvreplay"));
+    EXPECT_TRUE(fs::exists(dir / "mine.brvrec"));
 
     // From now on the game's own file is offered.
     EXPECT_FALSE(doc.SaveAs());

@@ -38,6 +38,7 @@ TEST(Settings, FirstRunGivesTheDefaults)
     EXPECT_TRUE(a.CombatZones);
     EXPECT_FALSE(a.ShowTroopStats);
     EXPECT_FALSE(a.ShowFieldNotes);
+    EXPECT_FALSE(a.LargeTroopIcons);
     EXPECT_EQ(a.TSLeft, 10);
     EXPECT_EQ(a.TSTop, 100);
     EXPECT_EQ(a.TSRight, 110);
@@ -105,8 +106,9 @@ TEST(Settings, EveryBattleParameterKeyAndDefault)
         std::string section = std::string(key).starts_with("Show") ? "Display" : "Options";
         EXPECT_EQ(store.GetString(section, key, "<missing>"), value) << key;
     }
-    // 47 parameters, 10 display values, 8 options; the clock's speed is not the settings' to write.
-    EXPECT_EQ(store.Size(), std::size(expected) + 10 + 8);
+    EXPECT_EQ(store.GetString("Display", "LargeTroopIcons", "<missing>"), "OFF");
+    // 47 parameters, 11 display values, 8 options; the clock's speed is not the settings' to write.
+    EXPECT_EQ(store.Size(), std::size(expected) + 11 + 8);
     EXPECT_FALSE(store.Read("Params", "Speed").has_value());
 }
 
@@ -178,6 +180,7 @@ TEST(Settings, SaveAndLoadRoundTrip)
     app.CombatZones = false;
     app.ShowTroopStats = true;
     app.ShowFieldNotes = true;
+    app.LargeTroopIcons = true;
     app.TSLeft = -5;
     app.TSTop = 7;
     app.TSRight = 205;

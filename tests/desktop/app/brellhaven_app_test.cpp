@@ -11,6 +11,7 @@
 #include "desktop/info/troop_stats_dlg.h"
 #include "desktop/present/presentations.h"
 #include "desktop/present/video_dialog.h"
+#include "desktop/view/view_input.h"
 
 #include <QAction>
 #include <QApplication>
@@ -405,6 +406,34 @@ TEST_F(Options, CheckMarksFollowThePlayModeAndOptions)
     commands.Action(ID_CMD_START)->trigger();
     EXPECT_TRUE(commands.Action(ID_CMD_START)->isChecked());
     EXPECT_FALSE(commands.Action(ID_CMD_STOP)->isChecked());
+}
+
+TEST_F(Options, LargeTroopIconsIsOffAtFirstAndKeptWithTheSettings)
+{
+    CCommandRouter& commands = frame->Commands();
+    commands.UpdateAll();
+    QAction* item = commands.Action(ID_LARGE_TROOP_ICONS);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(app->GetView()->IsShowingLargeIcons());
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(app->GetView()->IsShowingLargeIcons());
+
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(frame->close());
+    app->ExitInstance();
+    EXPECT_EQ(store.Read("Display", "LargeTroopIcons"), "ON");
+
+    // The next start shows them large again.
+    app.reset();
+    StartOptions options;
+    options.showMaximized = false;
+    Start(options);
+    frame->Commands().UpdateAll();
+    EXPECT_TRUE(frame->Commands().Action(ID_LARGE_TROOP_ICONS)->isChecked());
+    EXPECT_TRUE(app->GetView()->IsShowingLargeIcons());
 }
 
 TEST_F(Options, DescribeHistoryShowsTheFieldNotes)

@@ -48,8 +48,8 @@ TEST(MainFrame, MenuBarFollowsTheCommandTable)
                            "Pan &Up\t[Up Arrow]", "Pan &Right\t[Right Arrow]", "Pan &Down\t[Down Arrow]"}));
     EXPECT_EQ(ItemsOf(frame.Popup(7)),
               QStringList({"&Tool Bar", "T&ime Bar", "&Status Bar", "-", "&Troop Statistics", "&Field Notes", "-",
-                           "Troop &Icons", "Troop &Lines", "Troop &Movement", "&Casualties", "Combat &Action",
-                           "Combat &Zones"}));
+                           "Troop &Icons", "Lar&ge Troop Icons", "Troop &Lines", "Troop &Movement", "&Casualties",
+                           "Combat &Action", "Combat &Zones"}));
     EXPECT_EQ(ItemsOf(frame.Popup(8)), QStringList({"&Auto Entrench", "&Fixed Artillery", "-", "&Battle Sounds", "-",
                                                     "&Describe History"}));
     frame.RemovePopup(kDesignerPopup);
@@ -63,7 +63,8 @@ TEST(MainFrame, HistoryHoldsTheFilmsSubmenu)
     CMainFrame frame;
     QMenu* history = frame.Popup(9);
     ASSERT_NE(history, nullptr);
-    EXPECT_EQ(ItemsOf(history), QStringList({"&Brellhaven Address", "&Tarv's Address", "&Battle Summary...", "-",
+    EXPECT_EQ(ItemsOf(history), QStringList({"&Brellhaven Address", "&Tarv's Address", "&Battle Summary...",
+                                             "&After-Action Report...", "-",
                                              "&Films"}));
     QMenu* films = history->actions().back()->menu();
     ASSERT_NE(films, nullptr);

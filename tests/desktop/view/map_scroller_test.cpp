@@ -272,4 +272,48 @@ TEST(MapScroller, MapOfOnePixelToThePointRepeatsItsPixelsAtEveryZoom)
     }
 }
 
+// Two device pixels to the window pixel: the buffers hold device pixels, the window's points
+// stay window pixels, and each zoom is drawn for zoom x 2 pixels to the point.
+TEST(MapScroller, OnADenseScreenTheBuffersHoldDevicePixelsAndTheWindowKeepsItsOwn)
+{
+    TestApp();
+    QTemporaryDir folder;
+    FakeWindow window(QSize(900, 600));
+    CMapScroller scroller(&window, ChessboardMap(folder.path(), 3), 0, 0, 3, 1, true);
+    scroller.SetDeviceScale(2);
+    EXPECT_EQ(scroller.GetBufferSize(), QSize(1280, 848));
+    EXPECT_EQ(scroller.GetMapWindowRect(), (Rect{0, 0, 640, 424}));
+    for (int zoom = 1; zoom <= 3; ++zoom) {
+        SCOPED_TRACE(zoom);
+        if (zoom > 1)
+            scroller.ZoomIn({450, 300});
+        EXPECT_EQ(scroller.GetBufferSize(), QSize(std::min(900, 640 * zoom) * 2, std::min(600, 424 * zoom) * 2));
+        EXPECT_EQ(scroller.GetPixelScale(), 2 * zoom);
+        scroller.DrawMap(*scroller.GetStagedDC());
+        const QImage& frame = scroller.GetStagedImage();
+        const Rect visible = scroller.GetVisibleRect();
+        const Point board{visible.left + 37, visible.top + 21};
+        const Point at = scroller.BoardToWindow(board);
+        EXPECT_EQ(at, (Point{37 * zoom, 21 * zoom}));
+        EXPECT_EQ(scroller.WindowToBoard(at), board);
+        if (zoom == 3) {
+            // Six device pixels to the point: every pixel of the picture doubled.
+            for (int dy = 0; dy < 6; ++dy)
+                for (int dx = 0; dx < 6; ++dx)
+                    EXPECT_EQ(Grey(frame.pixel(2 * at.x + dx, 2 * at.y + dy)),
+                              (3 * board.x + dx / 2 + 3 * board.y + dy / 2) % 2 ? 255 : 0);
+        } else {
+            // Two and four are no multiples of the picture's three: drawn from a copy filtered to
+            // them (down to two, up to four), not from the picture's pixels.
+            int mixed = 0;
+            for (int dy = 0; dy < 2 * zoom; ++dy)
+                for (int dx = 0; dx < 2 * zoom; ++dx) {
+                    const int grey = Grey(frame.pixel(2 * at.x + dx, 2 * at.y + dy));
+                    mixed += grey > 20 && grey < 235;
+                }
+            EXPECT_GE(mixed, zoom * zoom * 2);
+        }
+    }
+}
+
 }  // namespace large_maps

@@ -138,6 +138,47 @@ TEST_F(MapInput, HitBoxesShrinkWithTheZoom)
     }
 }
 
+// With Large Troop Icons a piece covers 16 x 16 board points at every zoom, and so does its hit
+// box; on a dense screen the window still counts in window pixels.
+TEST_F(MapInput, HitBoxesFollowTheDrawnPiece)
+{
+    struct Case
+    {
+        bool large;
+        int deviceScale;
+        int zoomIns;
+        int hitRight;  // furthest board offset to the right that still hits
+        int hitBelow;
+    };
+    for (const Case c : {Case{true, 1, 0, 7, 7}, Case{true, 1, 1, 7, 7}, Case{true, 1, 2, 7, 7},
+                         Case{false, 2, 2, 3, 3}, Case{true, 2, 1, 7, 7}}) {
+        SCOPED_TRACE(testing::Message() << "large " << c.large << " device scale " << c.deviceScale << " zoom "
+                                        << 1 + c.zoomIns);
+        if (view->IsShowingLargeIcons() != c.large)
+            Run(ID_LARGE_TROOP_ICONS);
+        view->SetDeviceScale(c.deviceScale);
+        for (int i = 0; i < c.zoomIns; ++i)
+            Run(ID_ZOOM_IN);
+        view->GetScroller().CenterOn(Brigade(0)->GetPoint(0));
+        view->GetScroller().ClampOrigin();
+        view->RedrawAll();
+        Click(At(0, c.hitRight, 0));
+        EXPECT_EQ(Selected(), std::vector<int>{0});
+        Click(At(0, c.hitRight + 1, 0));
+        EXPECT_TRUE(Selected().empty());
+        Click(At(0, 0, c.hitBelow));
+        EXPECT_EQ(Selected(), std::vector<int>{0});
+        Click(At(0, 0, c.hitBelow + 1));
+        EXPECT_TRUE(Selected().empty());
+        // The tip answers over the same box.
+        EXPECT_NE(view->TipAt({At(0, -c.hitRight - 1, 0).x(), At(0).y()}), "");
+        EXPECT_EQ(view->TipAt({At(0, c.hitRight + 1, 0).x(), At(0).y()}), "");
+        for (int i = 0; i < c.zoomIns; ++i)
+            Run(ID_ZOOM_OUT);
+    }
+    view->SetDeviceScale(0);
+}
+
 TEST_F(MapInput, ADragGivesEachFormationItsPaths)
 {
     const Point target{200, 100};

@@ -1,0 +1,341 @@
+#include "core/game/battle_record.h"
+
+#include "core/game/brellhaven_doc.h"
+#include "core/game/settings.h"
+#include "core/sim/assessment_rules.h"
+#include "core/units/unit_codes.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view kEventWords[kRecordEventKinds] = {
+    "arrival", "retreat", "elimination", "objective-entered", "objective-left", "nightfall", "decision",
+};
+
+// The first sample time after t: the next whole ten minutes of the clock.
+std::int32_t NextSampleAfter(std::int32_t t)
+{
+    const std::int32_t i = CBattleRecord::kSampleInterval;
+    const std::int32_t floor = t >= 0 ? t / i * i : -((-t + i - 1) / i) * i;
+    return floor + i;
+}
+
+bool StandsInObjective(const CBrigade& b)
+{
+    const Point p = b.GetPoint(0);
+    return b.IsOnBoard() && IsOnMap(p) && InObjectiveArea(p.y / CELL_SIZE, p.x / CELL_SIZE);
+}
+
+// Calls f(cell, union losses, confederate losses) for every cell that has seen any.
+template <class F>
+void ForEachCellLoss(const CWarGameBoard& board, F&& f)
+{
+    for (const auto& row : board.GetRows()) {
+        if (!row) {
+            continue;
+        }
+        for (const auto& object : *row) {
+            const auto* cell = dynamic_cast<const CWarCell*>(object.get());
+            if (!cell) {
+                continue;
+            }
+            const CasualtyRecord u = cell->GetCasualties(0);
+            const CasualtyRecord k = cell->GetCasualties(1);
+            const std::uint32_t lu = std::uint32_t{u.m_dead} + u.m_wounded + u.m_missing;
+            const std::uint32_t lk = std::uint32_t{k.m_dead} + k.m_wounded + k.m_missing;
+            if (lu != 0 || lk != 0) {
+                f(*cell, lu, lk);
+            }
+        }
+    }
+}
+
+int IndexOf(const CBrellhavenDoc& doc, const CUnit& unit)
+{
+    const CBrigadeList& brigades = doc.GetBrigades();
+    for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+        if (brigades[i] == &unit) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::string_view RecordEventWord(RecordEventKind kind)
+{
+    const auto i = static_cast<std::size_t>(kind);
+    return i < std::size(kEventWords) ? kEventWords[i] : std::string_view("?");
+}
+
+std::optional<RecordEventKind> RecordEventFromWord(std::string_view word)
+{
+    for (std::size_t i = 0; i < std::size(kEventWords); ++i) {
+        if (kEventWords[i] == word) {
+            return static_cast<RecordEventKind>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string RecordPathFor(const std::string& gamePath)
+{
+    std::string base = gamePath;
+    if (base.size() >= 4) {
+        std::string ending = base.substr(base.size() - 4);
+        std::transform(ending.begin(), ending.end(), ending.begin(),
+                       [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+        if (ending == ".brv") {
+            base.resize(base.size() - 4);
+        }
+    }
+    return base + ".brvrec";
+}
+
+void CBattleRecord::Clear()
+{
+    *this = CBattleRecord{};
+}
+
+void CBattleRecord::Start(const CBrellhavenDoc& doc)
+{
+    Clear();
+    m_started = true;
+    m_startTime = m_stateTime = doc.GetClock().GetTime();
+    for (std::size_t i = 0; i < doc.GetBoard().GetZoneCount(); ++i) {
+        const CZone* zone = doc.GetBoard().GetZones()[i];
+        m_zones.push_back({zone->GetNumber(), zone->GetName()});
+    }
+    CaptureState(doc);
+    CountZoneLosses(doc);
+    LookAtObjective(doc, false);
+    TakeSample(doc);
+}
+
+void CBattleRecord::Resume(const CBrellhavenDoc& doc)
+{
+    m_started = true;
+    m_inObjective.clear();
+    CountZoneLosses(doc);
+    LookAtObjective(doc, false);
+    m_nextSample = NextSampleAfter(doc.GetClock().GetTime());
+}
+
+void CBattleRecord::BeginTick(const CBrellhavenDoc& doc)
+{
+    if (!m_started) {
+        Start(doc);
+    }
+    ++m_ticks;
+}
+
+void CBattleRecord::EndTick(const CBrellhavenDoc& doc, bool committed)
+{
+    if (committed) {
+        LookAtObjective(doc, true);
+    }
+    // Nothing moves or fights in the night's fast-forward: the samples pause until morning.
+    if (!doc.GetClock().IsNight() && doc.GetClock().GetTime() >= m_nextSample) {
+        TakeSample(doc);
+    }
+}
+
+RecordSample CBattleRecord::SideSample(const CBrellhavenDoc& doc, std::uint32_t tick)
+{
+    RecordSample s;
+    s.tick = tick;
+    s.time = doc.GetClock().GetTime();
+    for (int side = 0; side < 2; ++side) {
+        SideStats stats;
+        doc.GetBattleMgr().GetSideStats(doc.GetBrigades(), doc.GetBoard(), side, stats);
+        RecordSideSample& out = s.sides[side];
+        out.troops = stats.m_troops;
+        out.dead = stats.m_dead;
+        out.wounded = stats.m_wounded;
+        out.missing = stats.m_missing;
+        out.activeBrigades = stats.m_activeBrigades;
+        out.retreats = stats.m_retreats;
+        out.highGround = stats.m_onHighGround;
+    }
+    const CBrigadeList& brigades = doc.GetBrigades();
+    for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+        const CBrigade& b = *brigades[i];
+        if (!b.IsOnBoard()) {
+            continue;
+        }
+        RecordSideSample& out = s.sides[b.GetSide() == SIDE_UNION ? 0 : 1];
+        if (b.GetFiring()) {
+            ++out.firing;
+        }
+        if (StandsInObjective(b)) {
+            ++out.objective;
+        }
+    }
+    return s;
+}
+
+RecordSample CBattleRecord::SampleOf(const CBrellhavenDoc& doc, const std::vector<RecordZone>& zones,
+                                     std::uint32_t tick)
+{
+    RecordSample s = SideSample(doc, tick);
+    s.zoneLosses.assign(zones.size(), {0, 0});
+    ForEachCellLoss(doc.GetBoard(), [&](const CWarCell& cell, std::uint32_t lu, std::uint32_t lk) {
+        const auto number = static_cast<std::uint32_t>(cell.GetZone());
+        for (std::size_t z = 0; z < zones.size(); ++z) {
+            if (zones[z].number == number) {
+                s.zoneLosses[z][0] += lu;
+                s.zoneLosses[z][1] += lk;
+                break;
+            }
+        }
+    });
+    return s;
+}
+
+void CBattleRecord::CountZoneLosses(const CBrellhavenDoc& doc)
+{
+    m_zoneIndex.clear();
+    for (std::size_t z = 0; z < m_zones.size(); ++z) {
+        const std::uint32_t number = m_zones[z].number;
+        // Zone numbers are small (1..count); anything else is left out of the tallies.
+        if (number < 4096) {
+            if (m_zoneIndex.size() <= number) {
+                m_zoneIndex.resize(number + 1, -1);
+            }
+            m_zoneIndex[number] = static_cast<int>(z);
+        }
+    }
+    m_zoneTally = SampleOf(doc, m_zones, m_ticks).zoneLosses;
+}
+
+void CBattleRecord::OnCasualties(const CWarCell& cell, int side, const CasualtyRecord& record)
+{
+    const auto number = static_cast<std::size_t>(cell.GetZone());
+    if (number < m_zoneIndex.size() && m_zoneIndex[number] >= 0) {
+        m_zoneTally[static_cast<std::size_t>(m_zoneIndex[number])][side == SIDE_UNION ? 0 : 1] +=
+            std::uint32_t{record.m_dead} + record.m_wounded + record.m_missing;
+    }
+}
+
+void CBattleRecord::TakeSample(const CBrellhavenDoc& doc)
+{
+    m_samples.push_back(SideSample(doc, m_ticks));
+    m_samples.back().zoneLosses = m_zoneTally;
+    m_nextSample = NextSampleAfter(doc.GetClock().GetTime());
+}
+
+void CBattleRecord::LookAtObjective(const CBrellhavenDoc& doc, bool report)
+{
+    const CBrigadeList& brigades = doc.GetBrigades();
+    m_inObjective.resize(brigades.GetSize(), 0);
+    for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+        const std::uint8_t in = StandsInObjective(*brigades[i]) ? 1 : 0;
+        if (in != m_inObjective[i]) {
+            m_inObjective[i] = in;
+            if (report) {
+                Event(in ? RecordEventKind::ObjectiveEntered : RecordEventKind::ObjectiveLeft, static_cast<int>(i),
+                      brigades[i]->GetSide());
+            }
+        }
+    }
+}
+
+void CBattleRecord::CaptureState(const CBrellhavenDoc& doc)
+{
+    m_stateTime = doc.GetClock().GetTime();
+    m_corps.clear();
+    m_divisions.clear();
+    m_brigades.clear();
+    m_cells.clear();
+    const CBrigadeList& brigades = doc.GetBrigades();
+    const CCorpsList& corps = doc.GetCorpsList();
+    const CDivisionList& divisions = doc.GetDivisions();
+    for (std::size_t i = 0; i < corps.GetSize(); ++i) {
+        m_corps.push_back({0, corps[i]->GetName()});
+    }
+    for (std::size_t i = 0; i < divisions.GetSize(); ++i) {
+        m_divisions.push_back({0, divisions[i]->GetName()});
+    }
+    // A corps or division belongs to the side and corps of its brigades.
+    for (std::size_t i = 0; i < corps.GetSize(); ++i) {
+        for (std::uint16_t d : corps[i]->GetDivisions()) {
+            if (d < m_divisions.size()) {
+                m_divisions[d].corps = static_cast<std::uint32_t>(i);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+        const CBrigade& b = *brigades[i];
+        RecordBrigade r;
+        r.side = b.GetSide() == SIDE_UNION ? 0 : 1;
+        r.corps = b.GetCorpsIndex();
+        r.division = b.GetDivisionIndex();
+        r.arm = static_cast<std::uint32_t>(b.GetArm());
+        r.initialStrength = b.GetInitialStrength();
+        r.strength = b.GetStrength();
+        r.dead = b.GetDead();
+        r.wounded = b.GetWounded();
+        r.missing = b.GetMissing();
+        r.state = b.IsOnBoard()     ? kBrigadeOnField
+                  : b.IsPending()   ? kBrigadePending
+                  : b.GetStrength() == 0 ? kBrigadeEliminated
+                                         : kBrigadeGone;
+        r.name = b.GetName();
+        if (r.corps < m_corps.size()) {
+            m_corps[r.corps].side = r.side;
+        }
+        m_brigades.push_back(std::move(r));
+    }
+    ForEachCellLoss(doc.GetBoard(), [&](const CWarCell& cell, std::uint32_t lu, std::uint32_t lk) {
+        m_cells.push_back({cell.GetRow(), cell.GetColumn(), {lu, lk}});
+    });
+}
+
+std::int32_t CBattleRecord::Now() const
+{
+    return g_pDoc ? g_pDoc->GetClock().GetTime() : m_stateTime;
+}
+
+void CBattleRecord::Event(RecordEventKind kind, std::int32_t a, std::int32_t b)
+{
+    if (!m_started && g_pDoc) {
+        Start(*g_pDoc);
+    }
+    m_events.push_back({m_ticks, Now(), kind, a, b});
+}
+
+void CBattleRecord::BrigadeEvent(RecordEventKind kind, const CUnit& unit)
+{
+    Event(kind, g_pDoc ? IndexOf(*g_pDoc, unit) : -1, unit.GetSide() == SIDE_UNION ? 0 : 1);
+}
+
+void CBattleRecord::OnArrival(const CBrigade& brigade)
+{
+    BrigadeEvent(RecordEventKind::Arrival, brigade);
+}
+
+void CBattleRecord::OnRetreat(const CUnit& unit)
+{
+    BrigadeEvent(RecordEventKind::Retreat, unit);
+}
+
+void CBattleRecord::OnEliminated(const CUnit& unit)
+{
+    BrigadeEvent(RecordEventKind::Elimination, unit);
+}
+
+void CBattleRecord::OnNight(int dayOfMonth, const SideStats&, const SideStats&)
+{
+    Event(RecordEventKind::Nightfall, dayOfMonth, -1);
+    // The day's last look: samples pause through the night's fast-forward.
+    if (g_pDoc && (m_samples.empty() || m_samples.back().time != g_pDoc->GetClock().GetTime())) {
+        TakeSample(*g_pDoc);
+    }
+}
+
+void CBattleRecord::OnDecision(int winner, int basis, const SideStats&, const SideStats&)
+{
+    Event(RecordEventKind::Decision, winner, basis);
+}

@@ -1,0 +1,363 @@
+#include "core/game/app_options.h"
+#include "core/game/battle_record.h"
+#include "core/game/brellhaven_doc.h"
+#include "core/game/settings.h"
+#include "core/game/test_game_builder.h"
+#include "core/host/scripted_message_box.h"
+#include "core/sim/battle_events.h"
+#include "core/toolkit/calendar.h"
+#include "core/toolkit/random.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::int32_t At(int day, int hour, int minute = 0)
+{
+    return CBattleTime::FromFields(2000, 7, day, hour, minute)->GetTime();
+}
+
+// What the rules reported, heard beside the record, with the clock's time then.
+struct Heard
+{
+    RecordEventKind kind;
+    std::int32_t time;
+    int a;
+};
+
+class Listener final : public IBattleEvents
+{
+public:
+    explicit Listener(const CBrellhavenDoc& doc) : m_doc(doc) {}
+    void OnArrival(const CBrigade& b) override { Add(RecordEventKind::Arrival, Index(b)); }
+    void OnRetreat(const CUnit& u) override { Add(RecordEventKind::Retreat, Index(u)); }
+    void OnEliminated(const CUnit& u) override { Add(RecordEventKind::Elimination, Index(u)); }
+    void OnNight(int day, const SideStats&, const SideStats&) override { Add(RecordEventKind::Nightfall, day); }
+    void OnDecision(int winner, int, const SideStats&, const SideStats&) override
+    {
+        Add(RecordEventKind::Decision, winner);
+    }
+    std::vector<Heard> heard;
+
+private:
+    int Index(const CUnit& u) const
+    {
+        for (std::size_t i = 0; i < m_doc.GetBrigades().GetSize(); ++i)
+            if (m_doc.GetBrigades()[i] == &u)
+                return static_cast<int>(i);
+        return -1;
+    }
+    void Add(RecordEventKind kind, int a) { heard.push_back({kind, m_doc.GetClock().GetTime(), a}); }
+    const CBrellhavenDoc& m_doc;
+};
+
+// The test game, saved and opened as the player opens a game, fought by the computer on
+// both sides at Turbo.
+class BattleRecordTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_params = BattleParams{};
+        g_app = AppSettings{};
+        g_app.PlayType = PLAY_FREE;
+        ResetRandomGenerators();
+        CBrellhavenDoc builder;
+        BuildTestGame(builder);
+        // Reinforcements come up the road at the west edge, as in the scenarios (the test
+        // game leaves them nowhere, and a game with a brigade on the board but nowhere on
+        // the map does not load).
+        for (const auto& b : builder.GetBrigades())
+            if (b->IsPending() && !IsOnMap(b->GetPoint(0)))
+                b->SetPositions(Point{4, 212}, Point{4, 212});
+        ASSERT_TRUE(builder.SaveGame(gamePath).ok);
+        std::remove(RecordPathFor(gamePath).c_str());
+    }
+    void TearDown() override
+    {
+        g_app = AppSettings{};
+        g_params = BattleParams{};
+    }
+
+    void Open(CBrellhavenDoc& doc, const std::string& path)
+    {
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        doc.SetComputerCommandsBoth(true);
+        doc.OnSpeed(1);
+        doc.OnStart();
+    }
+
+    // Ticks until the battle time reaches until; after every tick, check(doc).
+    static void PlayUntil(CBrellhavenDoc& doc, std::int32_t until,
+                          const std::function<void(const CBrellhavenDoc&)>& check = {})
+    {
+        CTimeMgr& clock = doc.GetClock();
+        while (clock.GetTime() < until && clock.IsRunning()) {
+            clock.OnTimer(clock.GetTimerId());
+            if (check)
+                check(doc);
+        }
+    }
+
+    TempDir dir{"brv-record-test"};
+    std::string gamePath = dir / "game.brv";
+    host::CScriptedMessageBox boxes;
+    host::ScopedMessageBox scopedBoxes{boxes};
+};
+
+TEST_F(BattleRecordTest, SamplesEveryTenMinutesMatchTheSideStatisticsAndEventsComeInOrder)
+{
+    CBrellhavenDoc doc;
+    Listener listener(doc);
+    SetBattleEvents(&listener);
+    Open(doc, gamePath);
+    const CBattleRecord& record = doc.GetRecord();
+    ASSERT_EQ(record.Samples().size(), 1u);
+    EXPECT_EQ(record.Samples()[0].time, At(1, 8));
+    EXPECT_EQ(record.Samples()[0].tick, 0u);
+
+    std::size_t checked = record.Samples().size();
+    PlayUntil(doc, At(2, 10), [&](const CBrellhavenDoc& d) {
+        if (record.Samples().size() == checked)
+            return;
+        checked = record.Samples().size();
+        const RecordSample& s = record.Samples().back();
+        // The day's last sample is taken at nightfall, before the clock leaps to the morning.
+        if (!d.GetClock().IsNight()) {
+            EXPECT_EQ(s.time, d.GetClock().GetTime());
+        }
+        EXPECT_EQ(s.tick, record.GetTicks());
+        for (int side = 0; side < 2; ++side) {
+            SideStats stats;
+            d.GetBattleMgr().GetSideStats(side, stats);
+            const RecordSideSample& r = s.sides[side];
+            EXPECT_EQ(r.troops, stats.m_troops);
+            EXPECT_EQ(r.Casualties(), stats.m_casualties);
+            EXPECT_EQ(r.dead, stats.m_dead);
+            EXPECT_EQ(r.wounded, stats.m_wounded);
+            EXPECT_EQ(r.missing, stats.m_missing);
+            EXPECT_EQ(r.activeBrigades, stats.m_activeBrigades);
+            EXPECT_EQ(r.retreats, stats.m_retreats);
+            EXPECT_EQ(r.highGround, stats.m_onHighGround);
+            std::uint32_t zoneSum = 0;
+            for (const auto& z : s.zoneLosses)
+                zoneSum += z[side];
+            EXPECT_LE(zoneSum, stats.m_casualties);
+        }
+        // The zones' tallies kept as the men fall are the cells' casualties summed by zone.
+        EXPECT_EQ(s.zoneLosses, CBattleRecord::SampleOf(d, record.Zones(), 0).zoneLosses);
+    });
+    SetBattleEvents(nullptr);
+
+    // Every ten minutes of daylight from 8:00 to 20:00 and from 8:00 the next morning, no gap.
+    std::vector<std::int32_t> expected;
+    for (std::int32_t t = At(1, 8); t <= At(1, 20); t += 600)
+        expected.push_back(t);
+    for (std::int32_t t = At(2, 8); t <= At(2, 10); t += 600)
+        expected.push_back(t);
+    std::vector<std::int32_t> times;
+    for (const RecordSample& s : record.Samples())
+        times.push_back(s.time);
+    EXPECT_EQ(times, expected);
+    EXPECT_GT(record.Samples().back().sides[0].Casualties() + record.Samples().back().sides[1].Casualties(), 0u)
+        << "the test game's battle is meant to cost men";
+
+    // The rules' own reports reach the record at the moment they were made, in order.
+    std::vector<Heard> recorded;
+    for (const RecordEvent& e : record.Events())
+        if (e.kind != RecordEventKind::ObjectiveEntered && e.kind != RecordEventKind::ObjectiveLeft)
+            recorded.push_back({e.kind, e.time, e.a});
+    ASSERT_EQ(recorded.size(), listener.heard.size());
+    ASSERT_FALSE(recorded.empty());
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        EXPECT_EQ(recorded[i].kind, listener.heard[i].kind) << i;
+        EXPECT_EQ(recorded[i].time, listener.heard[i].time) << i;
+        EXPECT_EQ(recorded[i].a, listener.heard[i].a) << i;
+    }
+    const auto night = std::find_if(record.Events().begin(), record.Events().end(),
+                                    [](const RecordEvent& e) { return e.kind == RecordEventKind::Nightfall; });
+    ASSERT_NE(night, record.Events().end());
+    EXPECT_EQ(night->time, At(1, 20));
+    EXPECT_EQ(night->a, 1);
+    for (std::size_t i = 1; i < record.Events().size(); ++i) {
+        EXPECT_LE(record.Events()[i - 1].tick, record.Events()[i].tick);
+        EXPECT_LE(record.Events()[i - 1].time, record.Events()[i].time);
+    }
+}
+
+TEST_F(BattleRecordTest, TheRecordIsSavedBesideTheGameAndComesBackWithIt)
+{
+    CBattleRecord saved;
+    {
+        CBrellhavenDoc doc;
+        Open(doc, gamePath);
+        PlayUntil(doc, At(1, 12, 30));
+        ASSERT_TRUE(doc.SaveGame(dir / "later.brv").ok);
+        saved = doc.GetRecord();
+    }
+    boxes.Clear();
+    CBrellhavenDoc doc;
+    Open(doc, dir / "later.brv");
+    for (const auto& call : boxes.Calls())
+        ADD_FAILURE() << call.text;
+    EXPECT_EQ(doc.GetRecord(), saved);
+    EXPECT_FALSE(saved.Events().empty());
+    EXPECT_FALSE(saved.Cells().empty());
+
+    // And goes on from where it stood: the ticks count on, the next sample is at 12:40.
+    PlayUntil(doc, At(1, 12, 40));
+    EXPECT_EQ(doc.GetRecord().Samples().back().time, At(1, 12, 40));
+    EXPECT_EQ(doc.GetRecord().GetTicks(), saved.GetTicks() + 10);
+}
+
+TEST_F(BattleRecordTest, ADamagedRecordIsRefusedAndTheGameLoadsWithAFreshOne)
+{
+    const std::string later = dir / "later.brv";
+    {
+        CBrellhavenDoc doc;
+        Open(doc, gamePath);
+        PlayUntil(doc, At(1, 11));
+        ASSERT_TRUE(doc.SaveGame(later).ok);
+    }
+    const std::string good = ReadText(RecordPathFor(later));
+    // A figure of the last sample changed, the file otherwise in shape.
+    std::string flipped = good;
+    const std::size_t lastFigure = flipped.find('\n', flipped.rfind("\nsample ") + 1) - 1;
+    flipped[lastFigure] = flipped[lastFigure] == '7' ? '8' : '7';
+    std::string otherVersion = good;
+    otherVersion.replace(otherVersion.find(" 1\n"), 3, " 2\n");
+    std::string otherMoment = good;
+    const std::string at11 = " " + std::to_string(At(1, 11)) + "\n";
+    ASSERT_NE(otherMoment.find(at11), std::string::npos);
+    otherMoment.replace(otherMoment.find(at11), at11.size(), " " + std::to_string(At(1, 11, 10)) + "\n");
+
+    const struct
+    {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() * 2 / 3), "ends"},
+        {"one byte changed", flipped, "checksum"},
+        {"another version", otherVersion, "version 2"},
+        {"another moment of the game", otherMoment, "checksum"},
+        {"empty", "", "empty"},
+        {"not a record", std::string("\x7f" "ELF\x02\x01\x01", 7), "not a battle record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(RecordPathFor(later), c.text);
+        boxes.Clear();
+        CBrellhavenDoc doc;
+        const GameFileResult loaded = doc.LoadGame(later);
+        ASSERT_TRUE(loaded.ok);
+        EXPECT_NE(loaded.recordProblem.find(c.reason), std::string::npos) << loaded.recordProblem;
+
+        ASSERT_TRUE(doc.OnOpenDocument(later));
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_NE(boxes.Calls()[0].text.find("After-Action Report"), std::string::npos);
+        // The report starts from the load.
+        ASSERT_EQ(doc.GetRecord().Samples().size(), 1u);
+        EXPECT_EQ(doc.GetRecord().GetStartTime(), At(1, 11));
+        EXPECT_EQ(doc.GetRecord().GetTicks(), 0u);
+        EXPECT_TRUE(doc.GetRecord().Events().empty());
+    }
+}
+
+TEST_F(BattleRecordTest, ARecordLeftBesideAnotherMomentOfTheGameIsNotTakenForIt)
+{
+    const std::string later = dir / "later.brv";
+    CBrellhavenDoc doc;
+    Open(doc, gamePath);
+    PlayUntil(doc, At(1, 11));
+    ASSERT_TRUE(doc.SaveGame(later).ok);
+    const std::string record11 = ReadText(RecordPathFor(later));
+    PlayUntil(doc, At(1, 12));
+    ASSERT_TRUE(doc.SaveGame(later).ok);
+    // The game of 12:00 beside the record of 11:00: intact, but another moment.
+    WriteText(RecordPathFor(later), record11);
+    const GameFileResult loaded = doc.LoadGame(later);
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_NE(loaded.recordProblem.find("another"), std::string::npos) << loaded.recordProblem;
+}
+
+TEST(BattleRecordFile, TheReaderRefusesWhatIsOutOfShape)
+{
+    const std::string head = "BRELLHAVEN-RECORD 1\nstart 5 100 200\nzone 1 Open Field\n";
+    const std::string sample = "sample 0 100 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 10 11\n";
+    const struct
+    {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {head + sample + "end 0\n", ""},
+        {head + sample + "end 0", "middle of a line"},
+        {head + sample, "no end line"},
+        {head + "sample 0 100 1 2 3\nend 0\n", "missing"},
+        {head + "sample 0 100 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 10 11 12\nend 0\n", "more fields"},
+        {head + "sample 0 99999999999 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 10 11\nend 0\n", "not a number"},
+        {head + "sample 6 100 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 10 11\nend 0\n", "out of order"},
+        {head + sample + sample + "end 0\n", "two samples of one moment"},
+        {head + sample + "zone 2 Late\nend 0\n", "out of its place"},
+        {head + sample + "event 1 150 volley 3 0\nend 0\n", "unknown event"},
+        {head + sample + "division 0 Lost Division\nend 0\n", "corps the record does not hold"},
+        {head + sample + "cell 53 0 1 1\nend 0\n", "not a number in range"},
+        {head + sample + "end 0\nzone 3 After\n", "after the end"},
+        {"BRELLHAVEN-RECORD 1\nzone 1 Early\nend 0\n", "start line"},
+        {head + std::string(5000, 'x') + "\nend 0\n", "too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CBattleRecord::ReadResult r = CBattleRecord::Read(c.text, false);
+        if (*c.reason == '\0') {
+            ASSERT_TRUE(r.record) << r.error;
+            EXPECT_EQ(r.record->Samples().at(0).zoneLosses.at(0)[1], 11u);
+        } else {
+            EXPECT_FALSE(r.record);
+            EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+        }
+    }
+}
+
+TEST(BattleRecordFile, ARecordReadsBackAsItWasStoredNamesAndAll)
+{
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    doc.GetBrigades()[3]->SetName("Brigade Ren\xe9 of the \"Ridge\"");
+    doc.GetRecord().Start(doc);
+    doc.GetRecord().OnNight(1, SideStats{}, SideStats{});
+    doc.GetRecord().OnDecision(0, 7, SideStats{}, SideStats{});
+    const std::string text = doc.GetRecord().Store();
+    const CBattleRecord::ReadResult r = CBattleRecord::Read(text);
+    ASSERT_TRUE(r.record) << r.error;
+    EXPECT_EQ(*r.record, doc.GetRecord());
+    EXPECT_EQ(r.record->Brigades()[3].name, "Brigade Ren\xe9 of the \"Ridge\"");
+    EXPECT_EQ(r.record->Store(), text);
+}
+
+TEST(BattleRecordFile, TheRecordTakesTheGamesNameWithItsOwnEnding)
+{
+    EXPECT_EQ(RecordPathFor("/games/ridge.brv"), "/games/ridge.brvrec");
+    EXPECT_EQ(RecordPathFor("/games/RIDGE.BRV"), "/games/RIDGE.brvrec");
+    EXPECT_EQ(RecordPathFor("/games/battle"), "/games/battle.brvrec");
+    EXPECT_EQ(RecordPathFor("/games/a.brv.old"), "/games/a.brv.old.brvrec");
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include "desktop/info/after_action_dlg.h"
+
+#include "core/game/app_options.h"
+#include "core/game/battle_report.h"
+#include "core/game/brellhaven_doc.h"
+#include "core/game/settings.h"
+#include "core/host/scripted_message_box.h"
+#include "core/toolkit/calendar.h"
+#include "core/toolkit/random.h"
+#include "desktop/present/scene_test_support.h"
+#include "desktop/test_app.h"
+#include "temp_dir.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// The first scenario played as history made it through the first day's afternoon.
+class AfterActionReport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestApp();
+        const std::string scenario = std::string(BRV_BIN_DIR) + "/july1.brv";
+        if (!std::filesystem::exists(scenario))
+            GTEST_SKIP() << "the scenarios are not built";
+        g_params = BattleParams{};
+        g_app = AppSettings{};
+        ResetRandomGenerators();
+        ASSERT_TRUE(doc.OnOpenDocument(scenario));
+        doc.OnSpeed(1);
+        doc.OnStart();
+        const std::int32_t until = CBattleTime::FromFields(2000, 7, 1, 16)->GetTime();
+        CTimeMgr& clock = doc.GetClock();
+        while (clock.GetTime() < until && clock.IsRunning())
+            clock.OnTimer(clock.GetTimerId());
+        doc.OnStop();
+    }
+    void TearDown() override { g_app = AppSettings{}; }
+
+    host::CScriptedMessageBox boxes;
+    host::ScopedMessageBox scopedBoxes{boxes};
+    CBrellhavenDoc doc;
+};
+
+TEST_F(AfterActionReport, TheChartsFollowTheRecordToItsLastSample)
+{
+    CAfterActionDlg dialog(doc);
+    const CBattleRecord& record = dialog.Record();
+    ASSERT_GT(record.Samples().size(), 40u);
+    for (auto tab : {CAfterActionDlg::kStrengthTab, CAfterActionDlg::kCasualtiesTab}) {
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(testing::Message() << "tab " << tab << " side " << side);
+            QLineSeries* line = dialog.Line(tab, side);
+            ASSERT_NE(line, nullptr);
+            ASSERT_EQ(static_cast<std::size_t>(line->count()), record.Samples().size());
+            const RecordSideSample& last = record.Samples().back().sides[side];
+            EXPECT_EQ(line->at(line->count() - 1).y(),
+                      tab == CAfterActionDlg::kStrengthTab ? last.troops : last.Casualties());
+            // The points run forward in time.
+            for (int i = 1; i < line->count(); ++i)
+                ASSERT_LT(line->at(i - 1).x(), line->at(i).x());
+        }
+        // Every event but a brigade leaving the objective has its marker, and hovering
+        // one tells what happened.
+        std::size_t shown = 0;
+        for (const RecordEvent& e : record.Events())
+            shown += e.kind != RecordEventKind::ObjectiveLeft;
+        std::size_t markers = 0;
+        for (QScatterSeries* s : dialog.Markers(tab))
+            markers += static_cast<std::size_t>(s->count());
+        EXPECT_EQ(markers, shown);
+        QScatterSeries* unionMarkers = dialog.Markers(tab)[0];
+        ASSERT_GT(unionMarkers->count(), 0);
+        EXPECT_TRUE(dialog.MarkerText(tab, unionMarkers->at(0).x()).contains(QStringLiteral("Arrival: ")))
+            << dialog.MarkerText(tab, unionMarkers->at(0).x()).toStdString();
+    }
+}
+
+TEST_F(AfterActionReport, TheTableOfFormationsAddsUpToTheArmies)
+{
+    CAfterActionDlg dialog(doc);
+    QTableWidget* table = dialog.FormationTable();
+    ASSERT_NE(table, nullptr);
+    // Columns: men at start 1, killed 2, wounded 3, missing 4, casualties 5, eliminated 8.
+    const int columns[] = {1, 2, 3, 4, 5, 8};
+    std::uint64_t corpsSums[2][9] = {};
+    std::uint64_t armies[2][9] = {};
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const int level = table->item(r, 0)->data(Qt::UserRole).toInt();
+        const int side = table->item(r, 0)->data(Qt::UserRole + 1).toInt();
+        for (int c : columns) {
+            const auto v = table->item(r, c)->data(Qt::UserRole).toULongLong();
+            if (level == FormationRow::kArmy)
+                armies[side][c] = v;
+            else if (level == FormationRow::kCorps)
+                corpsSums[side][c] += v;
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        SideStats stats;
+        doc.GetBattleMgr().GetSideStats(side, stats);
+        for (int c : columns)
+            EXPECT_EQ(corpsSums[side][c], armies[side][c]) << "side " << side << " column " << c;
+        EXPECT_EQ(armies[side][1], stats.m_initialStrength);
+        EXPECT_EQ(armies[side][2], stats.m_dead);
+        EXPECT_EQ(armies[side][5], stats.m_casualties);
+    }
+    EXPECT_GT(armies[0][5] + armies[1][5], 0u) << "the first day's afternoon is meant to cost men";
+}
+
+TEST_F(AfterActionReport, EachTabSavesAsAPictureTheSamplesAsValuesAndTheMapShowsWhereMenFell)
+{
+    CAfterActionDlg dialog(doc);
+    dialog.show();
+    TempDir dir("brv-report-test");
+    for (int tab = 0; tab < CAfterActionDlg::kTabCount; ++tab) {
+        dialog.Tabs()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        SaveScreenshot(dialog, ("after_action_tab" + std::to_string(tab)).c_str());
+        const QString path = QString::fromStdString(dir / ("tab" + std::to_string(tab) + ".png"));
+        ASSERT_TRUE(dialog.SaveTabPicture(static_cast<CAfterActionDlg::Tab>(tab), path)) << tab;
+        const QImage saved(path);
+        EXPECT_FALSE(saved.isNull()) << tab;
+        EXPECT_GT(saved.width(), 300) << tab;
+    }
+
+    const QString csv = QString::fromStdString(dir / "samples.csv");
+    ASSERT_TRUE(dialog.SaveSamplesCsv(csv));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    EXPECT_EQ(static_cast<std::size_t>(lines.size()), dialog.Record().Samples().size() + 1);
+    EXPECT_TRUE(lines.front().startsWith("tick,date,time,union_troops"));
+
+    // The cell where the most fell is drawn red over the map; a cell without losses keeps the map.
+    const auto& cells = dialog.Record().Cells();
+    ASSERT_FALSE(cells.empty());
+    const RecordCell& worst = *std::max_element(cells.begin(), cells.end(), [](const RecordCell& a, const RecordCell& b) {
+        return a.losses[0] + a.losses[1] < b.losses[0] + b.losses[1];
+    });
+    const QImage& map = dialog.HeatMap();
+    const QColor hot = map.pixelColor(static_cast<int>((worst.column * 8 + 4) * 1.5), static_cast<int>((worst.row * 8 + 4) * 1.5));
+    EXPECT_GT(hot.red(), hot.green() + 80);
+}
+
+}  // namespace

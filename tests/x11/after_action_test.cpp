@@ -1,0 +1,151 @@
+// The after-action report as a player reaches it after the first scenario's historical
+// battle at Turbo, up to the evening of July 3: from the History menu, and from the
+// button on the night scene.
+
+#include "core/game/battle_report.h"
+#include "desktop/app/command_ids.h"
+#include "desktop/app_fixture.h"
+#include "desktop/info/after_action_dlg.h"
+#include "desktop/present/night_dlg.h"
+#include "x11/x_session.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+using namespace x11test;
+
+namespace {
+
+class XAfterAction : public AppHarness
+{
+protected:
+    void SetUp() override
+    {
+        AppHarness::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (!std::filesystem::exists(std::string(BRV_BIN_DIR) + "/july1.brv"))
+            GTEST_SKIP() << "the scenarios are not built";
+        // An empty current folder: the game opens the scenario beside the program.
+        m_oldCurrent = QDir::currentPath();
+        QDir::setCurrent(Folder());
+        StartOptions options;
+        options.showMaximized = false;
+        Start(options);
+    }
+    void TearDown() override
+    {
+        AppHarness::TearDown();
+        if (!m_oldCurrent.isEmpty())
+            QDir::setCurrent(m_oldCurrent);
+    }
+
+    // Acts on every modal window of type D from the event loop while the battle runs.
+    template <class D>
+    void WhileModal(std::function<void(D&)> act, bool& stop)
+    {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [this, act, poll, &stop] {
+            if (stop)
+                return;
+            if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget()))
+                act(*d);
+            QTimer::singleShot(20, *poll);
+        };
+        QTimer::singleShot(0, *poll);
+    }
+
+    QString m_oldCurrent;
+};
+
+TEST_F(XAfterAction, AfterThreeDaysAtTurboTheReportShowsEveryDayOnEveryTab)
+{
+    ASSERT_TRUE(ActivateAndWait(frame));
+    EXPECT_EQ(doc->GetPathName(), std::string(BRV_BIN_DIR) + "/july1.brv");
+    doc->OnSpeed(1);
+    doc->OnStart();
+
+    // The nights pass with a look at the report from the night scene of July 2.
+    bool stop = false;
+    int nights = 0;
+    bool reportFromNight = false;
+    WhileModal<CNightDlg>(
+        [&](CNightDlg& night) {
+            if (!night.property("counted").toBool()) {
+                night.setProperty("counted", true);
+                ++nights;
+            }
+            if (nights == 2 && !reportFromNight) {
+                auto* button = night.findChild<QPushButton*>(QStringLiteral("afterActionReport"));
+                ASSERT_NE(button, nullptr);
+                EXPECT_TRUE(WaitUntil([&] { return button->isVisible(); }));
+                QTest::qWait(300);
+                SaveShot("after_action_night_button");
+                reportFromNight = true;
+                button->click();
+                return;
+            }
+            static_cast<QDialog&>(night).done(1);
+        },
+        stop);
+    WhileModal<CAfterActionDlg>(
+        [&](CAfterActionDlg& report) {
+            if (!reportFromNight || nights != 2)
+                return;
+            EXPECT_NE(dynamic_cast<CNightDlg*>(report.parentWidget()), nullptr);
+            QTest::qWait(300);
+            SaveShot("after_action_from_night");
+            report.accept();
+        },
+        stop);
+
+    const std::int32_t evening = CBattleTime::FromFields(2000, 7, 3, 19, 30)->GetTime();
+    CTimeMgr& clock = doc->GetClock();
+    while (clock.GetTime() < evening) {
+        if (clock.IsRunning())
+            clock.OnTimer(clock.GetTimerId());
+        QApplication::processEvents();
+    }
+    stop = true;
+    doc->OnStop();
+    EXPECT_EQ(nights, 2);
+    EXPECT_TRUE(reportFromNight);
+
+    // History > After-Action Report...: every tab, with the three days on the charts.
+    bool looked = false;
+    std::function<void()> look = [&] {
+        auto* report = dynamic_cast<CAfterActionDlg*>(QApplication::activeModalWidget());
+        if (!report) {
+            QTimer::singleShot(20, look);
+            return;
+        }
+        const ChartAxis axis = BattleAxis(report->Record());
+        QStringList days;
+        for (const ChartAxis::Mark& m : axis.marks)
+            if (m.dayStart)
+                days << QString::fromStdString(m.label);
+        EXPECT_EQ(days, QStringList({"July 1", "July 2", "July 3"}));
+        EXPECT_EQ(axis.nights.size(), 2u);
+        report->resize(1040, 760);
+        const char* names[] = {"strength", "casualties", "zones", "formations", "map"};
+        for (int tab = 0; tab < CAfterActionDlg::kTabCount; ++tab) {
+            report->Tabs()->setCurrentIndex(tab);
+            QTest::qWait(150);
+            SaveShot(QStringLiteral("after_action_%1").arg(names[tab]));
+        }
+        looked = true;
+        report->accept();
+    };
+    QTimer::singleShot(0, look);
+    ASSERT_TRUE(frame->Commands().Execute(ID_HIST_AFTER_ACTION));
+    EXPECT_TRUE(looked);
+    // The game was suspended behind the report and stays as it was (stopped) afterwards.
+    EXPECT_FALSE(doc->GetClock().IsRunning());
+}
+
+}  // namespace
