@@ -45,19 +45,21 @@ protected:
             QDir::setCurrent(m_oldCurrent);
     }
 
-    // Acts on every modal window of type D from the event loop while the battle runs.
+    // Acts on every modal window of type D from the event loop while the battle runs; each look
+    // hands the work on to the next one.
     template <class D>
-    void WhileModal(std::function<void(D&)> act, bool& stop)
+    static void WhileModal(std::function<void(D&)> act, bool& stop)
     {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [this, act, poll, &stop] {
-            if (stop)
-                return;
-            if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget()))
-                act(*d);
-            QTimer::singleShot(20, *poll);
-        };
-        QTimer::singleShot(0, *poll);
+        QTimer::singleShot(0, [act = std::move(act), &stop]() mutable { LookForModal<D>(std::move(act), stop); });
+    }
+    template <class D>
+    static void LookForModal(std::function<void(D&)> act, bool& stop)
+    {
+        if (stop)
+            return;
+        if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget()))
+            act(*d);
+        QTimer::singleShot(20, [act = std::move(act), &stop]() mutable { LookForModal<D>(std::move(act), stop); });
     }
 
     QString m_oldCurrent;
