@@ -211,6 +211,15 @@ void CVideoEngine::EndPlay(Device& film, MediaDeviceId id, std::uint32_t code, s
     film.mode = mode;
 }
 
+void CVideoEngine::HoldWhereItStands(Device& film, MediaDeviceId id, std::uint32_t mode)
+{
+    if (film.mode == MCI_MODE_PLAY) {
+        Advance(film);
+        ShowFrame(film, film.position);
+    }
+    EndPlay(film, id, MCI_NOTIFY_ABORTED, mode);
+}
+
 std::uint32_t CVideoEngine::SeekToStart(MediaDeviceId id)
 {
     std::uint32_t error = 0;
@@ -268,11 +277,8 @@ std::uint32_t CVideoEngine::Pause(MediaDeviceId id)
     Device* film = FindFilm(id, error);
     if (!film)
         return error;
-    if (film->mode == MCI_MODE_PLAY) {
-        Advance(*film);
-        ShowFrame(*film, film->position);
-        EndPlay(*film, id, MCI_NOTIFY_ABORTED, MCI_MODE_PAUSE);
-    }
+    if (film->mode == MCI_MODE_PLAY)
+        HoldWhereItStands(*film, id, MCI_MODE_PAUSE);
     return 0;
 }
 
@@ -301,11 +307,7 @@ std::uint32_t CVideoEngine::Stop(MediaDeviceId id)
     Device* film = FindFilm(id, error);
     if (!film)
         return error;
-    if (film->mode == MCI_MODE_PLAY) {
-        Advance(*film);
-        ShowFrame(*film, film->position);
-    }
-    EndPlay(*film, id, MCI_NOTIFY_ABORTED, MCI_MODE_STOP);
+    HoldWhereItStands(*film, id, MCI_MODE_STOP);
     return 0;
 }
 

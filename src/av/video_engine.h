@@ -82,6 +82,9 @@ private:
     bool Advance(Device& film);
     bool ShowFrame(Device& film, int frame);
     void EndPlay(Device& film, MediaDeviceId id, std::uint32_t code, std::uint32_t mode);
+    // Ends a play, as aborted, at the frame it has reached, which stays in the window, and puts
+    // the film in mode.
+    void HoldWhereItStands(Device& film, MediaDeviceId id, std::uint32_t mode);
     std::uint32_t ToUnits(const Device& film, int frames) const;
 
     CMediaEngine* m_sound;

@@ -155,7 +155,7 @@ TEST_F(VideoEngineTest, FilmPlaysItsFramesInTimeAndReportsTheEnd)
     EXPECT_EQ(listener.heard[2].code, MCI_NOTIFY_SUPERSEDED);
 }
 
-TEST_F(VideoEngineTest, PauseHoldsTheFrameAndStepsMoveAndReportAtOnce)
+TEST_F(VideoEngineTest, PauseAndStopHoldTheFrameAndStepsMoveAndReportAtOnce)
 {
     CParent parent;
     const MediaDeviceId id = Open(&parent);
@@ -197,6 +197,17 @@ TEST_F(VideoEngineTest, PauseHoldsTheFrameAndStepsMoveAndReportAtOnce)
     m_engine.GetLength(id, length);
     EXPECT_EQ(length, 2000u);
     EXPECT_EQ(Position(id), 2000u);
+
+    // Stopped during a play, the film holds the frame it had reached, as a pause does.
+    m_engine.SeekToStart(id);
+    m_engine.Play(id, &listener, false);
+    m_now += 510;
+    ASSERT_EQ(m_engine.Stop(id), 0u);
+    EXPECT_EQ(Mode(id), MCI_MODE_STOP);
+    EXPECT_EQ(Position(id), 500u);
+    EXPECT_EQ(parent.window.frames.back(), 2);
+    m_engine.Pump();
+    EXPECT_EQ(listener.heard.back().code, MCI_NOTIFY_ABORTED);
 }
 
 TEST_F(VideoEngineTest, OpeningRefusesWhatItCannotPlayAndAliasesInUse)
