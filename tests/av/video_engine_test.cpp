@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -160,16 +161,31 @@ TEST_F(VideoEngineTest, PauseAndStopHoldTheFrameAndStepsMoveAndReportAtOnce)
     CParent parent;
     const MediaDeviceId id = Open(&parent);
     CListener listener;
-    m_engine.Play(id, &listener, false);
-    m_now += 760;
-    ASSERT_EQ(m_engine.Pause(id), 0u);
-    EXPECT_EQ(Mode(id), MCI_MODE_PAUSE);
-    EXPECT_EQ(Position(id), 3u);
-    EXPECT_EQ(parent.window.frames.back(), 3);
-    At(m_now + 5000);  // time passes, the film stays
-    EXPECT_EQ(Position(id), 3u);
-    ASSERT_EQ(listener.heard.size(), 1u);
-    EXPECT_EQ(listener.heard[0].code, MCI_NOTIFY_ABORTED);
+    // Either ends a play where it has got to, with that frame showing; the pause is last, so
+    // the steps below start from it.
+    const struct {
+        const char* what;
+        std::function<std::uint32_t()> end;
+        std::uint32_t mode;
+    } cases[] = {
+        {"stop", [&] { return m_engine.Stop(id); }, MCI_MODE_STOP},
+        {"pause", [&] { return m_engine.Pause(id); }, MCI_MODE_PAUSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        listener.heard.clear();
+        m_engine.SeekToStart(id);
+        m_engine.Play(id, &listener, false);
+        m_now += 760;
+        ASSERT_EQ(c.end(), 0u);
+        EXPECT_EQ(Mode(id), c.mode);
+        EXPECT_EQ(Position(id), 3u);
+        EXPECT_EQ(parent.window.frames.back(), 3);
+        At(m_now + 5000);  // time passes, the film stays
+        EXPECT_EQ(Position(id), 3u);
+        ASSERT_EQ(listener.heard.size(), 1u);
+        EXPECT_EQ(listener.heard[0].code, MCI_NOTIFY_ABORTED);
+    }
 
     ASSERT_EQ(m_engine.Step(id, 2, true, &parent), 0u);
     EXPECT_EQ(Position(id), 1u);
@@ -197,17 +213,6 @@ TEST_F(VideoEngineTest, PauseAndStopHoldTheFrameAndStepsMoveAndReportAtOnce)
     m_engine.GetLength(id, length);
     EXPECT_EQ(length, 2000u);
     EXPECT_EQ(Position(id), 2000u);
-
-    // Stopped during a play, the film holds the frame it had reached, as a pause does.
-    m_engine.SeekToStart(id);
-    m_engine.Play(id, &listener, false);
-    m_now += 510;
-    ASSERT_EQ(m_engine.Stop(id), 0u);
-    EXPECT_EQ(Mode(id), MCI_MODE_STOP);
-    EXPECT_EQ(Position(id), 500u);
-    EXPECT_EQ(parent.window.frames.back(), 2);
-    m_engine.Pump();
-    EXPECT_EQ(listener.heard.back().code, MCI_NOTIFY_ABORTED);
 }
 
 TEST_F(VideoEngineTest, OpeningRefusesWhatItCannotPlayAndAliasesInUse)
