@@ -154,6 +154,7 @@ TEST_F(VideoEngineTest, FilmPlaysItsFramesInTimeAndReportsTheEnd)
     At(3200);
     ASSERT_EQ(listener.heard.size(), 3u);
     EXPECT_EQ(listener.heard[2].code, MCI_NOTIFY_SUPERSEDED);
+    m_engine.Close(id);  // the film's window goes before the parent it reports to
 }
 
 TEST_F(VideoEngineTest, PauseAndStopHoldTheFrameAndStepsMoveAndReportAtOnce)
@@ -213,6 +214,7 @@ TEST_F(VideoEngineTest, PauseAndStopHoldTheFrameAndStepsMoveAndReportAtOnce)
     m_engine.GetLength(id, length);
     EXPECT_EQ(length, 2000u);
     EXPECT_EQ(Position(id), 2000u);
+    m_engine.Close(id);
 }
 
 TEST_F(VideoEngineTest, OpeningRefusesWhatItCannotPlayAndAliasesInUse)
