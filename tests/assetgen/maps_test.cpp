@@ -222,7 +222,8 @@ double Clearance(const QPolygonF& a, const QPolygonF& b)
 }
 
 // Every name is lettered, inside the picture, with paper between it and every other name and
-// the legend (names nearer than five points read as one), on both maps at both sizes; and the
+// the legend (names nearer than five points read as one), off the zones' numbers, on both maps
+// at both sizes; and the
 // boxes are the lettering's: outside the legend, the frame and the places' signs no lettered
 // pixel lies outside a name's box.
 TEST_F(Maps, NamesOverlapNeitherOneAnotherNorTheLegend)
@@ -250,6 +251,12 @@ TEST_F(Maps, NamesOverlapNeitherOneAnotherNorTheLegend)
             for (std::size_t i = 0; i < map.labels.size(); ++i) {
                 const assetgen::MapLabel& a = map.labels[i];
                 EXPECT_TRUE(picture.contains(a.outline.boundingRect())) << a.text.toStdString();
+                // The game letters each zone's number over the map, centred on its label point.
+                for (const auto& zone : land.zones) {
+                    const QRectF number((zone.label.x - 4) * k, (zone.label.y - 5) * k, 8 * k, 10 * k);
+                    EXPECT_FALSE(a.outline.intersects(QPolygonF(number)))
+                        << a.text.toStdString() << " / zone " << zone.number;
+                }
                 EXPECT_GE(Clearance(a.outline, legend), 5.0 * k) << a.text.toStdString();
                 for (std::size_t j = i + 1; j < map.labels.size(); ++j) {
                     const assetgen::MapLabel& b = map.labels[j];

@@ -610,7 +610,8 @@ private:
 // Names: each is given a place before any is drawn. A name keeps the spot the land
 // description gives it when that spot is free, else takes the nearest free one around it;
 // free means clear of every name already placed (with paper between them), of the
-// signs of the places and of the map's frame. Towns are placed first and never move.
+// signs of the places, of the zones' numbers the game letters over the map and of the map's
+// frame. Towns are placed first.
 
 // A name's box turned with the name: four corners in board points.
 using Quad = std::array<QPointF, 4>;
@@ -697,7 +698,11 @@ std::vector<Spot> SpotsAround(QPointF at, double reach = 40)
 
 class NamePlacer {
 public:
-    void AddObstacle(const QRectF& r) { m_taken.push_back({r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}); }
+    // A sign or figure that names keep clear of; they may come nearer to it than to a name.
+    void AddObstacle(const QRectF& r)
+    {
+        m_taken.push_back({{r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}, kSignGap});
+    }
 
     // The first free spot of the name (its first spot when none is free) and its box there.
     Spot Place(const Name& name)
@@ -708,12 +713,12 @@ public:
         for (const Spot& spot : name.spots) {
             const Quad q = NameQuad(box, spot);
             if (Fits(q)) {
-                m_taken.push_back(q);
+                m_taken.push_back({q, kNameGap});
                 return spot;
             }
         }
         const Spot first = name.spots.empty() ? Spot{} : name.spots.front();
-        m_taken.push_back(NameQuad(box, first));
+        m_taken.push_back({NameQuad(box, first), kNameGap});
         return first;
     }
 
@@ -723,13 +728,18 @@ private:
         for (const QPointF& p : q)
             if (p.x() < 3 || p.y() < 3 || p.x() > kBoardW - 3 || p.y() > kBoardH - 3)
                 return false;
-        for (const Quad& t : m_taken)
-            if (QuadsOverlap(q, t, kNameGap))
+        for (const Taken& t : m_taken)
+            if (QuadsOverlap(q, t.box, t.gap))
                 return false;
         return true;
     }
 
-    std::vector<Quad> m_taken;
+    static constexpr double kSignGap = 2.0;
+    struct Taken {
+        Quad box;
+        double gap;
+    };
+    std::vector<Taken> m_taken;
 };
 
 // The places' signs, drawn at their points.
@@ -755,6 +765,14 @@ void DrawPlaceSign(QPainter& p, const Style& s, const land::Place& place)
 }
 
 QRectF PlaceSignBox(const land::Place& place) { return QRectF(place.at.x - 4, place.at.y - 4, 8, 8); }
+
+// The box the game's zone number takes over the map while Combat Zones are shown: figures of
+// a ten-point face centred on the zone's label point.
+QRectF ZoneNumberBox(const land::ZoneArea& zone)
+{
+    const double w = zone.number >= 10 ? 14 : 8;
+    return QRectF(zone.label.x - w / 2, zone.label.y - 6, w, 12);
+}
 
 // A water's name beside its course, along a straight stretch: the longest stretches away from
 // the map's edges first (those near an edge only after them), then either bank and places
@@ -802,7 +820,7 @@ std::vector<Name> MapNames(const land::Land& land, const Style& s)
     for (const land::Area& t : land.towns)
         if (t.label)
             names.push_back({QString::fromStdString(t.name).toUpper(), {Serif(11, true), s.ink, 1.2},
-                             {Spot{QPointF(t.label->x, t.label->y), 0}}});
+                             SpotsAround(QPointF(t.label->x, t.label->y), 24)});
     for (const land::Height& h : land.heights)
         if (h.label)
             names.push_back({QString::fromStdString(h.name), {Serif(9, false, true), s.heightInk, 0},
@@ -837,6 +855,8 @@ std::vector<MapLabel> LetterNames(Lettering& l, const land::Land& land)
         DrawPlaceSign(l.Painter(), l.GetStyle(), place);
         placer.AddObstacle(PlaceSignBox(place));
     }
+    for (const land::ZoneArea& zone : land.zones)
+        placer.AddObstacle(ZoneNumberBox(zone));
     for (const Name& name : MapNames(land, l.GetStyle())) {
         const Spot spot = placer.Place(name);
         labels.push_back({name.text, l.Text(name.text, spot.centre.x(), spot.centre.y(), name.style.font,
