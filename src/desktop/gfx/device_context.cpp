@@ -273,12 +273,21 @@ bool CDeviceContext::Begin()
     return true;
 }
 
+void CDeviceContext::SetPainterClip(const QRegion& region)
+{
+    // A painter whose clipping was switched off keeps a new region of more than one rectangle
+    // switched off too (a single rectangle switches it on again): it would fill the whole of
+    // what it is given. So clipping goes on first.
+    m_painter->setClipping(true);
+    m_painter->setClipRegion(region);
+}
+
 void CDeviceContext::ApplyClip()
 {
     if (!m_clipDirty)
         return;
     if (m_state.clip)
-        m_painter->setClipRegion(*m_state.clip);
+        SetPainterClip(*m_state.clip);
     else
         m_painter->setClipping(false);
     m_clipDirty = false;
@@ -847,7 +856,7 @@ bool CDeviceContext::FillRgn(const CRgn& region, const CBrush& brush)
         area = area.intersected(*m_state.clip);
     if (area.isEmpty() || brush.GetKind() == CBrush::Kind::Null)
         return true;
-    m_painter->setClipRegion(area);
+    SetPainterClip(area);
     m_clipDirty = true;
     m_painter->setCompositionMode(QPainter::CompositionMode_Source);
     ApplyBrush(*m_painter, brush);
@@ -864,7 +873,7 @@ bool CDeviceContext::PaintRgn(const CRgn& region)
         area = area.intersected(*m_state.clip);
     if (area.isEmpty() || m_state.brush.GetKind() == CBrush::Kind::Null)
         return true;
-    m_painter->setClipRegion(area);
+    SetPainterClip(area);
     m_clipDirty = true;
     m_painter->setCompositionMode(ModeForMix(m_state.rop2));
     ApplyBrush(*m_painter, m_state.brush);
@@ -981,7 +990,7 @@ int CDeviceContext::DrawText(const std::string& text, Rect& rect, unsigned flags
             y = box.top() + box.height() - lineHeight;
     }
     if (!(flags & DT_NOCLIP)) {
-        m_painter->setClipRegion(m_state.clip ? m_state.clip->intersected(box) : QRegion(box));
+        SetPainterClip(m_state.clip ? m_state.clip->intersected(box) : QRegion(box));
         m_clipDirty = true;
     }
     m_painter->setFont(font);

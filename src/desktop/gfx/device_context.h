@@ -222,6 +222,7 @@ private:
 
     bool Begin();
     void ApplyClip();
+    void SetPainterClip(const QRegion& region);
     void ApplyPen(QPainter& p) const;
     void ApplyBrush(QPainter& p, const CBrush& brush) const;
     int DevicePenWidth() const;

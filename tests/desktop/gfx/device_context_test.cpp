@@ -556,3 +556,55 @@ TEST(DirectionTriangle, TipOnThePointSizeInPixelsAtEveryZoom)
 }
 
 }  // namespace
+
+// A context that lives for many frames (the view's buffer for ordinary repaints): the smoke's
+// elliptic clip, given up, and chosen again a frame later, still holds the fill to the ellipses.
+TEST(DeviceContextRegions, AClipChosenAgainAfterBeingGivenUpStillClips)
+{
+    TestApp();
+    const Rect clouds[] = {{528, 100, 592, 164}, {489, 123, 559, 193}, {395, 315, 445, 365},
+                           {512, 96, 560, 144},  {413, 313, 467, 367}};
+    CRgn all;
+    for (const Rect& c : clouds) {
+        CRgn shape, both;
+        shape.CreateEllipticRgn(c.left, c.top, c.right, c.bottom);
+        both.CombineRgn(all, shape, RGN_OR);
+        all = both;
+    }
+    Rect box;
+    all.GetRgnBox(box);
+    QImage image = Canvas(1920, 963);
+    CDeviceContext dc(&image);
+    ApplyBoardMapping(dc, 3, 0, 60, 1920, 963);
+    for (int frame = 0; frame < 2; ++frame) {
+        image.fill(Qt::white);
+        const int saved = dc.SaveDC();
+        dc.SelectClipRgn(&all);
+        dc.SelectObject(CBrush(kBlack));
+        for (int top = box.top; top < box.bottom; top += 10)
+            dc.PatBlt(box.left, top, box.Width(), std::min(10, box.bottom - top), PATCOPY);
+        dc.RestoreDC(saved);
+        // Whatever comes after the clouds draws on the whole buffer.
+        dc.SelectObject(CBrush(kRed));
+        dc.PatBlt(0, 60, 1, 1, PATCOPY);
+        EXPECT_EQ(At(image, 0, 0), kRed);
+
+        SCOPED_TRACE(frame);
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != qRgb(0, 0, 0))
+                    continue;
+                const double bx = (x + 0.5) / 3, by = 60 + (y + 0.5) / 3;
+                bool in = false;
+                for (const Rect& c : clouds) {
+                    const double a = c.Width() / 2.0, b = c.Height() / 2.0;
+                    const double dx = (bx - c.left - a) / a, dy = (by - c.top - b) / b;
+                    in = in || dx * dx + dy * dy <= 1.05;
+                }
+                outside += !in;
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(At(image, 400 * 3, (100 - 60) * 3), kWhite);  // the box's corner, outside every cloud
+    }
+}
