@@ -64,7 +64,7 @@ CMediaEngine::~CMediaEngine()
     m_renderer.reset();
 }
 
-void CMediaEngine::SetWake(std::function<void()> wake) { m_wake = std::move(wake); }
+void CMediaEngine::SetWake(std::function<void()> wake) { m_completions.SetWake(std::move(wake)); }
 
 std::uint32_t CMediaEngine::Open(const std::string& type, const std::string& path, MediaDeviceId& id)
 {
@@ -117,11 +117,8 @@ void CMediaEngine::EndPlay(Device& device, MediaDeviceId id, std::uint32_t code)
         return;
     RemoveVoice(device.voice);
     device.voice = 0;
-    if (device.target)
-        m_completions.push_back({device.target, code, id});
+    m_completions.Queue(device.target, code, id);
     device.target = nullptr;
-    if (m_wake)
-        m_wake();
 }
 
 std::uint32_t CMediaEngine::SeekToStart(MediaDeviceId id)
@@ -189,10 +186,7 @@ std::uint32_t CMediaEngine::Close(MediaDeviceId id)
 
 void CMediaEngine::Forget(IMediaNotifyTarget* target)
 {
-    std::erase_if(m_completions, [target](const Completion& c) { return c.target == target; });
-    for (Completion& c : m_delivering)
-        if (c.target == target)
-            c.target = nullptr;
+    m_completions.Forget(target);
     for (auto& [id, device] : m_devices)
         if (device.target == target)
             device.target = nullptr;
@@ -205,8 +199,7 @@ void CMediaEngine::Pump()
         if (device.voice != 0 && VoiceFinished(device.voice, &failed)) {
             RemoveVoice(device.voice);
             device.voice = 0;
-            if (device.target)
-                m_completions.push_back({device.target, failed ? MCI_NOTIFY_FAILURE : MCI_NOTIFY_SUCCESSFUL, id});
+            m_completions.Queue(device.target, failed ? MCI_NOTIFY_FAILURE : MCI_NOTIFY_SUCCESSFUL, id);
             device.target = nullptr;
         }
     }
@@ -217,18 +210,7 @@ void CMediaEngine::Pump()
                                               (m_sdlDevice == 0 && m_clock() - v.second.startMs >= v.second.DurationMs()));
         });
     }
-    // A target may play again (and so queue more) while being told, or forget itself.
-    if (m_pumping)
-        return;
-    m_pumping = true;
-    m_delivering.swap(m_completions);
-    for (std::size_t i = 0; i < m_delivering.size(); ++i) {
-        const Completion c = m_delivering[i];
-        if (c.target)
-            c.target->OnMediaNotify(c.code, c.id);
-    }
-    m_delivering.clear();
-    m_pumping = false;
+    m_completions.Deliver();
 }
 
 std::uint32_t CMediaEngine::StartVoice(Voice voice, std::size_t from)
@@ -320,8 +302,8 @@ void CMediaEngine::Mix(std::int16_t* out, int frames)
     }
     for (std::size_t i = 0; i < acc.size(); ++i)
         out[i] = static_cast<std::int16_t>(std::clamp(acc[i], -32768, 32767));
-    if (ended && m_wake)
-        m_wake();
+    if (ended)
+        m_completions.Wake();
 }
 
 void CMediaEngine::AudioCallback(void* self, std::uint8_t* stream, int bytes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "av/completion_queue.h"
 #include "av/midi_stream.h"
 #include "av/pcm.h"
 #include "core/media/media_device.h"
@@ -78,13 +79,6 @@ private:
         IMediaNotifyTarget* target = nullptr;
         std::uint32_t voice = 0;  // 0 when not playing
     };
-    struct Completion
-    {
-        IMediaNotifyTarget* target;
-        std::uint32_t code;
-        MediaDeviceId id;
-    };
-
     void EndPlay(Device& device, MediaDeviceId id, std::uint32_t code);
     std::uint32_t StartVoice(Voice voice, std::size_t from);
     void RemoveVoice(std::uint32_t voice);
@@ -96,10 +90,7 @@ private:
     std::uint32_t m_sdlDevice = 0;
     std::map<MediaDeviceId, Device> m_devices;
     MediaDeviceId m_lastId = 0;
-    std::vector<Completion> m_completions;
-    std::vector<Completion> m_delivering;
-    bool m_pumping = false;
-    std::function<void()> m_wake;
+    CCompletionQueue m_completions;
 
     std::unique_ptr<CMidiRenderer> m_renderer;  // started by the first song played aloud
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 namespace av {
 namespace {
@@ -40,7 +41,7 @@ CVideoEngine::~CVideoEngine()
             m_sound->StopClip(device.clip);
 }
 
-void CVideoEngine::SetWake(std::function<void()> wake) { m_wake = std::move(wake); }
+void CVideoEngine::SetWake(std::function<void()> wake) { m_completions.SetWake(std::move(wake)); }
 
 std::uint32_t CVideoEngine::OpenDevice(const std::string& type, const std::string& alias, MediaDeviceId& id)
 {
@@ -195,15 +196,6 @@ bool CVideoEngine::Advance(Device& film)
     return film.position < film.frames;
 }
 
-void CVideoEngine::Queue(IMediaNotifyTarget* target, std::uint32_t code, MediaDeviceId id)
-{
-    if (!target)
-        return;
-    m_completions.push_back({target, code, id});
-    if (m_wake)
-        m_wake();
-}
-
 void CVideoEngine::EndPlay(Device& film, MediaDeviceId id, std::uint32_t code, std::uint32_t mode)
 {
     if (film.mode == MCI_MODE_PLAY) {
@@ -213,10 +205,19 @@ void CVideoEngine::EndPlay(Device& film, MediaDeviceId id, std::uint32_t code, s
         if (film.fullScreen && film.window)
             film.window->SetFullScreen(false);
         film.fullScreen = false;
-        Queue(film.target, code, id);
+        m_completions.Queue(film.target, code, id);
         film.target = nullptr;
     }
     film.mode = mode;
+}
+
+void CVideoEngine::HoldWhereItStands(Device& film, MediaDeviceId id, std::uint32_t mode)
+{
+    if (film.mode == MCI_MODE_PLAY) {
+        Advance(film);
+        ShowFrame(film, film.position);
+    }
+    EndPlay(film, id, MCI_NOTIFY_ABORTED, mode);
 }
 
 std::uint32_t CVideoEngine::SeekToStart(MediaDeviceId id)
@@ -244,7 +245,7 @@ std::uint32_t CVideoEngine::Play(MediaDeviceId id, IMediaNotifyTarget* target, b
         film->window->Show(true);
     if (film->position >= film->frames) {
         // Nothing left to play: done at once.
-        Queue(target, MCI_NOTIFY_SUCCESSFUL, id);
+        m_completions.Queue(target, MCI_NOTIFY_SUCCESSFUL, id);
         return 0;
     }
     if (!ShowFrame(*film, film->position))
@@ -276,11 +277,8 @@ std::uint32_t CVideoEngine::Pause(MediaDeviceId id)
     Device* film = FindFilm(id, error);
     if (!film)
         return error;
-    if (film->mode == MCI_MODE_PLAY) {
-        Advance(*film);
-        ShowFrame(*film, film->position);
-        EndPlay(*film, id, MCI_NOTIFY_ABORTED, MCI_MODE_PAUSE);
-    }
+    if (film->mode == MCI_MODE_PLAY)
+        HoldWhereItStands(*film, id, MCI_MODE_PAUSE);
     return 0;
 }
 
@@ -299,7 +297,7 @@ std::uint32_t CVideoEngine::Step(MediaDeviceId id, std::uint32_t frames, bool re
     film->position = static_cast<int>(to);
     if (!ShowFrame(*film, film->position))
         return MCIERR_INVALID_FILE;
-    Queue(target, MCI_NOTIFY_SUCCESSFUL, id);
+    m_completions.Queue(target, MCI_NOTIFY_SUCCESSFUL, id);
     return 0;
 }
 
@@ -309,11 +307,7 @@ std::uint32_t CVideoEngine::Stop(MediaDeviceId id)
     Device* film = FindFilm(id, error);
     if (!film)
         return error;
-    if (film->mode == MCI_MODE_PLAY) {
-        Advance(*film);
-        ShowFrame(*film, film->position);
-    }
-    EndPlay(*film, id, MCI_NOTIFY_ABORTED, MCI_MODE_STOP);
+    HoldWhereItStands(*film, id, MCI_MODE_STOP);
     return 0;
 }
 
@@ -338,10 +332,7 @@ std::uint32_t CVideoEngine::Close(MediaDeviceId id)
 
 void CVideoEngine::Forget(IMediaNotifyTarget* target)
 {
-    std::erase_if(m_completions, [target](const Completion& c) { return c.target == target; });
-    for (Completion& c : m_delivering)
-        if (c.target == target)
-            c.target = nullptr;
+    m_completions.Forget(target);
     for (auto& [id, device] : m_devices)
         if (device.target == target)
             device.target = nullptr;
@@ -358,18 +349,7 @@ void CVideoEngine::Pump()
         else if (!going)
             EndPlay(film, id, MCI_NOTIFY_SUCCESSFUL, MCI_MODE_STOP);
     }
-    // A target may play again (and so queue more) while being told, or forget itself.
-    if (m_pumping)
-        return;
-    m_pumping = true;
-    m_delivering.swap(m_completions);
-    for (std::size_t i = 0; i < m_delivering.size(); ++i) {
-        const Completion c = m_delivering[i];
-        if (c.target)
-            c.target->OnMediaNotify(c.code, c.id);
-    }
-    m_delivering.clear();
-    m_pumping = false;
+    m_completions.Deliver();
 }
 
 }  // namespace av

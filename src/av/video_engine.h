@@ -1,5 +1,6 @@
 #pragma once
 
+#include "av/completion_queue.h"
 #include "av/film.h"
 #include "av/pcm.h"
 #include "core/media/video_device.h"
@@ -8,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace av {
 
@@ -77,29 +77,21 @@ private:
         IMediaNotifyTarget* target = nullptr;
         bool fullScreen = false;
     };
-    struct Completion
-    {
-        IMediaNotifyTarget* target;
-        std::uint32_t code;
-        MediaDeviceId id;
-    };
-
     Device* FindFilm(MediaDeviceId id, std::uint32_t& error);
     // Where a playing film has got to; false when it has reached its end.
     bool Advance(Device& film);
     bool ShowFrame(Device& film, int frame);
     void EndPlay(Device& film, MediaDeviceId id, std::uint32_t code, std::uint32_t mode);
-    void Queue(IMediaNotifyTarget* target, std::uint32_t code, MediaDeviceId id);
+    // Ends a play, as aborted, at the frame it has reached, which stays in the window, and puts
+    // the film in mode.
+    void HoldWhereItStands(Device& film, MediaDeviceId id, std::uint32_t mode);
     std::uint32_t ToUnits(const Device& film, int frames) const;
 
     CMediaEngine* m_sound;
     Clock m_clock;
     std::map<MediaDeviceId, Device> m_devices;
     MediaDeviceId m_lastId = 0;
-    std::vector<Completion> m_completions;
-    std::vector<Completion> m_delivering;
-    bool m_pumping = false;
-    std::function<void()> m_wake;
+    CCompletionQueue m_completions;
 };
 
 }  // namespace av

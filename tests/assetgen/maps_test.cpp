@@ -11,10 +11,14 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPolygonF>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -195,6 +199,93 @@ TEST_F(Maps, LetteringLeavesTheGroundVisible)
     for (std::size_t i = 0; i < terrain.lettering.size(); ++i)
         covered += terrain.lettering[i] != 0;
     EXPECT_LT(covered, 640 * 424 / 8);
+}
+
+// The distance between two polygons' outlines, 0 where they overlap.
+double Clearance(const QPolygonF& a, const QPolygonF& b)
+{
+    if (a.intersects(b))
+        return 0;
+    auto toSegment = [](QPointF p, QPointF s, QPointF e) {
+        const QPointF v = e - s;
+        const double len2 = QPointF::dotProduct(v, v);
+        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - s, v) / len2, 0.0, 1.0) : 0.0;
+        const QPointF d = p - (s + t * v);
+        return std::hypot(d.x(), d.y());
+    };
+    double best = 1e18;
+    for (const auto& [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}})
+        for (const QPointF& p : *from)
+            for (qsizetype i = 0; i < to->size(); ++i)
+                best = std::min(best, toSegment(p, (*to)[i], (*to)[(i + 1) % to->size()]));
+    return best;
+}
+
+// Every name is lettered, inside the picture, with paper between it and every other name and
+// the legend (names nearer than five points read as one), off the zones' numbers, on both maps
+// at both sizes; and the
+// boxes are the lettering's: outside the legend, the frame and the places' signs no lettered
+// pixel lies outside a name's box.
+TEST_F(Maps, NamesOverlapNeitherOneAnotherNorTheLegend)
+{
+    App();
+    const land::Land& land = BattlefieldLand();
+    std::size_t expected = land.waters.size() + land.places.size();
+    for (const auto& h : land.heights)
+        expected += h.label.has_value();
+    for (const auto& w : land.woods)
+        expected += w.label.has_value();
+    for (const auto& t : land.towns)
+        expected += t.label.has_value();
+
+    const assetgen::Ground large = assetgen::SurveyGround(land, assetgen::kLargeMapScale);
+    for (const assetgen::Ground* g : {&G(), &large})
+        for (auto draw : {&assetgen::DrawTerrainMap, &assetgen::DrawSepiaMap}) {
+            const assetgen::MapPicture map = draw(land, *g);
+            SCOPED_TRACE(testing::Message() << (draw == &assetgen::DrawTerrainMap ? "terrain" : "sepia") << " at "
+                                            << map.image.width() << " x " << map.image.height());
+            ASSERT_EQ(map.labels.size(), expected);
+            const int k = g->scale;
+            const QRectF picture(map.image.rect());
+            const QPolygonF legend(QRectF(map.legend));
+            for (std::size_t i = 0; i < map.labels.size(); ++i) {
+                const assetgen::MapLabel& a = map.labels[i];
+                EXPECT_TRUE(picture.contains(a.outline.boundingRect())) << a.text.toStdString();
+                // The game letters each zone's number over the map, centred on its label point.
+                for (const auto& zone : land.zones) {
+                    const QRectF number((zone.label.x - 4) * k, (zone.label.y - 5) * k, 8 * k, 10 * k);
+                    EXPECT_FALSE(a.outline.intersects(QPolygonF(number)))
+                        << a.text.toStdString() << " / zone " << zone.number;
+                }
+                EXPECT_GE(Clearance(a.outline, legend), 5.0 * k) << a.text.toStdString();
+                for (std::size_t j = i + 1; j < map.labels.size(); ++j) {
+                    const assetgen::MapLabel& b = map.labels[j];
+                    EXPECT_GE(Clearance(a.outline, b.outline), 5.0 * k)
+                        << a.text.toStdString() << " / " << b.text.toStdString();
+                }
+            }
+
+            auto explained = [&](int x, int y) {
+                if (map.legend.contains(x, y))
+                    return true;
+                if (x < 4 * k || y < 4 * k || x >= map.image.width() - 4 * k || y >= map.image.height() - 4 * k)
+                    return true;
+                for (const auto& place : land.places)
+                    if (std::abs(x - place.at.x * k) <= 4 * k && std::abs(y - place.at.y * k) <= 4 * k)
+                        return true;
+                const QRectF pixel(x, y, 1, 1);
+                for (const assetgen::MapLabel& l : map.labels)
+                    if (l.outline.boundingRect().intersects(pixel) && l.outline.intersects(QPolygonF(pixel)))
+                        return true;
+                return false;
+            };
+            int stray = 0;
+            for (int y = 0; y < map.image.height(); ++y)
+                for (int x = 0; x < map.image.width(); ++x)
+                    if (map.lettering[g->Index(x, y)] && !explained(x, y))
+                        ++stray;
+            EXPECT_EQ(stray, 0);
+        }
 }
 
 }  // namespace

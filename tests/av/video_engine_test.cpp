@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -153,23 +154,39 @@ TEST_F(VideoEngineTest, FilmPlaysItsFramesInTimeAndReportsTheEnd)
     At(3200);
     ASSERT_EQ(listener.heard.size(), 3u);
     EXPECT_EQ(listener.heard[2].code, MCI_NOTIFY_SUPERSEDED);
+    m_engine.Close(id);  // the film's window goes before the parent it reports to
 }
 
-TEST_F(VideoEngineTest, PauseHoldsTheFrameAndStepsMoveAndReportAtOnce)
+TEST_F(VideoEngineTest, PauseAndStopHoldTheFrameAndStepsMoveAndReportAtOnce)
 {
     CParent parent;
     const MediaDeviceId id = Open(&parent);
     CListener listener;
-    m_engine.Play(id, &listener, false);
-    m_now += 760;
-    ASSERT_EQ(m_engine.Pause(id), 0u);
-    EXPECT_EQ(Mode(id), MCI_MODE_PAUSE);
-    EXPECT_EQ(Position(id), 3u);
-    EXPECT_EQ(parent.window.frames.back(), 3);
-    At(m_now + 5000);  // time passes, the film stays
-    EXPECT_EQ(Position(id), 3u);
-    ASSERT_EQ(listener.heard.size(), 1u);
-    EXPECT_EQ(listener.heard[0].code, MCI_NOTIFY_ABORTED);
+    // Either ends a play where it has got to, with that frame showing; the pause is last, so
+    // the steps below start from it.
+    const struct {
+        const char* what;
+        std::function<std::uint32_t()> end;
+        std::uint32_t mode;
+    } cases[] = {
+        {"stop", [&] { return m_engine.Stop(id); }, MCI_MODE_STOP},
+        {"pause", [&] { return m_engine.Pause(id); }, MCI_MODE_PAUSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        listener.heard.clear();
+        m_engine.SeekToStart(id);
+        m_engine.Play(id, &listener, false);
+        m_now += 760;
+        ASSERT_EQ(c.end(), 0u);
+        EXPECT_EQ(Mode(id), c.mode);
+        EXPECT_EQ(Position(id), 3u);
+        EXPECT_EQ(parent.window.frames.back(), 3);
+        At(m_now + 5000);  // time passes, the film stays
+        EXPECT_EQ(Position(id), 3u);
+        ASSERT_EQ(listener.heard.size(), 1u);
+        EXPECT_EQ(listener.heard[0].code, MCI_NOTIFY_ABORTED);
+    }
 
     ASSERT_EQ(m_engine.Step(id, 2, true, &parent), 0u);
     EXPECT_EQ(Position(id), 1u);
@@ -197,6 +214,7 @@ TEST_F(VideoEngineTest, PauseHoldsTheFrameAndStepsMoveAndReportAtOnce)
     m_engine.GetLength(id, length);
     EXPECT_EQ(length, 2000u);
     EXPECT_EQ(Position(id), 2000u);
+    m_engine.Close(id);
 }
 
 TEST_F(VideoEngineTest, OpeningRefusesWhatItCannotPlayAndAliasesInUse)

@@ -1,15 +1,18 @@
 // The after-action report as a player reaches it after the first scenario's historical
 // battle at Turbo, up to the evening of July 3: from the History menu, and from the
-// button on the night scene.
+// button on the night scene; and from the victory scene of a battle that is decided.
 
 #include "core/game/battle_report.h"
 #include "desktop/app/command_ids.h"
 #include "desktop/app_fixture.h"
 #include "desktop/info/after_action_dlg.h"
+#include "core/game/app_options.h"
 #include "desktop/present/night_dlg.h"
+#include "desktop/present/victory_dlg.h"
 #include "x11/x_session.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -148,6 +151,76 @@ TEST_F(XAfterAction, AfterThreeDaysAtTurboTheReportShowsEveryDayOnEveryTab)
     EXPECT_TRUE(looked);
     // The game was suspended behind the report and stays as it was (stopped) afterwards.
     EXPECT_FALSE(doc->GetClock().IsRunning());
+}
+
+// July 3 in free play with the computer commanding both armies is decided before noon. The
+// victory scene, on the screen, shows the report's button whole and uncovered at the foot of
+// the scene; a click of the X server's pointer on it opens the report over the scene, and the
+// scene is there again when the report closes.
+TEST_F(XAfterAction, TheVictorySceneOfADecidedBattleOpensTheReportFromItsButton)
+{
+    ASSERT_TRUE(ActivateAndWait(frame));
+    g_app.PlayType = PLAY_FREE;
+    g_app.Side = SIDE_BOTH;
+    ASSERT_TRUE(app->OpenDocumentFile(std::string(BRV_BIN_DIR) + "/july3.brv"));
+    doc->SetComputerCommandsBoth(true);
+    doc->OnSpeed(1);
+    doc->OnStart();
+
+    bool stop = false, clicked = false, reportSeen = false, continued = false;
+    WhileModal<CVictoryDlg>(
+        [&](CVictoryDlg& victory) {
+            if (reportSeen) {
+                // Back from the report: the scene is still there, and the battle goes on.
+                EXPECT_TRUE(victory.isVisible());
+                continued = true;
+                static_cast<QDialog&>(victory).done(1);
+                return;
+            }
+            if (clicked)
+                return;
+            auto* button = victory.findChild<QPushButton*>(QStringLiteral("afterActionReport"));
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(WaitUntil([&] { return button->isVisible() && victory.isVisible(); }));
+            QTest::qWait(300);
+            // Whole on the scene, nothing over it, the scene whole on the screen.
+            EXPECT_TRUE(victory.rect().contains(button->geometry())) << button->geometry().x() << ","
+                                                                      << button->geometry().y();
+            EXPECT_EQ(victory.childAt(button->geometry().center()), button);
+            EXPECT_FALSE(button->text().isEmpty());
+            const QRect screen = victory.screen()->geometry();
+            EXPECT_TRUE(screen.contains(victory.frameGeometry()));
+            SaveShot("victory_after_action_button");
+            const QPoint at = button->mapToGlobal(button->rect().center());
+            clicked = true;
+            ASSERT_TRUE(ClickAt(at.x(), at.y()));
+        },
+        stop);
+    WhileModal<CAfterActionDlg>(
+        [&](CAfterActionDlg& report) {
+            if (reportSeen)
+                return;
+            EXPECT_NE(dynamic_cast<CVictoryDlg*>(report.parentWidget()), nullptr);
+            ASSERT_TRUE(WaitUntil([&] { return report.isVisible(); }));
+            QTest::qWait(300);
+            SaveShot("victory_after_action_report");
+            reportSeen = true;
+            report.accept();
+        },
+        stop);
+
+    const std::int32_t evening = CBattleTime::FromFields(2000, 7, 3, 19, 30)->GetTime();
+    CTimeMgr& clock = doc->GetClock();
+    while (!continued && clock.GetTime() < evening) {
+        if (clock.IsRunning())
+            clock.OnTimer(clock.GetTimerId());
+        QApplication::processEvents();
+    }
+    stop = true;
+    doc->OnStop();
+    EXPECT_TRUE(clicked) << "the battle was not decided by the evening";
+    EXPECT_TRUE(reportSeen);
+    EXPECT_TRUE(continued);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "assetgen/maps.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -534,6 +536,12 @@ QFont Serif(int pixels, bool bold = false, bool italic = false)
     return font;
 }
 
+// The paper halo round the letters, in board points.
+constexpr double kHaloWidth = 2.2;
+// Paper two names keep between their halos, in board points: names closer than this read as
+// one name of two lines. The legend keeps it from the names too.
+constexpr double kNameGap = 6.0;
+
 class Lettering {
 public:
     // Everything is laid out in board points; the layer has `scale` pixels to the point.
@@ -552,8 +560,9 @@ public:
     const Style& GetStyle() const { return m_style; }
 
     // Text with its centre at (x, y), turned by `angle` degrees, on a thin halo of paper.
-    void Text(const QString& text, double x, double y, const QFont& font, QRgb colour, double angle = 0,
-              double spacing = 0)
+    // Returns the box of the lettering and its halo in pixels of the layer, turned with it.
+    QPolygonF Text(const QString& text, double x, double y, const QFont& font, QRgb colour, double angle = 0,
+                   double spacing = 0)
     {
         QFont f = font;
         if (spacing)
@@ -565,31 +574,30 @@ public:
         m_painter.translate(x, y);
         m_painter.rotate(angle);
         m_painter.translate(-box.center());
-        m_painter.setPen(QPen(QColor(m_style.halo), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const double halo = kHaloWidth / 2;
+        const QPolygonF outline = m_painter.worldTransform().map(QPolygonF(box.adjusted(-halo, -halo, halo, halo)));
+        m_painter.setPen(QPen(QColor(m_style.halo), kHaloWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         m_painter.setBrush(Qt::NoBrush);
         m_painter.drawPath(path);
         m_painter.setPen(Qt::NoPen);
         m_painter.setBrush(QColor(colour));
         m_painter.drawPath(path);
         m_painter.restore();
+        return outline;
     }
 
     QImage& Layer() { return m_layer; }
     void End() { m_painter.end(); }
 
-    // How many pixels of the box (in board points) already carry lettering.
-    int Covers(const QRect& box) const
+    // Whether any pixel of the board point carries lettering.
+    bool CoversPoint(int x, int y) const
     {
-        int n = 0;
-        const QRect r = QRect(box.topLeft() * m_scale, box.size() * m_scale).intersected(m_layer.rect());
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                n += qAlpha(m_layer.pixel(x, y)) != 0;
-        return n;
+        for (int dy = 0; dy < m_scale; ++dy)
+            for (int dx = 0; dx < m_scale; ++dx)
+                if (qAlpha(m_layer.pixel(x * m_scale + dx, y * m_scale + dy)) != 0)
+                    return true;
+        return false;
     }
-
-    // Whether the board point carries lettering.
-    bool CoversPoint(int x, int y) const { return qAlpha(m_layer.pixel(x * m_scale, y * m_scale)) != 0; }
 
 private:
     const Style& m_style;
@@ -598,98 +606,263 @@ private:
     QPainter m_painter;
 };
 
-void LetterHeights(Lettering& l, const land::Land& land)
-{
-    for (const land::Height& h : land.heights)
-        if (h.label)
-            l.Text(QString::fromStdString(h.name), h.label->x, h.label->y, Serif(9, false, true), l.GetStyle().heightInk);
-}
+// ---------------------------------------------------------------------------------------
+// Names: each is given a place before any is drawn. A name keeps the spot the land
+// description gives it when that spot is free, else takes the nearest free one around it;
+// free means clear of every name already placed (with paper between them), of the
+// signs of the places, of the zones' numbers the game letters over the map and of the map's
+// frame. Towns are placed first.
 
-void LetterWoods(Lettering& l, const land::Land& land)
-{
-    for (const land::Area& w : land.woods)
-        if (w.label)
-            l.Text(QString::fromStdString(w.name), w.label->x, w.label->y, Serif(8, false, true), l.GetStyle().woodsInk);
-}
+// A name's box turned with the name: four corners in board points.
+using Quad = std::array<QPointF, 4>;
 
-void LetterTown(Lettering& l, const land::Land& land)
+// Whether two convex quadrilaterals, each grown by `gap` / 2, overlap (separating axes).
+bool QuadsOverlap(const Quad& a, const Quad& b, double gap)
 {
-    for (const land::Area& t : land.towns)
-        if (t.label)
-            l.Text(QString::fromStdString(t.name).toUpper(), t.label->x, t.label->y, Serif(11, true), l.GetStyle().ink, 0,
-                   1.2);
-}
-
-void LetterPlaces(Lettering& l, const land::Land& land)
-{
-    QPainter& p = l.Painter();
-    const Style& s = l.GetStyle();
-    for (const land::Place& place : land.places) {
-        const QString name = QString::fromStdString(place.name);
-        const double x = place.at.x, y = place.at.y;
-        // A sign for the kind of place, then its name beside it.
-        p.setPen(QPen(QColor(s.ink), 1));
-        p.setBrush(QColor(s.ink));
-        if (name.contains("Church")) {
-            p.drawLine(QPointF(x, y - 3), QPointF(x, y + 3));
-            p.drawLine(QPointF(x - 2, y - 1), QPointF(x + 2, y - 1));
-        } else if (name.contains("Orchard")) {
-            p.setBrush(Qt::NoBrush);
-            for (int i = 0; i < 4; ++i)
-                p.drawEllipse(QPointF(x - 2 + (i % 2) * 4, y - 2 + (i / 2) * 4), 1.2, 1.2);
-        } else if (name.contains("Quarry")) {
-            p.drawLine(QPointF(x - 2, y - 2), QPointF(x + 2, y + 2));
-            p.drawLine(QPointF(x - 2, y + 2), QPointF(x + 2, y - 2));
-        } else {
-            p.drawRect(QRectF(x - 1.5, y - 1.5, 3, 3));
-        }
-        // Beside the sign where it covers no other name: east, west, north or south of it.
-        QFontMetricsF fm(Serif(8));
-        const double w = fm.horizontalAdvance(name), h = fm.height();
-        const QPointF spots[] = {{x + 5 + w / 2, y}, {x - 5 - w / 2, y}, {x, y - 4 - h / 2}, {x, y + 4 + h / 2}};
-        QPointF chosen = spots[0];
-        for (const QPointF& spot : spots) {
-            const QRect box = QRectF(spot.x() - w / 2 - 1, spot.y() - h / 2, w + 2, h).toAlignedRect();
-            if (box.left() < 2 || box.right() > kBoardW - 3 || box.top() < 2 || box.bottom() > kBoardH - 3)
+    for (const Quad* q : {&a, &b})
+        for (int i = 0; i < 4; ++i) {
+            const QPointF e = (*q)[(i + 1) % 4] - (*q)[i];
+            const double len = std::hypot(e.x(), e.y());
+            if (len == 0)
                 continue;
-            if (l.Covers(box) == 0) {
-                chosen = spot;
-                break;
+            const QPointF n(-e.y() / len, e.x() / len);
+            double aLo = 1e18, aHi = -1e18, bLo = 1e18, bHi = -1e18;
+            for (const QPointF& p : a) {
+                const double d = QPointF::dotProduct(p, n);
+                aLo = std::min(aLo, d);
+                aHi = std::max(aHi, d);
+            }
+            for (const QPointF& p : b) {
+                const double d = QPointF::dotProduct(p, n);
+                bLo = std::min(bLo, d);
+                bHi = std::max(bHi, d);
+            }
+            if (aHi + gap <= bLo || bHi + gap <= aLo)
+                return false;
+        }
+    return true;
+}
+
+struct NameStyle {
+    QFont font;
+    QRgb colour = 0;
+    double spacing = 0;
+};
+
+struct Spot {
+    QPointF centre;
+    double angle = 0;
+};
+
+struct Name {
+    QString text;
+    NameStyle style;
+    std::vector<Spot> spots;  // in order of preference
+};
+
+// The text's outline as Lettering::Text draws it: centred on the origin, unturned.
+QPainterPath NamePath(const QString& text, const NameStyle& style)
+{
+    QFont f = style.font;
+    if (style.spacing)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, style.spacing);
+    QPainterPath path;
+    path.addText(0, 0, f, text);
+    return path.translated(-path.boundingRect().center());
+}
+
+Quad NameQuad(const QRectF& box, const Spot& spot)
+{
+    QTransform t;
+    t.translate(spot.centre.x(), spot.centre.y());
+    t.rotate(spot.angle);
+    return {t.map(box.topLeft()), t.map(box.topRight()), t.map(box.bottomRight()), t.map(box.bottomLeft())};
+}
+
+// The spots round `at` in order of distance, up to `reach` points away.
+std::vector<Spot> SpotsAround(QPointF at, double reach = 40)
+{
+    std::vector<QPointF> offsets;
+    for (int dy = -static_cast<int>(reach); dy <= reach; dy += 2)
+        for (int dx = -static_cast<int>(reach); dx <= reach; dx += 2)
+            if (std::hypot(dx, dy) <= reach)
+                offsets.emplace_back(dx, dy);
+    std::stable_sort(offsets.begin(), offsets.end(), [](const QPointF& a, const QPointF& b) {
+        return QPointF::dotProduct(a, a) < QPointF::dotProduct(b, b);
+    });
+    std::vector<Spot> spots;
+    for (const QPointF& o : offsets)
+        spots.push_back({at + o, 0});
+    return spots;
+}
+
+class NamePlacer {
+public:
+    // A sign or figure that names keep clear of; they may come nearer to it than to a name.
+    void AddObstacle(const QRectF& r)
+    {
+        m_taken.push_back({{r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}, kSignGap});
+    }
+
+    // The first free spot of the name (its first spot when none is free) and its box there.
+    Spot Place(const Name& name)
+    {
+        const QRectF box = NamePath(name.text, name.style)
+                               .boundingRect()
+                               .adjusted(-kHaloWidth / 2, -kHaloWidth / 2, kHaloWidth / 2, kHaloWidth / 2);
+        for (const Spot& spot : name.spots) {
+            const Quad q = NameQuad(box, spot);
+            if (Fits(q)) {
+                m_taken.push_back({q, kNameGap});
+                return spot;
             }
         }
-        l.Text(name, chosen.x(), chosen.y(), Serif(8), s.ink);
+        const Spot first = name.spots.empty() ? Spot{} : name.spots.front();
+        m_taken.push_back({NameQuad(box, first), kNameGap});
+        return first;
+    }
+
+private:
+    bool Fits(const Quad& q) const
+    {
+        for (const QPointF& p : q)
+            if (p.x() < 3 || p.y() < 3 || p.x() > kBoardW - 3 || p.y() > kBoardH - 3)
+                return false;
+        for (const Taken& t : m_taken)
+            if (QuadsOverlap(q, t.box, t.gap))
+                return false;
+        return true;
+    }
+
+    static constexpr double kSignGap = 2.0;
+    struct Taken {
+        Quad box;
+        double gap;
+    };
+    std::vector<Taken> m_taken;
+};
+
+// The places' signs, drawn at their points.
+void DrawPlaceSign(QPainter& p, const Style& s, const land::Place& place)
+{
+    const QString name = QString::fromStdString(place.name);
+    const double x = place.at.x, y = place.at.y;
+    p.setPen(QPen(QColor(s.ink), 1));
+    p.setBrush(QColor(s.ink));
+    if (name.contains("Church")) {
+        p.drawLine(QPointF(x, y - 3), QPointF(x, y + 3));
+        p.drawLine(QPointF(x - 2, y - 1), QPointF(x + 2, y - 1));
+    } else if (name.contains("Orchard")) {
+        p.setBrush(Qt::NoBrush);
+        for (int i = 0; i < 4; ++i)
+            p.drawEllipse(QPointF(x - 2 + (i % 2) * 4, y - 2 + (i / 2) * 4), 1.2, 1.2);
+    } else if (name.contains("Quarry")) {
+        p.drawLine(QPointF(x - 2, y - 2), QPointF(x + 2, y + 2));
+        p.drawLine(QPointF(x - 2, y + 2), QPointF(x + 2, y - 2));
+    } else {
+        p.drawRect(QRectF(x - 1.5, y - 1.5, 3, 3));
     }
 }
 
-// A water's name along the longest straight stretch of its course, beside the water.
-void LetterWaters(Lettering& l, const land::Land& land)
+QRectF PlaceSignBox(const land::Place& place) { return QRectF(place.at.x - 4, place.at.y - 4, 8, 8); }
+
+// The box the game's zone number takes over the map while Combat Zones are shown: figures of
+// a ten-point face centred on the zone's label point.
+QRectF ZoneNumberBox(const land::ZoneArea& zone)
 {
-    for (const land::Water& w : land.waters) {
-        std::size_t best = 1;
-        double bestLength = 0;
-        for (std::size_t i = 1; i < w.points.size(); ++i) {
-            const double len = std::hypot(w.points[i].x - w.points[i - 1].x, w.points[i].y - w.points[i - 1].y);
-            const double mx = (w.points[i].x + w.points[i - 1].x) / 2.0, my = (w.points[i].y + w.points[i - 1].y) / 2.0;
-            // Away from the edges of the map.
-            if (mx < 40 || my < 30 || mx > kBoardW - 40 || my > kBoardH - 30)
-                continue;
-            if (len > bestLength) {
-                bestLength = len;
-                best = i;
-            }
-        }
-        const Point a = w.points[best - 1], b = w.points[best];
+    const double w = zone.number >= 10 ? 14 : 8;
+    return QRectF(zone.label.x - w / 2, zone.label.y - 6, w, 12);
+}
+
+// A water's name beside its course, along a straight stretch: the longest stretches away from
+// the map's edges first (those near an edge only after them), then either bank and places
+// along each.
+std::vector<Spot> WaterSpots(const land::Water& w)
+{
+    struct Stretch {
+        std::size_t i;
+        double length;
+        bool nearEdge;
+    };
+    std::vector<Stretch> stretches;
+    for (std::size_t i = 1; i < w.points.size(); ++i) {
+        const double len = std::hypot(w.points[i].x - w.points[i - 1].x, w.points[i].y - w.points[i - 1].y);
+        const double mx = (w.points[i].x + w.points[i - 1].x) / 2.0, my = (w.points[i].y + w.points[i - 1].y) / 2.0;
+        if (len > 0)
+            stretches.push_back({i, len, mx < 40 || my < 30 || mx > kBoardW - 40 || my > kBoardH - 30});
+    }
+    std::stable_sort(stretches.begin(), stretches.end(),
+                     [](const Stretch& a, const Stretch& b) {
+                         return a.nearEdge != b.nearEdge ? b.nearEdge : a.length > b.length;
+                     });
+    std::vector<Spot> spots;
+    for (const Stretch& s : stretches) {
+        const Point a = w.points[s.i - 1], b = w.points[s.i];
         double angle = std::atan2(b.y - a.y, b.x - a.x) * 180 / M_PI;
         if (angle > 90)
             angle -= 180;
         if (angle < -90)
             angle += 180;
-        const double len = std::hypot(b.x - a.x, b.y - a.y);
-        const double nx = -(b.y - a.y) / len, ny = (b.x - a.x) / len;
+        const double nx = -(b.y - a.y) / s.length, ny = (b.x - a.x) / s.length;
         const double off = w.width / 2.0 + 5;
-        l.Text(QString::fromStdString(w.name), (a.x + b.x) / 2.0 + nx * off, (a.y + b.y) / 2.0 + ny * off,
-               Serif(8, false, true), l.GetStyle().waterInk, angle, 0.6);
+        for (double side : {1.0, -1.0})
+            for (double t : {0.5, 0.4, 0.6, 0.3, 0.7})
+                spots.push_back({QPointF(a.x + (b.x - a.x) * t + side * nx * off, a.y + (b.y - a.y) * t + side * ny * off),
+                                 angle});
     }
+    return spots;
+}
+
+// Every name of the land with the spots it may take, in the order they are placed.
+std::vector<Name> MapNames(const land::Land& land, const Style& s)
+{
+    std::vector<Name> names;
+    for (const land::Area& t : land.towns)
+        if (t.label)
+            names.push_back({QString::fromStdString(t.name).toUpper(), {Serif(11, true), s.ink, 1.2},
+                             SpotsAround(QPointF(t.label->x, t.label->y), 24)});
+    for (const land::Height& h : land.heights)
+        if (h.label)
+            names.push_back({QString::fromStdString(h.name), {Serif(9, false, true), s.heightInk, 0},
+                             SpotsAround(QPointF(h.label->x, h.label->y))});
+    for (const land::Area& w : land.woods)
+        if (w.label)
+            names.push_back({QString::fromStdString(w.name), {Serif(8, false, true), s.woodsInk, 0},
+                             SpotsAround(QPointF(w.label->x, w.label->y))});
+    for (const land::Water& w : land.waters)
+        names.push_back({QString::fromStdString(w.name), {Serif(8, false, true), s.waterInk, 0.6}, WaterSpots(w)});
+    for (const land::Place& place : land.places) {
+        // Beside the sign: east, west, north or south of it, else further off.
+        const QString text = QString::fromStdString(place.name);
+        QFontMetricsF fm(Serif(8));
+        const double w = fm.horizontalAdvance(text), h = fm.height();
+        const double x = place.at.x, y = place.at.y;
+        Name name{text, {Serif(8), s.ink, 0},
+                  {{QPointF(x + 5 + w / 2, y)}, {QPointF(x - 5 - w / 2, y)}, {QPointF(x, y - 4 - h / 2)},
+                   {QPointF(x, y + 4 + h / 2)}}};
+        for (const Spot& further : SpotsAround(QPointF(x + 5 + w / 2, y), 30))
+            name.spots.push_back(further);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::vector<MapLabel> LetterNames(Lettering& l, const land::Land& land)
+{
+    std::vector<MapLabel> labels;
+    NamePlacer placer;
+    for (const land::Place& place : land.places) {
+        DrawPlaceSign(l.Painter(), l.GetStyle(), place);
+        placer.AddObstacle(PlaceSignBox(place));
+    }
+    for (const land::ZoneArea& zone : land.zones)
+        placer.AddObstacle(ZoneNumberBox(zone));
+    for (const Name& name : MapNames(land, l.GetStyle())) {
+        const Spot spot = placer.Place(name);
+        labels.push_back({name.text, l.Text(name.text, spot.centre.x(), spot.centre.y(), name.style.font,
+                                            name.style.colour, spot.angle, name.style.spacing)});
+    }
+    return labels;
 }
 
 // Where the legend goes: the corner-most place where it hides no wood, water, road, town,
@@ -697,29 +870,37 @@ void LetterWaters(Lettering& l, const land::Land& land)
 QRect FreePlace(const Ground& g, const Lettering& letters, QSize size)
 {
     constexpr int W = kBoardW, H = kBoardH;
-    std::vector<int> sum((W + 1) * (H + 1), 0);
+    // Summed counts of the points with ground features and of those with lettering.
+    std::vector<int> ground((W + 1) * (H + 1), 0), lettered((W + 1) * (H + 1), 0);
+    auto add = [&](std::vector<int>& sum, int x, int y, bool busy) {
+        sum[(y + 1) * (W + 1) + x + 1] = busy + sum[y * (W + 1) + x + 1] + sum[(y + 1) * (W + 1) + x] - sum[y * (W + 1) + x];
+    };
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const std::size_t i = g.Index(x * g.scale, y * g.scale);
-            const bool busy = g.woods[i] || g.town[i] || g.water[i] || g.road[i] || g.level[i] ||
-                              letters.CoversPoint(x, y);
-            sum[(y + 1) * (W + 1) + x + 1] = busy + sum[y * (W + 1) + x + 1] + sum[(y + 1) * (W + 1) + x] - sum[y * (W + 1) + x];
+            add(ground, x, y, g.woods[i] || g.town[i] || g.water[i] || g.road[i] || g.level[i]);
+            add(lettered, x, y, letters.CoversPoint(x, y));
         }
-    auto count = [&](int x, int y) {
-        const int x1 = x + size.width(), y1 = y + size.height();
+    auto count = [&](const std::vector<int>& sum, QRect r) {
+        r = r.intersected(QRect(0, 0, W, H));
+        const int x = r.left(), y = r.top(), x1 = r.right() + 1, y1 = r.bottom() + 1;
         return sum[y1 * (W + 1) + x1] - sum[y * (W + 1) + x1] - sum[y1 * (W + 1) + x] + sum[y * (W + 1) + x];
     };
     QRect best;
     double bestScore = 1e18;
     const int margin = 6;
+    // Names keep their paper from the legend as from one another; the frame is no name.
+    const int gap = static_cast<int>(std::ceil(kNameGap));
+    const QRect inside(4, 4, W - 8, H - 8);
     for (int y = margin; y + size.height() <= H - margin; y += 2)
         for (int x = margin; x + size.width() <= W - margin; x += 2) {
-            const int busy = count(x, y);
+            const QRect at(QPoint(x, y), size);
+            const int busy = count(ground, at) + count(lettered, at.adjusted(-gap, -gap, gap, gap).intersected(inside));
             const double corner = std::min(x, W - x - size.width()) + std::min(y, H - y - size.height());
             const double score = busy * 1000.0 + corner;
             if (score < bestScore) {
                 bestScore = score;
-                best = QRect(QPoint(x, y), size);
+                best = at;
             }
         }
     return best;
@@ -777,7 +958,8 @@ void DrawLegendSwatch(QPainter& p, const Style& s, int kind, QRectF r)
     p.restore();
 }
 
-void LetterLegend(Lettering& l, const land::Land& land, const Ground& g)
+// Returns where the legend went, in board points.
+QRect LetterLegend(Lettering& l, const land::Land& land, const Ground& g)
 {
     const Style& s = l.GetStyle();
     const QSize size(150, 84);
@@ -836,6 +1018,7 @@ void LetterLegend(Lettering& l, const land::Land& land, const Ground& g)
     p.drawPath(arrow);
     p.setFont(Serif(8, true));
     p.drawText(QPointF(nx - 3, ny - 9), "N");
+    return at;
 }
 
 void LetterFrame(Lettering& l)
@@ -866,15 +1049,12 @@ MapPicture Compose(const land::Land& land, const Ground& g, const Style& s)
 
     Lettering letters(s, k);
     LetterFrame(letters);
-    LetterTown(letters, land);
-    LetterHeights(letters, land);
-    LetterWoods(letters, land);
-    LetterPlaces(letters, land);
-    LetterWaters(letters, land);
-    LetterLegend(letters, land, g);
+    MapPicture picture;
+    picture.labels = LetterNames(letters, land);
+    const QRect legend = LetterLegend(letters, land, g);
+    picture.legend = QRect(legend.topLeft() * k, legend.size() * k);
     letters.End();
 
-    MapPicture picture;
     picture.lettering.assign(static_cast<std::size_t>(W) * H, 0);
     {
         QPainter p(&image);

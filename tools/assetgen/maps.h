@@ -10,6 +10,9 @@
 #include "core/board/land.h"
 
 #include <QImage>
+#include <QPolygonF>
+#include <QRect>
+#include <QString>
 
 #include <cstdint>
 #include <vector>
@@ -41,8 +44,18 @@ inline constexpr int kLargeMapScale = 3;
 
 Ground SurveyGround(const land::Land& land, int scale = 1);
 
+// A name on the map: the box of its letters and their halo, turned with the name, in pixels.
+struct MapLabel {
+    QString text;
+    QPolygonF outline;
+};
+
 struct MapPicture {
     QImage image;
+    // Every name of the land, where it was lettered (names never overlap one another).
+    std::vector<MapLabel> labels;
+    // The legend's box in pixels.
+    QRect legend;
     // Pixels covered by names, the legend and the frame, where the ground is not what shows.
     std::vector<std::uint8_t> lettering;
 };

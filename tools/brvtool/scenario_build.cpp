@@ -104,8 +104,8 @@ std::unique_ptr<CBrigade> BuildBrigade(const BrigadeEntry& b, const BrigadePlace
     brigade->SetMorale(static_cast<std::uint8_t>(p.morale));
     brigade->SetEntrenchment(static_cast<std::uint8_t>(p.entrenchment));
     brigade->SetAmmunition(CUnit::kFullAmmunition);
-    brigade->SetEngagementOrder(static_cast<std::uint8_t>(b.engagement));
-    brigade->SetDisengagementOrder(static_cast<std::uint8_t>(b.disengagement));
+    brigade->SetEngagementOrder(static_cast<std::uint8_t>(p.engagement));
+    brigade->SetDisengagementOrder(static_cast<std::uint8_t>(p.disengagement));
     brigade->SetAim(static_cast<std::uint16_t>(p.aim), static_cast<std::uint8_t>(b.inclination));
     brigade->SetStrength(static_cast<std::uint16_t>(p.men));
     brigade->SetCasualtyCounters(static_cast<std::uint16_t>(p.dead), static_cast<std::uint16_t>(p.wounded),

@@ -10,7 +10,7 @@ ScenarioData ParseScenario(std::string_view text, const std::string& file, const
                            const land::Land& land, const land::LandRaster& raster)
 {
     DataTable table(text, file, {"brigade", "state", "at", "aim", "arrives", "entry"},
-                    {"men", "dead", "wounded", "missing", "morale", "entrench"});
+                    {"men", "dead", "wounded", "missing", "morale", "entrench", "engage", "disengage"});
     ScenarioData scenario;
     scenario.file = file;
     bool timeSeen = false;
@@ -92,6 +92,14 @@ ScenarioData ParseScenario(std::string_view text, const std::string& file, const
             table.Fail(row, "artillery never entrenches");
         if (p.state == BrigadeState::Pending && p.entrenchment != 0)
             table.Fail(row, "a brigade that has not arrived cannot be entrenched");
+        const auto engagement = table.OptionalInt(row, "engage", 0, kEngagementOrderCount - 1);
+        p.engagement = static_cast<int>(engagement.value_or(entry.engagement));
+        p.disengagement =
+            static_cast<int>(table.OptionalInt(row, "disengage", 0, kDisengagementOrderCount - 1).value_or(entry.disengagement));
+        // A battery that seeks the enemy fires at its aim whoever stands there: only the
+        // script opens the guns' fire.
+        if (entry.arm == ARM_ARTILLERY && engagement && *engagement != 0)
+            table.Fail(row, "guns start the morning at engagement 0; the script opens their fire");
 
         auto men = table.OptionalInt(row, "men", 0, 65535);
         auto dead = table.OptionalInt(row, "dead", 0, 65535);

@@ -31,6 +31,8 @@ struct BrigadePlacement
     int missing = 0;
     int morale = 0;
     int entrenchment = 0;
+    int engagement = 0;       // the morning's standing orders: the brigade's own unless the table gives one
+    int disengagement = 0;
     int line = 0;
 };
 

@@ -19,6 +19,15 @@ public:
     // units, the twelve hours of daylight a unit a minute and the night a unit per
     // twelve minutes, and 3780 units span the 1064 pixels of the drawn scale.
     static int MarkerX(int minutes);
+    // The scale units of those minutes (0 at July 1, 08:00; 780 a day).
+    static int ScaleUnits(int minutes);
+
+    // The bar lays the scale out over its whole width: wider than the picture, the hours
+    // spread out (marks, numbers and day names keep their own pixels); narrower, the picture
+    // is shrunk. Where the marker's left edge stands, and the scale as painted, for a bar
+    // `width` pixels wide.
+    static int MarkerXAt(int minutes, int width);
+    QImage ScaleAt(int width) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -28,6 +37,7 @@ protected:
 
 private:
     QImage m_scale;
+    mutable QImage m_fitted;  // the scale at the bar's width, made when the width changes
     QImage m_marker;
     int m_minutes = 0;
 };

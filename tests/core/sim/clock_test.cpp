@@ -277,15 +277,9 @@ TEST_F(Clock, SettingAnEveningTimeGoesThroughTheNight)
 }  // namespace
 
 #include "core/game/test_game_builder.h"
-
-#include <filesystem>
+#include "temp_dir.h"
 
 namespace {
-
-std::string TempGame(const char* name)
-{
-    return (std::filesystem::temp_directory_path() / name).string();
-}
 
 std::int32_t July(int day, int hour, int minute = 0, int second = 0)
 {
@@ -348,7 +342,8 @@ TEST(ClockSpeedSetting, AStoredSpeedOutsideTheMenuReadsAsNormal)
 TEST(ClockLoading, AGameSavedDuringTheNightGoesOnFastForwarding)
 {
     RecordingHost host;
-    const std::string path = TempGame("brv_clock_night.brv");
+    const TempDir dir;
+    const std::string path = dir / "night.brv";
     {
         CBrellhavenDoc doc;
         BuildTestGame(doc);
@@ -375,13 +370,13 @@ TEST(ClockLoading, AGameSavedDuringTheNightGoesOnFastForwarding)
     EXPECT_EQ(doc.GetClock().GetTime(), July(2, 8));
     EXPECT_FALSE(doc.GetClock().IsNight());
     EXPECT_EQ(doc.GetClock().GetSpeed(), SPEED_FAST);  // the player's speed, not the file's
-    std::filesystem::remove(path);
 }
 
 TEST(ClockLoading, ALoadedEveningBringsTheNight)
 {
     RecordingHost host;
-    const std::string path = TempGame("brv_clock_evening.brv");
+    const TempDir dir;
+    const std::string path = dir / "evening.brv";
     {
         CBrellhavenDoc doc;
         BuildTestGame(doc);
@@ -393,7 +388,6 @@ TEST(ClockLoading, ALoadedEveningBringsTheNight)
     EXPECT_EQ(host.nights, (std::vector<int>{2}));
     EXPECT_EQ(doc.GetClock().GetTime(), July(3, 6));
     EXPECT_TRUE(doc.GetClock().IsNight());
-    std::filesystem::remove(path);
 }
 
 // A daytime game loaded while the game left behind was fast-forwarding through its
@@ -402,7 +396,8 @@ TEST(ClockLoading, ALoadedEveningBringsTheNight)
 TEST(ClockLoading, ADaytimeGameLoadedDuringTheNightIsNotResupplied)
 {
     RecordingHost host;
-    const std::string path = TempGame("brv_clock_day.brv");
+    const TempDir dir;
+    const std::string path = dir / "day.brv";
     {
         CBrellhavenDoc doc;
         BuildTestGame(doc);
@@ -423,7 +418,6 @@ TEST(ClockLoading, ADaytimeGameLoadedDuringTheNightIsNotResupplied)
     EXPECT_EQ(doc.GetClock().GetSpeed(), SPEED_FAST);
     EXPECT_EQ(doc.GetBrigades().GetAt(0)->GetFatigue(), 40);
     EXPECT_EQ(doc.GetBrigades().GetAt(0)->GetAmmunition(), 300);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -333,6 +333,53 @@ TEST(TimeBar, MarkerStandsByTheDaysAndNightsOfTheScale)
     }
 }
 
+// A bar wider than the picture (a maximised frame) carries the scale across its whole width
+// with every hour's tick where the marker points at that hour; a narrower one shows the whole
+// scale shrunk, the last evening's marker inside it.
+TEST(TimeBar, ScaleFillsTheBarAndTheMarkerPointsAtItsHours)
+{
+    TestApp();
+    const int kTickRow = 7;  // in the scale picture; the bar paints it one row down
+    for (int width : {1904, 1280, 1068}) {
+        SCOPED_TRACE(width);
+        CTimeBar bar;
+        bar.resize(width, bar.sizeHint().height());
+        const QImage scale = bar.ScaleAt(width).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(scale.width(), width);
+        const QRgb tick = bar.ScaleAt(1068).pixel(6, kTickRow);
+        const QRgb band = bar.ScaleAt(1068).pixel(1, kTickRow);
+        ASSERT_NE(tick, band);
+
+        // The marker's tip (three pixels in) stands on a tick at each hour of daylight.
+        for (int day = 0; day < 5; ++day)
+            for (int hour = 8; hour <= 20; ++hour) {
+                const int minutes = day * 1440 + (hour - 8) * 60;
+                const int tip = CTimeBar::MarkerXAt(minutes, width) + 3;
+                if (day == 4 && hour > 18)
+                    continue;  // past the end of the drawn scale
+                EXPECT_EQ(scale.pixel(tip, kTickRow), tick) << "July " << day + 1 << ", " << hour << ":00";
+                EXPECT_EQ(scale.pixel(tip + 2, kTickRow), band) << "July " << day + 1 << ", " << hour << ":00";
+            }
+
+        // Painted, the band reaches the bar's right end (nothing of the window shows through).
+        bar.SetMinutes(4 * 1440 + 10 * 60);
+        const QImage shown = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(shown.pixel(x, 1 + kTickRow + 2), scale.pixel(x, kTickRow + 2)) << x;
+        EXPECT_EQ(shown.pixel(width - 1, 1), bar.ScaleAt(1068).pixel(1, 0));
+    }
+
+    CTimeBar narrow;
+    narrow.resize(900, narrow.sizeHint().height());
+    EXPECT_EQ(narrow.ScaleAt(900).width(), 900);
+    const int lastEvening = CTimeBar::MarkerXAt(4 * 1440 + 10 * 60, 900);
+    EXPECT_GT(lastEvening, 800);
+    EXPECT_LE(lastEvening + 8, 900);
+    // On the picture's own width the bar keeps the picture's marker rule.
+    for (int minutes : {0, 720, 1000, 2160, 5000})
+        EXPECT_EQ(CTimeBar::MarkerXAt(minutes, 1068), CTimeBar::MarkerX(minutes)) << minutes;
+}
+
 TEST(MainFrame, CaptionIsTheGameTitle)
 {
     TestApp();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -10,6 +9,7 @@
 #include "desktop/gfx/anim_sprite.h"
 #include "desktop/gfx/bitmap_resources.h"
 #include "desktop/test_app.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -90,9 +90,8 @@ public:
 TEST(MaskedBitmap, LoadsFilesAndResourcesThroughTheGamesReader)
 {
     TestApp();
-    const auto dir = std::filesystem::temp_directory_path() / "brv_masked_bitmap";
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "flags.bmp").string();
+    const TempDir dir;
+    const std::string path = dir / "flags.bmp";
     {
         const auto bytes = EightBitBmp({kRed, kGreen, kBlue});
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -111,10 +110,9 @@ TEST(MaskedBitmap, LoadsFilesAndResourcesThroughTheGamesReader)
     EXPECT_EQ(palette.Get()->entries.size(), 3u);
 
     CMaskedBitmap missing;
-    EXPECT_FALSE(missing.LoadFile((dir / "none.bmp").string()));
+    EXPECT_FALSE(missing.LoadFile(dir / "none.bmp"));
     EXPECT_TRUE(missing.GetSize().isEmpty());
     EXPECT_FALSE(missing.CreateMask(kGreen));
-    std::filesystem::remove_all(dir);
 
     FakeResources resources;
     resources.bitmaps[178] = EightBitBmp({kGreen, kYellow});

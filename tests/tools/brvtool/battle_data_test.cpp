@@ -70,6 +70,10 @@ TEST(BattleData, MistakesFailWithFileAndLine)
     const Mistake cases[] = {
         {"unknown brigade in a scenario", "scenarios/july1.txt", "5       | pending", "140     | pending", 0,
          "unknown brigade 140"},
+        {"guns that open fire at dawn", "scenarios/july2.txt", "| 440  | 0    | 0       | 0       | 82     | 0        |",
+         "| 440  | 0    | 0       | 0       | 82     | 0        | 1", 0, "guns start the morning at engagement 0"},
+        {"engagement order out of range", "scenarios/july2.txt", "| 1600 | 0    | 0       | 0       | 82     | 20       | 0",
+         "| 1600 | 0    | 0       | 0       | 82     | 20       | 5", 0, "the engage 5 is outside 0 to 3"},
         {"cell off the map", "scenarios/july2.txt", "| 11,54 |", "| 11,94 |", 0, "lies off the map"},
         {"losses that do not add up", "scenarios/july2.txt", "| 770  | 94", "| 771  | 94", 0, "add up to"},
         {"entry road that leaves no edge", "scenarios/july1.txt", "| 1 9:45 AM  | Coldbrook Road",
