@@ -3,6 +3,7 @@
 // over the evening fighting of the second day: with the pieces at their own size, with Large
 // Troop Icons, and on a screen of two device pixels to the window pixel (a 960 x 540 window of
 // 1920 x 1080 device pixels: run those with QT_SCALE_FACTOR=2, the others without).
+// Give --benchmark_repetitions=N (5 or more) for medians.
 
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
@@ -127,7 +128,6 @@ BENCHMARK(BM_WholeFrame)
     ->Args({2, 0, 2})
     ->Args({3, 0, 2})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "x11/x_session.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QPushButton>
 #include <QTabWidget>
@@ -163,6 +164,17 @@ TEST_F(XAfterAction, TheVictorySceneOfADecidedBattleOpensTheReportFromItsButton)
     g_app.PlayType = PLAY_FREE;
     g_app.Side = SIDE_BOTH;
     ASSERT_TRUE(app->OpenDocumentFile(std::string(BRV_BIN_DIR) + "/july3.brv"));
+    // The Confederate army has lost three quarters of its men: the first assessment decides the
+    // battle for the Union, whatever the tuning of the battle makes of the morning.
+    CBrigadeList& brigades = doc->GetBrigades();
+    for (std::size_t i = 66; i < brigades.GetSize(); ++i) {
+        if (CBrigade* brigade = brigades.GetAt(i); brigade && brigade->GetStrength() > 3) {
+            CasualtyRecord loss;
+            loss.m_wounded = static_cast<std::uint16_t>(brigade->GetStrength() * 3 / 4);
+            loss.m_total = loss.m_wounded;
+            brigade->ApplyCasualties(loss);
+        }
+    }
     doc->SetComputerCommandsBoth(true);
     doc->OnSpeed(1);
     doc->OnStart();
@@ -211,7 +223,10 @@ TEST_F(XAfterAction, TheVictorySceneOfADecidedBattleOpensTheReportFromItsButton)
 
     const std::int32_t evening = CBattleTime::FromFields(2000, 7, 3, 19, 30)->GetTime();
     CTimeMgr& clock = doc->GetClock();
-    while (!continued && clock.GetTime() < evening) {
+    // A stopped clock (a dialog nobody answers) must not hold the test for ever.
+    QElapsedTimer wall;
+    wall.start();
+    while (!continued && clock.GetTime() < evening && wall.elapsed() < 120000) {
         if (clock.IsRunning())
             clock.OnTimer(clock.GetTimerId());
         QApplication::processEvents();

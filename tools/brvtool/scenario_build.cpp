@@ -102,7 +102,6 @@ std::unique_ptr<CBrigade> BuildBrigade(const BrigadeEntry& b, const BrigadePlace
     brigade->SetDivisionIndex(static_cast<std::uint16_t>(b.division));
     brigade->SetAggressiveness(static_cast<std::uint8_t>(b.aggressiveness));
     brigade->SetMorale(static_cast<std::uint8_t>(p.morale));
-    brigade->SetEntrenchment(static_cast<std::uint8_t>(p.entrenchment));
     brigade->SetAmmunition(CUnit::kFullAmmunition);
     brigade->SetEngagementOrder(static_cast<std::uint8_t>(p.engagement));
     brigade->SetDisengagementOrder(static_cast<std::uint8_t>(p.disengagement));
@@ -123,6 +122,9 @@ std::unique_ptr<CBrigade> BuildBrigade(const BrigadeEntry& b, const BrigadePlace
     // that is gone neither stands nor waits.
     brigade->SetOnBoard(p.state == BrigadeState::Board ? 1 : 0);
     brigade->SetPending(p.state == BrigadeState::Pending ? 1 : 0);
+    // Coming onto the board levels a brigade's works, so the morning's entrenchment is dug
+    // only once it stands there.
+    brigade->SetEntrenchment(static_cast<std::uint8_t>(p.entrenchment));
     return brigade;
 }
 

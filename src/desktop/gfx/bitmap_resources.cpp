@@ -40,3 +40,19 @@ QImage ToQImage(const RgbImage& image)
         std::memcpy(out.scanLine(y), image.Row(y), rowBytes);
     return out;
 }
+
+QImage ToQImage(RgbImage&& image)
+{
+    const int width = image.width, height = image.height;
+    if (image.IsNull() || image.pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return ToQImage(static_cast<const RgbImage&>(image));
+    // The rows are 0xFFRRGGBB words without padding: the image's own layout.
+    auto* pixels = new std::vector<std::uint32_t>(std::move(image.pixels));
+    image = RgbImage();
+    QImage out(
+        reinterpret_cast<uchar*>(pixels->data()), width, height, static_cast<qsizetype>(width) * 4,
+        QImage::Format_RGB32, [](void* data) { delete static_cast<std::vector<std::uint32_t>*>(data); }, pixels);
+    if (out.isNull())
+        delete pixels;
+    return out;
+}

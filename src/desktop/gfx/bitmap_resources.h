@@ -25,3 +25,6 @@ void InstallBitmapResources();
 
 // A decoded picture as an image the painter can draw.
 QImage ToQImage(const RgbImage& image);
+// The same without a copy: the image takes the picture's pixels (a large map is not held twice
+// while it loads).
+QImage ToQImage(RgbImage&& image);

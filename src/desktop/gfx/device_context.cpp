@@ -146,74 +146,145 @@ QStringList WrapParagraph(const QFontMetrics& fm, const QString& paragraph, int 
     return lines;
 }
 
-// An opaque copy enlarged by whole factors, pixel by pixel: the map is stretched this way for
-// every frame, and the general scaler of the painter is several times slower at it.
-void ScaleCopy(QImage& dest, const QRect& target, const QImage& source, const QRect& from, int kx, int ky)
+// One row's pixels x0..x1 of a copy enlarged kx times, whose left edge is at targetLeft; s is
+// the source row from the copy's first pixel.
+void ScaleRow(QRgb* d, const QRgb* s, int x0, int x1, int targetLeft, int kx, bool opaque)
+{
+    s += (x0 - targetLeft) / kx;
+    int x = x0;
+    // A first pixel cut by the left edge, then whole runs, then one cut by the right edge.
+    if (const int offset = (x0 - targetLeft) % kx; offset != 0) {
+        for (int n = std::min(kx - offset, x1 - x); n > 0; --n)
+            d[x++] = *s | 0xFF000000;
+        ++s;
+    }
+    const int whole = (x1 - x) / kx;
+    QRgb* out = d + x;
+    switch (kx) {
+    case 1:
+        // A picture without alpha is opaque already: a plain copy of the row.
+        if (opaque)
+            std::memcpy(out, s, static_cast<std::size_t>(whole) * sizeof(QRgb));
+        else
+            for (int i = 0; i < whole; ++i)
+                out[i] = s[i] | 0xFF000000;
+        break;
+    case 2:
+        for (int i = 0; i < whole; ++i) {
+            const QRgb v = s[i] | 0xFF000000;
+            out[2 * i] = v;
+            out[2 * i + 1] = v;
+        }
+        break;
+    case 3:
+        for (int i = 0; i < whole; ++i) {
+            const QRgb v = s[i] | 0xFF000000;
+            out[3 * i] = v;
+            out[3 * i + 1] = v;
+            out[3 * i + 2] = v;
+        }
+        break;
+    default:
+        for (int i = 0; i < whole; ++i)
+            std::fill(out + kx * i, out + kx * (i + 1), s[i] | 0xFF000000);
+        break;
+    }
+    x += whole * kx;
+    s += whole;
+    for (; x < x1; ++x)
+        d[x] = *s | 0xFF000000;
+}
+
+// An opaque copy enlarged by whole factors, pixel by pixel, of the part of target within a region
+// (all of it without one): the map is stretched this way for every frame, and the general scaler
+// of the painter is several times slower at it. The region's bands are copied row by row, every
+// part of a row in turn, so the rows are read and written in order.
+void ScaleCopy(QImage& dest, const QRect& target, const QImage& source, const QRect& from, int kx, int ky,
+               const QRegion* within)
 {
     const QRect area = target.intersected(dest.rect());
     if (area.isEmpty())
         return;
-    const int x0 = area.left();
-    const int x1 = area.left() + area.width();
-    const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(QRgb);
+    const QRegion parts = within ? within->intersected(area) : QRegion(area);
     const qsizetype stride = dest.bytesPerLine();
     uchar* bits = dest.bits();
-    const uchar* previous = nullptr;
-    int previousSourceRow = -1;
     const bool opaque = source.format() == QImage::Format_RGB32;
-    for (int y = area.top(); y < area.top() + area.height(); ++y) {
-        const int sourceRow = from.top() + (y - target.top()) / ky;
-        QRgb* d = reinterpret_cast<QRgb*>(bits + y * stride);
-        if (sourceRow == previousSourceRow) {
-            std::memcpy(d + x0, previous, rowBytes);
-            continue;
-        }
-        const QRgb* s = reinterpret_cast<const QRgb*>(source.constScanLine(sourceRow)) + from.left() + (x0 - target.left()) / kx;
-        int x = x0;
-        // A first pixel cut by the left edge, then whole runs, then one cut by the right edge.
-        if (const int offset = (x0 - target.left()) % kx; offset != 0) {
-            for (int n = std::min(kx - offset, x1 - x); n > 0; --n)
-                d[x++] = *s | 0xFF000000;
-            ++s;
-        }
-        const int whole = (x1 - x) / kx;
-        QRgb* out = d + x;
-        switch (kx) {
-        case 1:
-            // A picture without alpha is opaque already: a plain copy of the row.
-            if (opaque)
-                std::memcpy(out, s, static_cast<std::size_t>(whole) * sizeof(QRgb));
-            else
-                for (int i = 0; i < whole; ++i)
-                    out[i] = s[i] | 0xFF000000;
-            break;
-        case 2:
-            for (int i = 0; i < whole; ++i) {
-                const QRgb v = s[i] | 0xFF000000;
-                out[2 * i] = v;
-                out[2 * i + 1] = v;
+    for (auto band = parts.begin(); band != parts.end();) {
+        // The rectangles of a band share their rows.
+        auto end = band;
+        while (end != parts.end() && end->top() == band->top())
+            ++end;
+        int previousSourceRow = -1;
+        for (int y = band->top(); y <= band->bottom(); ++y) {
+            const int sourceRow = from.top() + (y - target.top()) / ky;
+            QRgb* d = reinterpret_cast<QRgb*>(bits + y * stride);
+            if (sourceRow == previousSourceRow) {
+                // The row above shows the same source row.
+                const QRgb* above = reinterpret_cast<const QRgb*>(bits + (y - 1) * stride);
+                for (auto r = band; r != end; ++r)
+                    std::memcpy(d + r->left(), above + r->left(), static_cast<std::size_t>(r->width()) * sizeof(QRgb));
+                continue;
             }
-            break;
-        case 3:
-            for (int i = 0; i < whole; ++i) {
-                const QRgb v = s[i] | 0xFF000000;
-                out[3 * i] = v;
-                out[3 * i + 1] = v;
-                out[3 * i + 2] = v;
-            }
-            break;
-        default:
-            for (int i = 0; i < whole; ++i)
-                std::fill(out + kx * i, out + kx * (i + 1), s[i] | 0xFF000000);
-            break;
+            const QRgb* s = reinterpret_cast<const QRgb*>(source.constScanLine(sourceRow)) + from.left();
+            for (auto r = band; r != end; ++r)
+                ScaleRow(d, s, r->left(), r->left() + r->width(), target.left(), kx, opaque);
+            previousSourceRow = sourceRow;
         }
-        x += whole * kx;
-        s += whole;
-        for (; x < x1; ++x)
-            d[x] = *s | 0xFF000000;
-        previous = reinterpret_cast<const uchar*>(d + x0);
-        previousSourceRow = sourceRow;
+        band = end;
     }
+}
+
+int Wrap(int value, int size)
+{
+    const int m = value % size;
+    return m < 0 ? m + size : m;
+}
+
+// A pattern repeated from origin combined with an opaque picture over area (inside it), or over
+// the parts of area within a region, by AND (keeping the picture's alpha) or OR, as the painter's
+// raster operations combine them: the smoke and the casualties are drawn so in every frame, and
+// the painter fetches the pattern anew for every span it fills.
+void CombinePattern(QImage& dest, const QRect& area, const QImage& pattern, Point origin, bool andOp,
+                    const QRegion* within)
+{
+    const int pw = pattern.width(), ph = pattern.height();
+    const int width = area.width();
+    if (pw <= 0 || ph <= 0 || width <= 0)
+        return;
+    // Each of the pattern's rows laid out once across the area's width.
+    thread_local std::vector<QRgb> lines;
+    lines.resize(static_cast<std::size_t>(ph) * static_cast<std::size_t>(width));
+    for (int row = 0; row < ph; ++row) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(pattern.constScanLine(row));
+        QRgb* line = &lines[static_cast<std::size_t>(row) * static_cast<std::size_t>(width)];
+        for (int x = 0, px = Wrap(area.left() - origin.x, pw); x < width; ++x) {
+            line[x] = p[px];
+            if (++px == pw)
+                px = 0;
+        }
+    }
+    uchar* bits = dest.bits();
+    const qsizetype stride = dest.bytesPerLine();
+    auto combine = [&](const QRect& part) {
+        const int n = part.width();
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const QRgb* line = &lines[static_cast<std::size_t>(Wrap(y - origin.y, ph)) * static_cast<std::size_t>(width)] +
+                               (part.left() - area.left());
+            QRgb* d = reinterpret_cast<QRgb*>(bits + y * stride) + part.left();
+            if (andOp)
+                for (int x = 0; x < n; ++x)
+                    d[x] = (d[x] & line[x]) | 0xFF000000;
+            else
+                for (int x = 0; x < n; ++x)
+                    d[x] |= line[x];
+        }
+    };
+    if (!within) {
+        combine(area);
+        return;
+    }
+    for (const QRect& part : within->intersected(area))
+        combine(part);
 }
 
 }  // namespace
@@ -250,7 +321,7 @@ QImage* CDeviceContext::SelectBitmap(QImage* image)
     }
     m_image = image;
     m_bounds = image ? image->size() : QSize();
-    m_clipDirty = true;
+    ClipChanged();
     return previous;
 }
 
@@ -286,11 +357,83 @@ void CDeviceContext::ApplyClip()
 {
     if (!m_clipDirty)
         return;
-    if (m_state.clip)
-        SetPainterClip(*m_state.clip);
+    if (const auto& drawable = Drawable())
+        SetPainterClip(*drawable);
     else
         m_painter->setClipping(false);
     m_clipDirty = false;
+}
+
+void CDeviceContext::ClipChanged()
+{
+    m_clipDirty = true;
+    m_drawableDirty = true;
+}
+
+const std::optional<QRegion>& CDeviceContext::Drawable() const
+{
+    if (m_drawableDirty) {
+        if (m_limit && m_state.clip)
+            m_drawable = m_limit->intersected(*m_state.clip);
+        else if (m_limit)
+            m_drawable = m_limit;
+        else
+            m_drawable = m_state.clip;
+        m_drawableDirty = false;
+    }
+    return m_drawable;
+}
+
+void CDeviceContext::LimitTo(const QRegion& region)
+{
+    m_limit = region;
+    ClipChanged();
+}
+
+void CDeviceContext::Unlimit()
+{
+    m_limit.reset();
+    ClipChanged();
+}
+
+CTouchedTiles* CDeviceContext::RecordTouches(CTouchedTiles* record)
+{
+    return std::exchange(m_touched, record);
+}
+
+void CDeviceContext::Touched(const QRect& rect)
+{
+    if (!m_touched || rect.isEmpty())
+        return;
+    const auto& drawable = Drawable();
+    m_touched->Touch(drawable ? rect.intersected(drawable->boundingRect()) : rect);
+}
+
+void CDeviceContext::TouchedArea(const QRect& rect)
+{
+    if (!m_touched || rect.isEmpty())
+        return;
+    const auto& drawable = Drawable();
+    if (!drawable || drawable->rectCount() <= 1) {
+        Touched(rect);
+        return;
+    }
+    for (const QRect& r : drawable->intersected(rect))
+        m_touched->Touch(r);
+}
+
+int CDeviceContext::PenReach() const
+{
+    return DevicePenWidth() / 2 + 2;
+}
+
+void CDeviceContext::TouchedLine(Point from, Point to)
+{
+    if (!m_touched)
+        return;
+    const auto& drawable = Drawable();
+    const QRect within = drawable ? drawable->boundingRect() : QRect(QPoint(0, 0), m_bounds);
+    m_touched->TouchLine(QPoint(from.x, from.y), QPoint(to.x, to.y), PenReach(), within);
 }
 
 // ---- Mapping
@@ -414,7 +557,7 @@ bool CDeviceContext::RestoreDC(int saved)
         return false;
     m_state = m_saved[static_cast<std::size_t>(index)];
     m_saved.resize(static_cast<std::size_t>(index));
-    m_clipDirty = true;
+    ClipChanged();
     return true;
 }
 
@@ -521,6 +664,8 @@ bool CDeviceContext::LineTo(int x, int y)
     ApplyPen(*m_painter);
     m_painter->setCompositionMode(ModeForMix(m_state.rop2));
     m_painter->drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+    if (!m_state.pen.IsNull())
+        TouchedLine(from, to);
     return true;
 }
 
@@ -538,6 +683,9 @@ bool CDeviceContext::Polyline(const Point* points, int count)
     ApplyPen(*m_painter);
     m_painter->setCompositionMode(ModeForMix(m_state.rop2));
     m_painter->drawPolyline(poly);
+    if (m_touched && !m_state.pen.IsNull())
+        for (int i = 1; i < count; ++i)
+            TouchedLine({poly[i - 1].x(), poly[i - 1].y()}, {poly[i].x(), poly[i].y()});
     return true;
 }
 
@@ -554,6 +702,10 @@ bool CDeviceContext::Polygon(const Point* points, int count)
     ApplyBrush(*m_painter, m_state.brush);
     m_painter->setCompositionMode(ModeForMix(m_state.rop2));
     m_painter->drawPolygon(poly, m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    if (m_touched) {
+        const int reach = PenReach();
+        Touched(poly.boundingRect().adjusted(-reach, -reach, reach, reach));
+    }
     return true;
 }
 
@@ -570,12 +722,15 @@ bool CDeviceContext::Rectangle(int left, int top, int right, int bottom)
         if (m_state.brush.GetKind() != CBrush::Kind::Null) {
             ApplyBrush(*m_painter, m_state.brush);
             m_painter->fillRect(shape, m_painter->brush());
+            TouchedArea(shape);
         }
         return true;
     }
     ApplyPen(*m_painter);
     ApplyBrush(*m_painter, m_state.brush);
     m_painter->drawRect(shape);
+    const int reach = PenReach();
+    Touched(shape.adjusted(-reach, -reach, reach, reach));
     return true;
 }
 
@@ -590,6 +745,8 @@ bool CDeviceContext::Ellipse(int left, int top, int right, int bottom)
     ApplyBrush(*m_painter, m_state.brush);
     m_painter->setCompositionMode(ModeForMix(m_state.rop2));
     m_painter->drawEllipse(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
+    const int reach = PenReach();
+    Touched(r.adjusted(-reach, -reach, reach, reach));
     return true;
 }
 
@@ -601,6 +758,7 @@ void CDeviceContext::FillRect(const Rect& rect, const CBrush& brush)
     m_painter->setCompositionMode(QPainter::CompositionMode_Source);
     ApplyBrush(*m_painter, brush);
     m_painter->fillRect(r, m_painter->brush());
+    TouchedArea(r);
 }
 
 void CDeviceContext::FillSolidRect(const Rect& rect, RgbColour colour)
@@ -614,6 +772,18 @@ bool CDeviceContext::PatBlt(int x, int y, int width, int height, std::uint32_t r
     if (!mode || UsesSource(rop) || !Begin())
         return false;
     const QRect r = DeviceRect(x, y, x + width, y + height);
+    const CBrush& brush = m_state.brush;
+    if ((rop == ROP_DPa || rop == ROP_DPo) && brush.GetKind() == CBrush::Kind::Pattern && m_own &&
+        m_image->format() == QImage::Format_RGB32 && brush.Pattern().format() == QImage::Format_RGB32) {
+        // Straight into the picture, within each rectangle of the clip.
+        const QRect area = r.intersected(m_image->rect());
+        if (area.isEmpty())
+            return true;
+        const auto& drawable = Drawable();
+        CombinePattern(*m_image, area, brush.Pattern(), m_state.brushOrg, rop == ROP_DPa, drawable ? &*drawable : nullptr);
+        TouchedArea(area);
+        return true;
+    }
     m_painter->setCompositionMode(*mode);
     if (rop == BLACKNESS || rop == DSTINVERT) {
         m_painter->fillRect(r, Qt::black);
@@ -622,7 +792,10 @@ bool CDeviceContext::PatBlt(int x, int y, int width, int height, std::uint32_t r
     } else if (m_state.brush.GetKind() != CBrush::Kind::Null) {
         ApplyBrush(*m_painter, m_state.brush);
         m_painter->fillRect(r, m_painter->brush());
+    } else {
+        return true;
     }
+    TouchedArea(r);
     return true;
 }
 
@@ -651,6 +824,7 @@ bool CDeviceContext::Transfer(const QRect& target, const QImage& source, const Q
     const QRectF dst(target.left() + (src.left() - sourceRect.left()) * sx, target.top() + (src.top() - sourceRect.top()) * sy,
                      src.width() * sx, src.height() * sy);
 
+    TouchedArea(dst.toAlignedRect());
     if (sourceAlpha) {
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (dst.width() == src.width() && dst.height() == src.height())
@@ -687,15 +861,17 @@ bool CDeviceContext::Transfer(const QRect& target, const QImage& source, const Q
         composition = QPainter::CompositionMode_SourceOver;
     }
     const bool wholeFactors = target.width() % sourceRect.width() == 0 && target.height() % sourceRect.height() == 0;
-    if (composition == QPainter::CompositionMode_Source && wholeFactors && image == &source && !m_state.clip &&
-        m_own && m_image->format() == QImage::Format_RGB32 &&
+    if (composition == QPainter::CompositionMode_Source && wholeFactors && image == &source && m_own &&
+        m_image->format() == QImage::Format_RGB32 &&
         (source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32)) {
-        // Whole factors, one among them (a large map shown pixel for pixel), copy row by row.
+        // Whole factors, one among them (a large map shown pixel for pixel), copy row by row,
+        // within each rectangle of the clip.
         const int kx = target.width() / sourceRect.width();
         const int ky = target.height() / sourceRect.height();
         const QRect whole(target.left() + (src.left() - sourceRect.left()) * kx,
                           target.top() + (src.top() - sourceRect.top()) * ky, src.width() * kx, src.height() * ky);
-        ScaleCopy(*m_image, whole, source, src, kx, ky);
+        const auto& drawable = Drawable();
+        ScaleCopy(*m_image, whole, source, src, kx, ky, drawable ? &*drawable : nullptr);
         return true;
     }
     m_painter->setCompositionMode(composition);
@@ -813,7 +989,7 @@ int RegionType(const QRegion& r)
 
 int CDeviceContext::SelectClipRgn(const CRgn* region)
 {
-    m_clipDirty = true;
+    ClipChanged();
     if (!region) {
         m_state.clip.reset();
         return SIMPLEREGION;
@@ -826,7 +1002,7 @@ int CDeviceContext::ExcludeClipRect(int left, int top, int right, int bottom)
 {
     const QRegion base = m_state.clip ? *m_state.clip : QRegion(QRect(QPoint(0, 0), m_bounds));
     m_state.clip = base.subtracted(DeviceRect(left, top, right, bottom));
-    m_clipDirty = true;
+    ClipChanged();
     return RegionType(*m_state.clip);
 }
 
@@ -834,15 +1010,15 @@ int CDeviceContext::IntersectClipRect(int left, int top, int right, int bottom)
 {
     const QRegion base = m_state.clip ? *m_state.clip : QRegion(QRect(QPoint(0, 0), m_bounds));
     m_state.clip = base.intersected(DeviceRect(left, top, right, bottom));
-    m_clipDirty = true;
+    ClipChanged();
     return RegionType(*m_state.clip);
 }
 
 int CDeviceContext::GetClipBox(Rect& box) const
 {
     QRegion area(QRect(QPoint(0, 0), m_bounds));
-    if (m_state.clip)
-        area = area.intersected(*m_state.clip);
+    if (const auto& drawable = Drawable())
+        area = area.intersected(*drawable);
     box = DPtoLP(FromQRect(area.boundingRect()));
     return RegionType(area);
 }
@@ -852,10 +1028,13 @@ bool CDeviceContext::FillRgn(const CRgn& region, const CBrush& brush)
     if (!Begin())
         return false;
     QRegion area = DeviceRegion(region);
-    if (m_state.clip)
-        area = area.intersected(*m_state.clip);
+    if (const auto& drawable = Drawable())
+        area = area.intersected(*drawable);
     if (area.isEmpty() || brush.GetKind() == CBrush::Kind::Null)
         return true;
+    if (m_touched)
+        for (const QRect& r : area)
+            m_touched->Touch(r);
     SetPainterClip(area);
     m_clipDirty = true;
     m_painter->setCompositionMode(QPainter::CompositionMode_Source);
@@ -869,10 +1048,13 @@ bool CDeviceContext::PaintRgn(const CRgn& region)
     if (!Begin())
         return false;
     QRegion area = DeviceRegion(region);
-    if (m_state.clip)
-        area = area.intersected(*m_state.clip);
+    if (const auto& drawable = Drawable())
+        area = area.intersected(*drawable);
     if (area.isEmpty() || m_state.brush.GetKind() == CBrush::Kind::Null)
         return true;
+    if (m_touched)
+        for (const QRect& r : area)
+            m_touched->Touch(r);
     SetPainterClip(area);
     m_clipDirty = true;
     m_painter->setCompositionMode(ModeForMix(m_state.rop2));
@@ -891,13 +1073,16 @@ QFont CDeviceContext::DeviceFont() const
 }
 
 void CDeviceContext::DrawTextLine(const QString& line, int x, int baseline, bool expandTabs, int tabWidth,
-                                  const QFont& font)
+                                  const QFont& font, int width)
 {
     const QFontMetrics fm(font);
-    if (m_state.bkMode == OPAQUE) {
-        const int width = TabbedWidth(fm, line, expandTabs, tabWidth);
+    if (m_state.bkMode == OPAQUE)
         m_painter->fillRect(QRect(x, baseline - fm.ascent(), width, fm.ascent() + fm.descent()),
                             ToQColor(m_state.bkColour));
+    if (m_touched) {
+        // The line's advance, and a margin for letters that lean past it and their smoothed edges.
+        const int margin = 2 + fm.height() / 4;
+        Touched(QRect(x, baseline - fm.ascent(), width, fm.ascent() + fm.descent()).adjusted(-margin, -margin, margin, margin));
     }
     m_painter->setPen(ToQColor(m_state.textColour));
     if (!expandTabs || tabWidth <= 0 || !line.contains(u'\t')) {
@@ -936,7 +1121,7 @@ bool CDeviceContext::TextOut(int x, int y, const std::string& text)
         baseline = d.y - fm.descent();
     m_painter->setFont(font);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    DrawTextLine(s, left, baseline, false, 0, font);
+    DrawTextLine(s, left, baseline, false, 0, font, width);
     return true;
 }
 
@@ -990,7 +1175,8 @@ int CDeviceContext::DrawText(const std::string& text, Rect& rect, unsigned flags
             y = box.top() + box.height() - lineHeight;
     }
     if (!(flags & DT_NOCLIP)) {
-        SetPainterClip(m_state.clip ? m_state.clip->intersected(box) : QRegion(box));
+        const auto& drawable = Drawable();
+        SetPainterClip(drawable ? drawable->intersected(box) : QRegion(box));
         m_clipDirty = true;
     }
     m_painter->setFont(font);
@@ -1001,7 +1187,7 @@ int CDeviceContext::DrawText(const std::string& text, Rect& rect, unsigned flags
             x = box.left() + (box.width() - width) / 2;
         else if (flags & DT_RIGHT)
             x = box.left() + box.width() - width;
-        DrawTextLine(line, x, y + fm.ascent(), expandTabs, tabWidth, font);
+        DrawTextLine(line, x, y + fm.ascent(), expandTabs, tabWidth, font, width);
         y += lineHeight;
     }
     return logicalTotal;

@@ -13,6 +13,7 @@
 #include "core/toolkit/geometry.h"
 #include "core/toolkit/helpers.h"
 #include "desktop/gfx/gfx_objects.h"
+#include "desktop/gfx/touched_tiles.h"
 
 // Mapping modes.
 inline constexpr int MM_TEXT = 1;
@@ -199,6 +200,14 @@ public:
     // Device pixels, for tests and small effects.
     RgbColour GetPixel(int x, int y) const;
 
+    // Keeps all drawing inside region (device pixels) whatever clip is selected, until Unlimit:
+    // a part of a surface drawn again. Saved states do not carry it.
+    void LimitTo(const QRegion& region);
+    void Unlimit();
+    // Every drawing call from now on counts the tiles it may have changed into record (none:
+    // nothing is counted); returns the previous record.
+    CTouchedTiles* RecordTouches(CTouchedTiles* record);
+
 private:
     struct State
     {
@@ -223,6 +232,15 @@ private:
     bool Begin();
     void ApplyClip();
     void SetPainterClip(const QRegion& region);
+    // The part of the surface drawing may reach (the clip within the limit); none: all of it.
+    const std::optional<QRegion>& Drawable() const;
+    void ClipChanged();
+    // Counts what a call drew over rect (device pixels) within the drawable part.
+    void Touched(const QRect& rect);
+    void TouchedArea(const QRect& rect);
+    void TouchedLine(Point from, Point to);
+    // Device pixels beyond a line's ends and to its sides that the pen may reach.
+    int PenReach() const;
     void ApplyPen(QPainter& p) const;
     void ApplyBrush(QPainter& p, const CBrush& brush) const;
     int DevicePenWidth() const;
@@ -231,7 +249,9 @@ private:
     QRegion DeviceRegion(const CRgn& region) const;
     bool Transfer(const QRect& target, const QImage& source, const QRect& sourceRect, std::uint32_t rop,
                   bool sourceAlpha = false);
-    void DrawTextLine(const QString& line, int x, int baseline, bool expandTabs, int tabWidth, const QFont& font);
+    // width: the line's advance, tabs expanded.
+    void DrawTextLine(const QString& line, int x, int baseline, bool expandTabs, int tabWidth, const QFont& font,
+                      int width);
     int ScaleX(int logical) const;
     int ScaleY(int logical) const;
 
@@ -242,4 +262,8 @@ private:
     std::unique_ptr<QPainter> m_own;     // ours, begun on the image when first needed
     QSize m_bounds;
     bool m_clipDirty = true;
+    std::optional<QRegion> m_limit;
+    mutable std::optional<QRegion> m_drawable;
+    mutable bool m_drawableDirty = true;
+    CTouchedTiles* m_touched = nullptr;
 };

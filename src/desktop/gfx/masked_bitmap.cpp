@@ -30,7 +30,7 @@ bool CMaskedBitmap::LoadFile(const std::string& path, CPalette* palette, unsigne
     RgbImage decoded;
     m_loaded = dib.Load_win32(path, palette, first, count) && dib.ToBitmap(decoded, palette);
     if (m_loaded)
-        m_image = ToQImage(decoded);
+        m_image = ToQImage(std::move(decoded));
     m_loaded = m_loaded && !m_image.isNull();
     return m_loaded;
 }
@@ -45,7 +45,7 @@ bool CMaskedBitmap::LoadResource(std::uint16_t id, CPalette* palette, unsigned, 
     RgbImage decoded;
     m_loaded = dib.LoadResource(id, palette) && dib.ToBitmap(decoded, palette);
     if (m_loaded)
-        m_image = ToQImage(decoded);
+        m_image = ToQImage(std::move(decoded));
     m_loaded = m_loaded && !m_image.isNull();
     return m_loaded;
 }
@@ -70,7 +70,7 @@ int CMaskedBitmap::LoadLargerResources(std::uint16_t id)
         const auto dib = ReadDIBResource({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                           static_cast<std::size_t>(bytes.size())});
         RgbImage decoded;
-        if (dib && DIBToBitmap(decoded, *dib) && AttachLarger(scale, ToQImage(decoded)))
+        if (dib && DIBToBitmap(decoded, *dib) && AttachLarger(scale, ToQImage(std::move(decoded))))
             ++found;
     }
     return found;

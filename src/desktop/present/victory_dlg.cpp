@@ -99,7 +99,8 @@ CVictoryDlg::CVictoryDlg(int winner, int basis, const SideStats& union_, const S
     QString epilogue;
     for (int i = 0; i < m_epilogue.lineCount; ++i)
         epilogue += QString::fromStdString(LoadResString(m_epilogue.lines[static_cast<std::size_t>(i)])) + '\n';
-    QLabel* lines = AddText(809, QRect(52, 303, 536, 124), Qt::AlignLeft | Qt::AlignTop, SceneFont(15, false), epilogue);
+    // Seven lines between the picture's two dividers, clear of both.
+    QLabel* lines = AddText(809, QRect(52, 300, 536, 124), Qt::AlignLeft | Qt::AlignTop, SceneFont(14, false), epilogue);
     lines->setWordWrap(false);
 
     for (QLabel* label : findChildren<QLabel*>())

@@ -51,9 +51,11 @@ bool Meets(const Rect& a, const Rect& b)
 
 // ---- The window's map as a drawing surface
 
-CMappedClientDC::CMappedClientDC(CBrellhavenView* view, QImage* surface) : CDeviceContext(surface), m_view(view)
+CMappedClientDC::CMappedClientDC(CBrellhavenView* view, QImage* surface, CTouchedTiles* touched)
+    : CDeviceContext(surface), m_view(view)
 {
     view->GetScroller().ApplyMapping(*this);
+    RecordTouches(touched);
 }
 
 CMappedClientDC::~CMappedClientDC()
@@ -261,8 +263,32 @@ Rect CBrellhavenView::NoteWindowRect(const CMapNote& note)
 
 void CBrellhavenView::StageMap(const Rect* rect)
 {
-    if (CDeviceContext* dc = m_scroller->GetStagedDC())
+    CDeviceContext* dc = m_scroller->GetStagedDC();
+    if (!dc)
+        return;
+    // The map itself is not counted as drawn over: the record holds what lies on it.
+    CTouchedTiles* counting = dc->RecordTouches(nullptr);
+    MapSurfaceRecord& record = m_scroller->StagedRecord();
+    const MapDrawing drawing = m_scroller->DrawingOn(*dc);
+    if (rect) {
+        // A part of the map again; what was drawn elsewhere stays and stays counted.
         DrawMapLayer(*dc, rect);
+        if (!record.Holds(drawing))
+            record.Forget();
+    } else {
+        // Where the buffer holds the same map, only the tiles drawn on since are put back.
+        const bool restore = record.Holds(drawing) && !record.touched.IsAll();
+        if (!restore) {
+            DrawMapLayer(*dc, nullptr);
+        } else if (!record.touched.IsEmpty()) {
+            dc->LimitTo(record.touched.Region());
+            DrawMapLayer(*dc, nullptr);
+            dc->Unlimit();
+        }
+        record.drawing = drawing;
+        record.touched.Reset(m_scroller->GetBufferSize());
+    }
+    dc->RecordTouches(counting);
 }
 
 void CBrellhavenView::StageOverlays(const Rect*)
@@ -293,15 +319,34 @@ void CBrellhavenView::Present(const Rect* rect)
         if (shown.isEmpty())
             return;
     }
+    const QRect window = DeviceToWindow(shown);
+    MapSurfaceRecord& frame = m_scroller->StagedRecord();
+    // What differs from the frame on the screen: where either frame has anything on its map,
+    // when both show the same map, and whatever was waiting to be composed; everything otherwise.
+    const bool sameMap = m_screenRecord.Holds(frame.drawing);
+    QRegion changed(window);
+    if (!rect && sameMap) {
+        CTouchedTiles both = m_screenRecord.touched;
+        both.Add(frame.touched);
+        changed = m_invalid.intersected(window).united(DeviceToWindow(both.Region().boundingRect()));
+    }
     // A whole frame changes hands; a part of one is copied.
-    if (rect || !m_scroller->SwapStaged(m_screen)) {
+    if (rect || !m_scroller->SwapStaged(m_screen, m_screenRecord)) {
         QPainter painter(&m_screen);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(shown.topLeft(), m_scroller->GetStagedImage(), shown);
+        if (sameMap && shown == all)
+            m_screenRecord = frame;
+        else if (sameMap)
+            m_screenRecord.touched.Add(frame.touched);
+        else
+            m_screenRecord.Forget();
     }
-    const QRect window = DeviceToWindow(shown);
     m_invalid -= window;
-    repaint(window);
+    // One rectangle round the changes: the painter copies a plain rectangle straight, while a
+    // region of many parts makes it cut every row to the parts.
+    if (!changed.isEmpty())
+        repaint(changed.boundingRect());
 }
 
 void CBrellhavenView::RedrawAll(const Rect* rect)
@@ -326,9 +371,13 @@ void CBrellhavenView::EnsureScreen()
     const QSize size = m_scroller->GetBufferSize();
     if (m_screen.size() == size)
         return;
+    // The old surface goes before the new one comes.
+    m_screen = QImage();
     m_screen = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
     if (!m_screen.isNull())
         m_screen.fill(Qt::black);
+    m_screenRecord.Forget();
+    m_screenRecord.touched.Reset(m_screen.size());
     m_invalid = QRegion(rect());
 }
 
@@ -376,23 +425,37 @@ QRect CBrellhavenView::WindowToDevice(const QRect& window) const
 
 void CBrellhavenView::ComposeOrdinary(const QRect& rect)
 {
-    CDeviceContext* work = m_scroller->GetWorkDC();
-    if (!work || m_screen.isNull())
+    if (!m_scroller->HasBuffers() || m_screen.isNull())
         return;
-    const Rect board = Enlarged(work->DPtoLP(ToRect(WindowToDevice(rect))), 1);
-    DrawMapLayer(*work, &board);
-    DrawOverlayLayer(*work);
-    DrawPiecesLayer(*work, 0);
+    {
+        // Straight onto the surface, within the part to compose: the surface is shown only
+        // once the whole part is drawn.
+        CDeviceContext dc(&m_screen);
+        m_scroller->ApplyMapping(dc);
+        const Rect board = Enlarged(dc.DPtoLP(ToRect(WindowToDevice(rect))), 1);
+        const QRect all(QPoint(0, 0), m_screen.size());
+        const QRect part = ToQRect(dc.LPtoDP(board)).normalized().intersected(all);
+        const MapDrawing drawing = m_scroller->DrawingOn(dc);
+        if (part == all) {
+            DrawMapLayer(dc, nullptr);
+            m_screenRecord.drawing = drawing;
+            m_screenRecord.touched.Reset(m_screen.size());
+        } else {
+            dc.LimitTo(QRegion(part));
+            DrawMapLayer(dc, &board);
+            if (!m_screenRecord.Holds(drawing))
+                m_screenRecord.Forget();
+        }
+        dc.RecordTouches(&m_screenRecord.touched);
+        DrawOverlayLayer(dc);
+        DrawPiecesLayer(dc, 0);
+    }
     // A staged frame waiting for its present is drawn again, as its buffer shares the mapping.
     if (m_stagedPending) {
         StageMap(nullptr);
         StageOverlays(nullptr);
         StagePieces(nullptr);
     }
-    const QRect part = ToQRect(work->LPtoDP(board)).normalized().intersected(QRect(QPoint(0, 0), m_screen.size()));
-    QPainter painter(&m_screen);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(part.topLeft(), m_scroller->GetWorkImage(), part);
 }
 
 QRect CBrellhavenView::ScreenMapRect() const
@@ -643,7 +706,7 @@ void CBrellhavenView::FlushScreen(const QRect& rect)
 std::unique_ptr<CMappedClientDC> CBrellhavenView::GetMappedClientDC()
 {
     EnsureScreen();
-    return std::make_unique<CMappedClientDC>(this, &m_screen);
+    return std::make_unique<CMappedClientDC>(this, &m_screen, &m_screenRecord.touched);
 }
 
 void CBrellhavenView::InvalidatePiece(const CPlayingPiece& piece)

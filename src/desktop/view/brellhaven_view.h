@@ -42,10 +42,11 @@ public:
 
 // A context drawing straight onto the window's map, with the board mapping: what is drawn
 // shows when the context goes (or at Flush), and the next composed frame covers it again.
+// What it draws is counted into touched, the surface's record.
 class CMappedClientDC : public CDeviceContext
 {
 public:
-    CMappedClientDC(CBrellhavenView* view, QImage* surface);
+    CMappedClientDC(CBrellhavenView* view, QImage* surface, CTouchedTiles* touched);
     ~CMappedClientDC();
     CMappedClientDC(const CMappedClientDC&) = delete;
     CMappedClientDC& operator=(const CMappedClientDC&) = delete;
@@ -59,8 +60,14 @@ private:
 // The map view: the battle map at zoom 1 to 3 with its overlays, the pieces and the map notes.
 //
 // Every frame is composed off-screen. The clock stages the map, the overlays and the pieces in
-// three ticks and presents the result in the next; ordinary repaints compose in a second buffer,
-// so a half-built frame never shows. Outside the map the window shows the tiled background.
+// three ticks in the scroller's buffer and presents the result in the next, when the buffer
+// changes places with the window's surface; ordinary repaints compose on the surface before it
+// is shown, so a half-built frame never shows. Outside the map the window shows the tiled
+// background.
+//
+// Both surfaces carry a record of how their map was drawn and which tiles have been drawn on
+// since. A frame staged over the same map puts the map back only on those tiles, and a present
+// repaints only the part of the window round the tiles where either frame has something on it.
 class CBrellhavenView : public QWidget,
                         public IMapScrollerWindow,
                         public host::IMapComposer,
@@ -219,7 +226,7 @@ private:
     // A rectangle of the surface's device pixels in window pixels, and back.
     QRect DeviceToWindow(const QRect& device) const;
     QRect WindowToDevice(const QRect& window) const;
-    // Composes the work buffer over rect (window pixels) and copies it onto the surface.
+    // Composes the surface over rect (window pixels).
     void ComposeOrdinary(const QRect& rect);
     void PaintBackground(QPainter& painter, const QRegion& region);
     // The part of the window the surface holds the map for, and the surface painted over region.
@@ -274,8 +281,10 @@ private:
     bool m_stagedPending = false;
     int m_fixedDeviceScale = 0;
 
-    // What the window shows of the map, and the part of it that must be composed again.
+    // What the window shows of the map, its record, and the part of it that must be composed
+    // again.
     QImage m_screen;
+    MapSurfaceRecord m_screenRecord;
     QRegion m_invalid;
     int m_cursorId = -1;
     std::map<int, QCursor> m_cursors;

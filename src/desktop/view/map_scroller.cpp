@@ -18,6 +18,7 @@ CMapScroller::CMapScroller(IMapScrollerWindow* window, const std::string& mapPat
     : m_window(window), m_origin{originX, originY}, m_zoom(std::clamp(zoom, 1, std::max(1, maxZoom))),
       m_maxZoom(std::max(1, maxZoom)), m_modeCount(withSelectMode ? 3 : 2)
 {
+    m_stagedDC.RecordTouches(&m_stagedRecord.touched);
     ApplyCursor();
     LoadMap(mapPath);
     CreateBuffers();
@@ -35,6 +36,8 @@ bool CMapScroller::LoadMap(const std::string& path)
     m_map = CMaskedBitmap();
     m_zoomed = QImage();
     m_zoomedFor = 0;
+    static std::uint64_t pictures = 0;
+    m_picture = ++pictures;
     const bool loaded = m_map.LoadFile(path, &m_palette);
     // A picture of a whole number of board sizes carries that many pixels to the point; any
     // other picture is one to the point, at its own size. Without a picture the board's own
@@ -52,11 +55,17 @@ const QImage& CMapScroller::ZoomSource(int& scale) const
 {
     scale = m_mapScale;
     const int pixels = GetPixelScale();
-    if (pixels % m_mapScale == 0)
+    if (pixels % m_mapScale == 0) {
+        // Drawn from the picture itself: a copy filtered for another zoom is not kept.
+        m_zoomed = QImage();
+        m_zoomedFor = 0;
         return m_map.Image();
+    }
     if (m_zoomedFor != pixels) {
         // Area filtering: every pixel of the copy is the mean of the picture's pixels under it,
-        // so lines and letters stay smooth and still when the map scrolls.
+        // so lines and letters stay smooth and still when the map scrolls. The copy for the
+        // previous scale goes first.
+        m_zoomed = QImage();
         m_zoomed = m_map.Image().scaled(m_mapSize * pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (m_zoomed.format() != QImage::Format_RGB32)
             m_zoomed = m_zoomed.convertToFormat(QImage::Format_RGB32);
@@ -85,32 +94,35 @@ bool CMapScroller::CreateBuffers()
                              std::min(client.height(), m_zoom * m_mapSize.height())) *
                        m_deviceScale;
     m_stagedDC.SelectBitmap(nullptr);
-    m_workDC.SelectBitmap(nullptr);
+    // The old buffer goes before the new one comes, so that the two are never held together.
+    m_staged = QImage();
     m_staged = QImage(size, QImage::Format_RGB32);
-    m_work = QImage(size, QImage::Format_RGB32);
-    if (m_staged.isNull() || m_work.isNull()) {
-        m_staged = QImage();
-        m_work = QImage();
+    m_stagedRecord.Forget();
+    m_stagedRecord.touched.Reset(m_staged.size());
+    if (m_staged.isNull())
         return false;
-    }
     m_staged.fill(Qt::black);
-    m_work.fill(Qt::black);
     m_stagedDC.SelectBitmap(&m_staged);
-    m_workDC.SelectBitmap(&m_work);
     ApplyMapping(m_stagedDC);
-    ApplyMapping(m_workDC);
     return true;
 }
 
-bool CMapScroller::SwapStaged(QImage& image)
+bool CMapScroller::SwapStaged(QImage& image, MapSurfaceRecord& record)
 {
     if (!HasBuffers() || image.size() != m_staged.size() || image.format() != m_staged.format())
         return false;
     // The context lets go of the old picture before the pixels change hands.
     m_stagedDC.SelectBitmap(nullptr);
     std::swap(m_staged, image);
+    std::swap(m_stagedRecord, record);
     m_stagedDC.SelectBitmap(&m_staged);
     return true;
+}
+
+MapDrawing CMapScroller::DrawingOn(const CDeviceContext& dc) const
+{
+    return {m_picture,           m_zoom,           m_deviceScale,         dc.GetWindowOrg(),
+            dc.GetViewportOrg(), dc.GetWindowExt(), dc.GetViewportExt(), dc.GetDeviceSize()};
 }
 
 void CMapScroller::ApplyMapping(CDeviceContext& dc) const
@@ -300,7 +312,6 @@ bool CMapScroller::ClampOrigin()
 void CMapScroller::SetBufferOrigins()
 {
     m_stagedDC.SetWindowOrg(m_origin.x, m_origin.y);
-    m_workDC.SetWindowOrg(m_origin.x, m_origin.y);
 }
 
 void CMapScroller::OnSize(int width, int height)

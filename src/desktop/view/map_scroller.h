@@ -9,6 +9,7 @@
 #include "core/toolkit/palette.h"
 #include "desktop/gfx/device_context.h"
 #include "desktop/gfx/masked_bitmap.h"
+#include "desktop/gfx/touched_tiles.h"
 
 // Pointer modes of the map.
 enum MapPointerMode : int {
@@ -49,15 +50,39 @@ public:
     virtual void RelayoutFrame() = 0;
 };
 
-// The map picture, the two buffers every frame is composed in, the zoom and the scroll origin,
+// How a surface of the map was drawn: the map picture, the zoom and device scale, the mapping
+// and the surface's size. Two surfaces drawn alike hold the same pixels wherever nothing else
+// has been drawn on them.
+struct MapDrawing
+{
+    std::uint64_t picture = 0;  // 0: nothing known
+    int zoom = 0;
+    int deviceScale = 0;
+    Point windowOrg, viewportOrg;
+    QSize windowExt, viewportExt;
+    QSize size;
+    bool operator==(const MapDrawing&) const = default;
+};
+
+// A surface the map is composed on: how its map was drawn, and the tiles drawn on since.
+struct MapSurfaceRecord
+{
+    MapDrawing drawing;
+    CTouchedTiles touched;
+    bool Holds(const MapDrawing& d) const { return drawing.picture != 0 && drawing == d; }
+    // The surface's pixels are unknown (a new buffer, a map drawn at another place over a part).
+    void Forget() { drawing = {}; }
+};
+
+// The map picture, the buffer every frame is staged in, the zoom and the scroll origin,
 // and the pan / zoom / select pointer modes.
 //
 // Board points map to window pixels through ApplyMapping: one board point is zoom x zoom pixels,
-// the window's top-left corner shows the origin. The buffers are never larger than the window
+// the window's top-left corner shows the origin. The buffer is never larger than the window
 // or the zoomed map, whichever is smaller.
 //
 // On a high-density screen every window pixel is several device pixels (the device scale). The
-// buffers then hold device pixels and the board mapping gives zoom x device scale of them to the
+// buffer then holds device pixels and the board mapping gives zoom x device scale of them to the
 // board point, while the window's own coordinates (client size, WindowToBoard, BoardToWindow,
 // the map's window rectangle) stay in window pixels.
 //
@@ -79,12 +104,12 @@ public:
 
     // Replaces the map picture; false (and no picture) when the file cannot be read.
     bool LoadMap(const std::string& path);
-    // New buffers for the window's size and the zoom; false, keeping the old ones, when the
-    // window has no client area.
+    // A new staging buffer for the window's size and the zoom; false, keeping the old one, when
+    // the window has no client area.
     bool CreateBuffers();
-    // The board mapping on any context that draws in board points (in the buffers' device pixels).
+    // The board mapping on any context that draws in board points (in the buffer's device pixels).
     void ApplyMapping(CDeviceContext& dc) const;
-    // Device pixels to the window pixel (1 to 4); new buffers when it changes.
+    // Device pixels to the window pixel (1 to 4); a new buffer when it changes.
     void SetDeviceScale(int scale);
     int GetDeviceScale() const { return m_deviceScale; }
     // Device pixels to the board point: zoom x device scale.
@@ -92,14 +117,16 @@ public:
     // The visible part of the map (limited to boardRect when one is given) stretched into dc.
     void DrawMap(CDeviceContext& dc, const Rect* boardRect = nullptr) const;
 
+    // The staging buffer; its context counts what is drawn on it into StagedRecord().
     CDeviceContext* GetStagedDC() { return HasBuffers() ? &m_stagedDC : nullptr; }
-    CDeviceContext* GetWorkDC() { return HasBuffers() ? &m_workDC : nullptr; }
     const QImage& GetStagedImage() const { return m_staged; }
-    const QImage& GetWorkImage() const { return m_work; }
+    MapSurfaceRecord& StagedRecord() { return m_stagedRecord; }
     CPalette* GetPalette() { return &m_palette; }
-    // Exchanges the staged buffer with an image of the same size (a frame handed to the window
-    // without a copy); false, changing nothing, for any other size.
-    bool SwapStaged(QImage& image);
+    // Exchanges the staged buffer and its record with an image of the same size and its record
+    // (a frame handed to the window without a copy); false, changing nothing, for any other size.
+    bool SwapStaged(QImage& image, MapSurfaceRecord& record);
+    // How the map drawn now through dc (on its surface, with its mapping) would show.
+    MapDrawing DrawingOn(const CDeviceContext& dc) const;
     const CMaskedBitmap& GetMapPicture() const { return m_map; }
     // Pixels of the map picture to the board point (1 without a picture).
     int GetMapScale() const { return m_mapScale; }
@@ -117,7 +144,7 @@ public:
     bool IsShiftDown() const { return m_shift; }
     QSize GetMapSize() const { return m_mapSize; }
 
-    // In board points: the part of the map the buffers show (all zero without buffers), the map.
+    // In board points: the part of the map the buffer shows (all zero without one), the map.
     Rect GetVisibleRect() const;
     Rect GetMapRect() const { return {0, 0, m_mapSize.width(), m_mapSize.height()}; }
     // The map's rectangle in window pixels.
@@ -158,17 +185,18 @@ public:
 private:
     QSize VisibleExtent() const;
     // The picture the map is copied from at the current zoom and device scale, and its pixels to
-    // the point.
+    // the point. A filtered copy is made when first needed and let go when a scale needs none.
     const QImage& ZoomSource(int& scale) const;
     void SetBufferOrigins();
 
     IMapScrollerWindow* m_window;
     CMaskedBitmap m_map;
     CPalette m_palette;
+    // Which map picture is loaded (a new number for every load).
+    std::uint64_t m_picture = 0;
     QImage m_staged;
-    QImage m_work;
     CDeviceContext m_stagedDC;
-    CDeviceContext m_workDC;
+    MapSurfaceRecord m_stagedRecord;
     Point m_origin;
     int m_zoom;
     int m_maxZoom;

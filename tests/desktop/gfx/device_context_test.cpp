@@ -179,6 +179,58 @@ TEST(DeviceContextRops, DottedOverlayKeepsItsPatternInDevicePixelsFromTheBrushOr
     EXPECT_EQ(At(shifted, 1, 0), kGreen);
 }
 
+TEST(DeviceContextRops, PatternsCombinedStraightIntoThePictureMatchThePaintersWithinAnyClip)
+{
+    TestApp();
+    // Opaque pictures of the same pixels: the painter combines the patterns on the premultiplied
+    // one, the context itself on the other.
+    QImage noise(61, 47, QImage::Format_RGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, 0xFF000000 | (seed >> 8));
+        }
+    QImage mask(8, 8, QImage::Format_RGB32), dots(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            mask.setPixel(x, y, (x * 3 + y * 5) % 7 < 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            dots.setPixel(x, y, (x * 3 + y * 5) % 7 < 3 ? qRgb(200, 30 * x, 20 * y) : qRgb(0, 0, 0));
+        }
+    struct Case
+    {
+        const char* name;
+        Point brushOrigin;
+        bool clipped;
+    };
+    for (const Case& c : {Case{"plain", {0, 0}, false}, Case{"brush origin moved", {3, -5}, false},
+                          Case{"through an elliptic clip", {-2, 7}, true}}) {
+        SCOPED_TRACE(c.name);
+        QImage direct = noise.copy();
+        QImage painted = noise.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (QImage* image : {&direct, &painted}) {
+            CDeviceContext dc(image);
+            ApplyBoardMapping(dc, 3, 1, 2, 60, 45);
+            dc.SetBrushOrg(c.brushOrigin.x, c.brushOrigin.y);
+            CRgn cloud;
+            cloud.CreateEllipticRgn(2, 3, 15, 14);
+            if (c.clipped)
+                dc.SelectClipRgn(&cloud);
+            dc.SelectObject(CBrush(mask));
+            dc.PatBlt(1, 2, 19, 13, ROP_DPa);
+            dc.SelectObject(CBrush(dots));
+            dc.PatBlt(3, 2, 17, 11, ROP_DPo);
+        }
+        ASSERT_NE(direct, noise);
+        const QImage expected = painted.convertToFormat(QImage::Format_RGB32);
+        int differing = 0;
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                differing += direct.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(DeviceContextShapes, PenWidthsAndTheNullPen)
 {
     TestApp();

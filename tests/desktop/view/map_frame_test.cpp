@@ -339,3 +339,104 @@ TEST(MapFrame, InvalidatingAPieceRepaintsOnlyAroundIt)
 }
 
 } // namespace
+
+namespace {
+
+// A map whose every pixel differs from its neighbours, so that a map put back at the wrong
+// place shows.
+std::string NoiseMapFile(const QTemporaryDir& dir)
+{
+    QImage map(640, 424, QImage::Format_RGB32);
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x)
+            map.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * 5 + y * 11) % 256, (x ^ y) % 256));
+    const QString path = dir.filePath("noise.bmp");
+    map.save(path, "BMP");
+    return path.toStdString();
+}
+
+// The frame a view that never drew before composes of the same game at the same place.
+QImage FreshFrame(ViewFixture& f, const std::string& map, std::initializer_list<int> shown)
+{
+    CBrellhavenView fresh;
+    fresh.SetDocument(&f.doc);
+    fresh.SetAppSettings(&f.app);
+    fresh.resize(f.view->size());
+    fresh.show();
+    fresh.GetScroller().LoadMap(map);
+    for (int id : {ID_TROOP_ICONS, ID_TROOP_LINES, ID_TROOP_MOVEMENT, ID_COMBAT_ACTION, ID_SHOW_CASUALTIES,
+                   ID_COMBAT_ZONES})
+        if (fresh.IsDisplayCommandChecked(id).value_or(false))
+            fresh.OnDisplayCommand(id);
+    for (int id : shown)
+        fresh.OnDisplayCommand(id);
+    for (int z = 1; z < f.view->GetScroller().GetZoom(); ++z)
+        fresh.GetScroller().ZoomIn({0, 0});
+    fresh.GetScroller().MoveOriginTo(f.view->GetScroller().GetOrigin());
+    fresh.RedrawAll();
+    return fresh.GetScreenImage().copy();
+}
+
+int DifferingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += Opaque(a.pixel(x, y)) != Opaque(b.pixel(x, y));
+    return n;
+}
+
+}  // namespace
+
+// Frames put the map back only where the frames before them drew: whatever moved, stopped or
+// came off the map since leaves nothing behind, at every zoom, and ordinary repaints of a part
+// (a piece's place) keep the record of what lies on the map.
+TEST(MapFrame, FramesOverEarlierFramesMatchAFrameDrawnAfresh)
+{
+    ViewFixture f(QSize(640, 424));
+    const std::string map = NoiseMapFile(f.dir);
+    f.view->GetScroller().LoadMap(map);
+    const std::initializer_list<int> shown = {ID_TROOP_ICONS,   ID_TROOP_LINES,     ID_TROOP_MOVEMENT,
+                                              ID_COMBAT_ACTION, ID_SHOW_CASUALTIES, ID_COMBAT_ZONES};
+    f.ShowOnly(shown);
+    CWarGameBoard& board = f.doc.GetBoard();
+    CBrigade& a = f.Place(0, {200, 150}, 180);
+    CBrigade& b = f.Place(kFirstConfederateBrigade, {260, 170}, 0);
+    a.SetFiringFlag(1);
+    board.GetCell(18, 25)->SetCombatActivity(60);
+    const Point path[] = {{300, 120}, {340, 200}};
+    b.SetPath(path, 2);
+    CasualtyRecord dead{};
+    dead.m_dead = 300;
+    board.GetCell(20, 30)->AddCasualties(0, dead);
+
+    for (int zoom = 1; zoom <= 3; ++zoom) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        if (zoom > 1) {
+            f.view->GetScroller().ZoomIn({0, 0});
+            f.view->GetScroller().CenterOn({240, 170});
+            f.view->GetScroller().ClampOrigin();
+        }
+        f.Frame();
+        f.Frame();
+        // The fighting moves on: the firing brigade marches off and stops firing, the other
+        // leaves the field, the smoke and its path go with them.
+        a.SetPositions({230, 190}, {230, 190});
+        a.SetFiringFlag(0);
+        b.SetOnBoard(0);
+        f.Frame();
+        EXPECT_EQ(DifferingPixels(f.view->GetScreenImage(), FreshFrame(f, map, shown)), 0);
+        // A repaint of one piece's place, then frames again.
+        f.view->InvalidatePiece(a);
+        f.view->repaint();
+        a.SetPositions({215, 165}, {215, 165});
+        f.Frame();
+        EXPECT_EQ(DifferingPixels(f.view->GetScreenImage(), FreshFrame(f, map, shown)), 0);
+        // Everything back for the next zoom.
+        b.SetOnBoard(1);
+        a.SetFiringFlag(1);
+        a.SetPositions({200, 150}, {200, 150});
+    }
+}

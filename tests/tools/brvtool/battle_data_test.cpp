@@ -294,6 +294,25 @@ TEST(BuiltScenarios, BrigadesStandOnPlayableGroundOrComeByRoad)
             << "every brigade has reached the field by the third morning";
 }
 
+// What each morning's table gives a brigade is what the game loads.
+TEST(BuiltScenarios, MorningTablesReachTheLoadedBrigades)
+{
+    const auto& built = Built();
+    for (std::size_t day = 0; day < 3; ++day) {
+        SCOPED_TRACE("July " + std::to_string(day + 1));
+        for (std::size_t i = 0; i < 118; ++i) {
+            const brvtool::BrigadePlacement& p = built.data.scenarios[day].brigades[i];
+            const CBrigade& b = *built.days[day]->GetBrigades().GetAt(i);
+            SCOPED_TRACE(b.GetName());
+            EXPECT_EQ(static_cast<int>(b.GetEntrenchment()), p.entrenchment);
+            EXPECT_EQ(static_cast<int>(b.GetMorale()), p.morale);
+            EXPECT_EQ(static_cast<int>(b.GetEngagementOrder()), p.engagement);
+            EXPECT_EQ(static_cast<int>(b.GetDisengagementOrder()), p.disengagement);
+            EXPECT_EQ(b.GetStrength(), p.men);
+        }
+    }
+}
+
 TEST(BuiltScenarios, LossesOnlyGrowFromDayToDayAndNothingIsDecidedAtDawn)
 {
     const auto& days = Built().days;

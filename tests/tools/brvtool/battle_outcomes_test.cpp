@@ -232,7 +232,7 @@ std::vector<Case> Cases()
         {"july3", Mode::UnionDefends, {{kHighGround, kHolds}, {kObjective, kHolds}}},
         {"july1", Mode::ComputerBoth, {{kHardFight, kHolds}, {kLongFight, kHolds}}},
         {"july2", Mode::ComputerBoth, {{kHardFight, kHolds}, {kLongFight, kHolds}}},
-        {"july3", Mode::ComputerBoth, {{kHardFight, kTuning}, {kLongFight, kHolds}}},
+        {"july3", Mode::ComputerBoth, {{kHardFight, kHolds}, {kLongFight, kHolds}}},
         {"july1", Mode::Historical, {{kHardFight, kHolds}, {kHistory, kHolds}}},
     };
 }
