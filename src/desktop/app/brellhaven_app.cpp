@@ -220,6 +220,9 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
         return true;
     });
 
+    // The clock starts on the first morning before the first game is opened: a game that is not
+    // the first morning's brings its own time, and a failed open leaves the first morning.
+    m_doc->GetClock().Reset();
     if (!options.firstGame.empty())
         OpenDocumentFile(FindGameFile(options.firstGame));
     // Ended while the first game's message was up: nothing more is shown.
@@ -236,7 +239,6 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     m_doc->GetHistory().Load(DataFilePath(DATA_TEXT, "history.txt"), &m_doc->GetFieldNotes(), &host::MapWindow());
 
     CTimeMgr& clock = m_doc->GetClock();
-    clock.Reset();
     clock.StartTimer();
 
     m_doc->SuspendPlay();

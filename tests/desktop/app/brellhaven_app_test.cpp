@@ -61,6 +61,25 @@ TEST_F(StartUp, OpensTheFirstGameAndShowsJulyFirstAtEight)
     EXPECT_TRUE(box.Calls().empty());
 }
 
+// A first game of another morning keeps its own time: the clock is set to the first morning
+// before the game is opened, not over it afterwards.
+using FirstGame = AppHarness;
+
+TEST_F(FirstGame, OfAnotherMorningKeepsItsTime)
+{
+    const std::string scenario = std::string(BRV_BIN_DIR) + "/july3.brv";
+    if (!QFile::exists(QString::fromStdString(scenario)))
+        GTEST_SKIP() << "the scenarios are built with the game data";
+    box.SetFallback(host::MsgAnswer::Yes);
+    StartOptions options;
+    options.firstGame = scenario;
+    Start(options);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(doc->GetClock().GetTime(), CBattleTime::FromFields(2000, 7, 3, 8, 0)->GetTime());
+    EXPECT_EQ(frame->DatePaneText(), "    July 3");
+    EXPECT_EQ(frame->TimePaneText(), "    8:00 AM");
+}
+
 TEST_F(StartUp, TakesTheDesignersMenuAway)
 {
     QStringList titles;
