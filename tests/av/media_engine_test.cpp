@@ -2,6 +2,7 @@
 #include "av/media_engine.h"
 #include "av/midi_stream.h"
 #include "av/pcm.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +61,7 @@ std::vector<std::uint8_t> EndlessMidi()
 class AvTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("brv_av_" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    std::string Path(const char* name) const { return (m_dir / name).string(); }
+    std::string Path(const char* name) const { return m_dir / name; }
     std::string Write(const char* name, const std::vector<std::uint8_t>& bytes) const
     {
         std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -74,7 +69,7 @@ protected:
         return Path(name);
     }
 
-    fs::path m_dir;
+    TempDir m_dir{"brv-av"};
     std::uint32_t m_now = 5000;
 };
 

@@ -4,6 +4,7 @@
 #include "brvtool/scenario_build.h"
 
 #include "core/toolkit/data_text.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,10 @@ std::string ReadText(const fs::path& path)
 class DataCopy
 {
 public:
-    explicit DataCopy(const std::string& name)
-        : m_dir(fs::temp_directory_path() / ("brv_data_" + name + "_" + std::to_string(::getpid())))
+    explicit DataCopy(const std::string& name) : m_folder("brv-data-" + name), m_dir(m_folder.Path() / "data")
     {
-        fs::remove_all(m_dir);
         fs::copy(BRV_DATA_DIR, m_dir, fs::copy_options::recursive);
     }
-    ~DataCopy() { fs::remove_all(m_dir); }
     const fs::path& Dir() const { return m_dir; }
 
     // Replaces `from` by `to` in the first line of the file holding `from`; returns that
@@ -52,6 +50,7 @@ public:
     }
 
 private:
+    TempDir m_folder;
     fs::path m_dir;
 };
 
@@ -155,10 +154,12 @@ struct BuiltBattle
 
 const BuiltBattle& Built()
 {
+    // The built files go with the folder when the tests end; the loaded games stay to the end.
+    static TempDir folder("brv-built");
     static BuiltBattle* built = [] {
         auto* b = new BuiltBattle;
         b->data = brvtool::ReadBattleData(BRV_DATA_DIR);
-        b->dir = fs::temp_directory_path() / ("brv_built_" + std::to_string(::getpid()));
+        b->dir = folder.Path();
         brvtool::WriteBattleFiles(b->data, b->dir.string());
         for (const char* name : brvtool::kScenarioFiles) {
             auto doc = std::make_unique<CBrellhavenDoc>();
