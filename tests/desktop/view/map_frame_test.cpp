@@ -5,31 +5,11 @@
 
 namespace {
 
-QRgb Opaque(QRgb c)
-{
-    return c | 0xFF000000;
-}
-
-// Whether the picture's non-green pixels stand in frame centred on window point c.
+// Whether the picture stands in frame centred on window point c.
 bool PictureCentredAt(const QImage& frame, const CMaskedBitmap& picture, Point c)
 {
     const QImage& image = picture.Image();
-    const int left = c.x - image.width() / 2, top = c.y - image.height() / 2;
-    int compared = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = Opaque(image.pixel(x, y));
-            const QRgb shown = Opaque(frame.pixel(left + x, top + y));
-            if (p == qRgb(0, 255, 0)) {
-                if (shown != kPlainMap)
-                    return false;
-                continue;
-            }
-            if (shown != p)
-                return false;
-            ++compared;
-        }
-    return compared > 0;
+    return DrawnAt(frame, image, {c.x - image.width() / 2, c.y - image.height() / 2});
 }
 
 const CMaskedBitmap& PictureOf(const CBrigade& b)

@@ -14,11 +14,6 @@
 
 namespace {
 
-QRgb Opaque(QRgb c)
-{
-    return c | 0xFF000000;
-}
-
 TEST(MapPicture, BattleOfTheSecondDayShowsEveryBrigadeOnTheMap)
 {
     const std::string scenario = std::string(BRV_BIN_DIR) + "/july2.brv";

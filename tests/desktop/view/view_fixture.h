@@ -85,6 +85,36 @@ struct ViewFixture
     std::unique_ptr<CBrellhavenView> view;
 };
 
+inline QRgb Opaque(QRgb c)
+{
+    return c | 0xFF000000;
+}
+
+// Whether picture stands in frame with its top-left corner at corner, each of its pixels covering
+// scale x scale pixels of the frame: its own colours where it has a figure, the plain map where
+// it has pure green.
+inline bool DrawnAt(const QImage& frame, const QImage& picture, Point corner, int scale = 1)
+{
+    int figure = 0;
+    for (int y = 0; y < picture.height() * scale; ++y)
+        for (int x = 0; x < picture.width() * scale; ++x) {
+            const QPoint at(corner.x + x, corner.y + y);
+            if (!frame.valid(at))
+                return false;
+            const QRgb p = Opaque(picture.pixel(x / scale, y / scale));
+            const QRgb shown = Opaque(frame.pixel(at));
+            if (p == qRgb(0, 255, 0)) {
+                if (shown != kPlainMap)
+                    return false;
+                continue;
+            }
+            if (shown != p)
+                return false;
+            ++figure;
+        }
+    return figure > 0;
+}
+
 inline int CountPixels(const QImage& image, const QRect& area, QRgb colour)
 {
     int n = 0;
