@@ -1,4 +1,5 @@
 #include "desktop/gfx/device_context.h"
+#include "desktop/gfx/pixel_runs.h"
 
 #include <QFontMetrics>
 #include <QPolygon>
@@ -910,6 +911,19 @@ bool CDeviceContext::StretchBlt(int x, int y, int width, int height, const QImag
                                 int sh, std::uint32_t rop)
 {
     return Transfer(DeviceRect(x, y, x + width, y + height), source, QRect(sx, sy, sw, sh), rop);
+}
+
+bool CDeviceContext::BlendPixels(const CPixelRuns& pixels, QPoint offset)
+{
+    if (!m_image || (m_painter && m_painter != m_own.get()) || !Begin())
+        return false;
+    const auto& drawable = Drawable();
+    std::vector<QRect> drawn;
+    if (!pixels.Blend(*m_image, offset, drawable ? &*drawable : nullptr, m_touched ? &drawn : nullptr))
+        return false;
+    for (const QRect& r : drawn)
+        Touched(r);
+    return true;
 }
 
 bool CDeviceContext::AlphaBlend(int x, int y, int width, int height, const QImage& source, int sx, int sy, int sw,

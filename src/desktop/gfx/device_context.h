@@ -91,6 +91,8 @@ struct TextMetrics
 // Everything is converted to device pixels here and painted without a painter transform, so that
 // pattern brushes stay in device pixels, one-pixel pens stay one pixel and rounding follows the
 // mapping exactly.
+class CPixelRuns;
+
 class CDeviceContext
 {
 public:
@@ -176,6 +178,9 @@ public:
                     int sh, std::uint32_t rop);
     bool StretchBlt(int x, int y, int width, int height, const QImage& source, int sx, int sy, int sw, int sh,
                     std::uint32_t rop);
+    // Sparse pixels laid over a memory context's picture, each at its place plus offset (device
+    // pixels), within the clip. False where they cannot be (a lent painter, another format).
+    bool BlendPixels(const CPixelRuns& pixels, QPoint offset);
     // A picture with its own transparency over the destination, stretched as StretchBlt does.
     bool AlphaBlend(int x, int y, int width, int height, const QImage& source, int sx, int sy, int sw, int sh);
 

@@ -85,6 +85,49 @@ void CTouchedTiles::TouchLine(QPoint a, QPoint b, int reach, const QRect& within
     }
 }
 
+QList<QRect> CTouchedTiles::Blocks(int bandRows, int gap) const
+{
+    const QRect whole(QPoint(0, 0), m_surface);
+    if (m_all)
+        return {whole};
+    QList<QRect> blocks;
+    if (m_count == 0)
+        return blocks;
+    bandRows = std::max(1, bandRows);
+    std::vector<std::uint8_t> any(static_cast<std::size_t>(m_columns));
+    for (int band = 0; band < m_rows; band += bandRows) {
+        const int rows = std::min(bandRows, m_rows - band);
+        std::fill(any.begin(), any.end(), 0);
+        for (int row = band; row < band + rows; ++row) {
+            const std::uint8_t* tile = &m_tiles[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns)];
+            for (int c = 0; c < m_columns; ++c)
+                any[static_cast<std::size_t>(c)] |= tile[c];
+        }
+        const int top = band * kTile;
+        const int height = std::min(rows * kTile, m_surface.height() - top);
+        int start = -1, last = -1;
+        auto flush = [&] {
+            const int left = start * kTile;
+            const int right = std::min((last + 1) * kTile, m_surface.width());
+            blocks.push_back(QRect(left, top, right - left, height));
+        };
+        for (int c = 0; c < m_columns; ++c) {
+            if (!any[static_cast<std::size_t>(c)])
+                continue;
+            if (start >= 0 && c - last - 1 > gap) {
+                flush();
+                start = -1;
+            }
+            if (start < 0)
+                start = c;
+            last = c;
+        }
+        if (start >= 0)
+            flush();
+    }
+    return blocks;
+}
+
 void CTouchedTiles::Add(const CTouchedTiles& other)
 {
     if (m_all)

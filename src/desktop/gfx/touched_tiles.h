@@ -38,6 +38,9 @@ public:
     // The touched part of the surface: rows of tiles with their runs joined, clipped to the
     // surface (the whole surface when everything counts).
     QRegion Region() const;
+    // The same in a few rectangles that cover it: for every band of bandRows rows of tiles, the
+    // touched columns joined across gaps of up to gap tiles. What a painter copies fastest.
+    QList<QRect> Blocks(int bandRows, int gap) const;
 
 private:
     QSize m_surface;

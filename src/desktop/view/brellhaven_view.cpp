@@ -133,7 +133,7 @@ void CBrellhavenView::DrawOverlayLayer(CDeviceContext& dc)
     if (m_showMoveCost)
         DrawMoveCost(dc, board);
     if (m_app->CombatZones)
-        DrawZones(dc, board);
+        m_zoneLayer.Draw(dc, board);
     if (m_showCasualties)
         DrawCasualties(dc, board, m_pictures);
     if (m_showCombatAction)
@@ -328,7 +328,14 @@ void CBrellhavenView::Present(const Rect* rect)
     if (!rect && sameMap) {
         CTouchedTiles both = m_screenRecord.touched;
         both.Add(frame.touched);
-        changed = m_invalid.intersected(window).united(DeviceToWindow(both.Region().boundingRect()));
+        // The changed tiles in a few dozen blocks, bands of 128 rows: one rectangle round them all
+        // copies the whole map at zoom 3 in most frames, and a region of many small parts costs
+        // the painter more to cut every row to than the copy it saves.
+        const QList<QRect> blocks = both.Blocks(8, 4);
+        QRegion parts;
+        for (const QRect& block : blocks)
+            parts += DeviceToWindow(block);
+        changed = m_invalid.intersected(window).united(parts);
     }
     // A whole frame changes hands; a part of one is copied.
     if (rect || !m_scroller->SwapStaged(m_screen, m_screenRecord)) {
@@ -343,10 +350,8 @@ void CBrellhavenView::Present(const Rect* rect)
             m_screenRecord.Forget();
     }
     m_invalid -= window;
-    // One rectangle round the changes: the painter copies a plain rectangle straight, while a
-    // region of many parts makes it cut every row to the parts.
     if (!changed.isEmpty())
-        repaint(changed.boundingRect());
+        repaint(changed);
 }
 
 void CBrellhavenView::RedrawAll(const Rect* rect)
@@ -470,17 +475,28 @@ void CBrellhavenView::PaintScreen(QPainter& painter, const QRegion& region)
 {
     const int d = m_scroller->GetDeviceScale();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Each part clipped to itself: under a clip of one rectangle the painter copies rows
+    // straight, under the paint event's region of many it blends span by span (in threads).
+    const bool parts = region.rectCount() > 1;
     if (d == 1 && devicePixelRatioF() == 1.0) {
-        for (const QRect& r : region)
+        for (const QRect& r : region) {
+            if (parts)
+                painter.setClipRect(r);
             painter.drawImage(r.topLeft(), m_screen, r);
+        }
     } else {
         // The surface's device pixels one for one onto the screen's (scaled only where the
         // screen's ratio is not a whole number).
         painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != d);
-        for (const QRect& r : region)
+        for (const QRect& r : region) {
+            if (parts)
+                painter.setClipRect(r);
             painter.drawImage(QRectF(r), m_screen, QRectF(WindowToDevice(r)));
+        }
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     }
+    if (parts)
+        painter.setClipping(false);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 

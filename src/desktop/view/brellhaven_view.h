@@ -260,6 +260,7 @@ private:
 
     std::unique_ptr<CMapScroller> m_scroller;
     CMapPictures m_pictures;
+    CZoneLayer m_zoneLayer;
     CAnimSpriteList m_sprites;
     CBrellhavenDoc* m_doc = nullptr;
     AppSettings* m_app = &g_app;

@@ -5,6 +5,7 @@
 #include "core/toolkit/format.h"
 #include "core/units/brigade_list.h"
 #include "desktop/gfx/draw_helpers.h"
+#include "desktop/gfx/pixel_runs.h"
 
 #include <algorithm>
 #include <vector>
@@ -193,38 +194,175 @@ void DrawMoveCost(CDeviceContext& dc, const CGameBoard& board)
         FillCells(dc, board, [](const CCell& cell) { return MoveCostColour(cell.GetMoveCost()); });
 }
 
+namespace {
+
+// What the zone layer draws with, selected for as long as it lives.
+class ZoneDrawing
+{
+public:
+    explicit ZoneDrawing(CDeviceContext& dc)
+        : m_dc(dc),
+          m_pen(dc.SelectObject(CPen(PS_SOLID, 0, kDarkRed))),
+          m_font(dc.SelectObject(CFont(10, FW_NORMAL, "MS Sans Serif", FF_SWISS))),
+          m_colour(dc.SetTextColor(kDarkRed)),
+          m_mode(dc.SetBkMode(TRANSPARENT)),
+          m_align(dc.SetTextAlign(TA_CENTER | TA_TOP))
+    {
+    }
+    ~ZoneDrawing()
+    {
+        m_dc.SetTextAlign(m_align);
+        m_dc.SetBkMode(m_mode);
+        m_dc.SetTextColor(m_colour);
+        m_dc.SelectObject(m_font);
+        m_dc.SelectObject(m_pen);
+    }
+    ZoneDrawing(const ZoneDrawing&) = delete;
+    ZoneDrawing& operator=(const ZoneDrawing&) = delete;
+
+    // The height of the numbers, once measured (measuring costs more than lettering).
+    int Height() const { return m_height; }
+    void SetHeight(int height) { m_height = height; }
+
+    // Closed: from the last point through every point in order. A zone without outline points
+    // gets only its number.
+    void Draw(const CZone& zone)
+    {
+        const std::vector<Point>& outline = zone.GetOutline();
+        if (!outline.empty()) {
+            m_closed.assign(1, outline.back());
+            m_closed.insert(m_closed.end(), outline.begin(), outline.end());
+            m_dc.Polyline(m_closed.data(), static_cast<int>(m_closed.size()));
+        }
+        const std::string number = StrFormat("%d", static_cast<int>(zone.GetNumber()));
+        const Point label = zone.GetLabelPoint();
+        // Every number of the font is as high as any other.
+        if (m_height < 0)
+            m_height = m_dc.GetTextExtent(number).height();
+        m_dc.TextOut(label.x, label.y - m_height / 2, number);
+    }
+
+private:
+    CDeviceContext& m_dc;
+    CPen m_pen;
+    CFont m_font;
+    RgbColour m_colour;
+    int m_mode;
+    unsigned m_align;
+    std::vector<Point> m_closed;
+    int m_height = -1;
+};
+
+// The board points a zone's outline covers, and round its number a margin for its figures.
+Rect ZoneExtent(const CZone& zone, int margin)
+{
+    const Point label = zone.GetLabelPoint();
+    Rect extent{label.x - margin, label.y - margin, label.x + margin, label.y + margin};
+    for (const Point& p : zone.GetOutline())
+        extent = {std::min(extent.left, p.x - 1), std::min(extent.top, p.y - 1), std::max(extent.right, p.x + 1),
+                  std::max(extent.bottom, p.y + 1)};
+    return extent;
+}
+
+}  // namespace
+
 void DrawZones(CDeviceContext& dc, const CGameBoard& board)
 {
-    const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 0, kDarkRed));
-    const CFont oldFont = dc.SelectObject(CFont(10, FW_NORMAL, "MS Sans Serif", FF_SWISS));
-    const RgbColour oldColour = dc.SetTextColor(kDarkRed);
-    const int oldMode = dc.SetBkMode(TRANSPARENT);
-    const unsigned oldAlign = dc.SetTextAlign(TA_CENTER | TA_TOP);
-    std::vector<Point> closed;
-    int height = -1;
+    ZoneDrawing drawing(dc);
+    for (const auto& zone : board.GetZones())
+        if (zone)
+            drawing.Draw(*zone);
+}
+
+void CZoneLayer::Draw(CDeviceContext& dc, const CGameBoard& board)
+{
+    // Whole device pixels to the point, the same both ways: the layer is the same pixels
+    // wherever the view stands.
+    const Point origin = dc.LPtoDP(Point{0, 0});
+    const Point far = dc.LPtoDP(Point{1000, 1000});
+    const int scale = (far.x - origin.x) / 1000;
+    const bool whole = scale >= 1 && far.x - origin.x == scale * 1000 && far.y - origin.y == scale * 1000 &&
+                       dc.GetBitmap() != nullptr;
+    if (whole) {
+        const std::uint64_t key = Key(board);
+        if (key != m_key || scale != m_scale)
+            Build(board, scale, key);
+        // Zone by zone, as they are drawn.
+        bool laid = true;
+        for (const CPixelRuns& zone : m_zones)
+            if (!(laid = dc.BlendPixels(zone, QPoint(origin.x, origin.y))))
+                break;
+        if (laid)
+            return;
+    }
+    DrawZones(dc, board);
+}
+
+std::uint64_t CZoneLayer::Key(const CGameBoard& board)
+{
+    // FNV-1a over every number, label and outline point.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::int64_t v) {
+        h ^= static_cast<std::uint64_t>(v);
+        h *= 1099511628211ull;
+    };
+    for (const auto& zone : board.GetZones()) {
+        if (!zone) {
+            mix(-1);
+            continue;
+        }
+        mix(zone->GetNumber());
+        mix(zone->GetLabelPoint().x);
+        mix(zone->GetLabelPoint().y);
+        mix(static_cast<std::int64_t>(zone->GetOutline().size()));
+        for (const Point& p : zone->GetOutline()) {
+            mix(p.x);
+            mix(p.y);
+        }
+    }
+    return h;
+}
+
+void CZoneLayer::Build(const CGameBoard& board, int scale, std::uint64_t key)
+{
+    m_zones.clear();
+    m_key = key;
+    m_scale = scale;
+    // Room for the figures round each number (ten points high, a few wide).
+    constexpr int kMargin = 16;
+    // Each zone on a picture of its own that holds all of it: the painter steps a slanting line
+    // otherwise from where it was cut off. A zone too large for one picture of this many pixels
+    // is drawn in bands.
+    constexpr qint64 kMostPixels = 4 << 20;
     for (const auto& zone : board.GetZones()) {
         if (!zone)
             continue;
-        const std::vector<Point>& outline = zone->GetOutline();
-        // Closed: from the last point through every point in order. A zone without outline
-        // points gets only its number.
-        if (!outline.empty()) {
-            closed.assign(1, outline.back());
-            closed.insert(closed.end(), outline.begin(), outline.end());
-            dc.Polyline(closed.data(), static_cast<int>(closed.size()));
+        const Rect extent = ZoneExtent(*zone, kMargin);
+        const int width = extent.Width() * scale;
+        const int bandPoints = static_cast<int>(
+            std::clamp<qint64>(kMostPixels / std::max(1, width) / scale, 1, extent.Height()));
+        QImage picture(width, bandPoints * scale, QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
+            continue;
+        CPixelRuns& runs = m_zones.emplace_back();
+        int height = -1;
+        for (int top = extent.top; top < extent.bottom; top += bandPoints) {
+            picture.fill(Qt::transparent);
+            {
+                CDeviceContext pdc(&picture);
+                pdc.SetMapMode(MM_ANISOTROPIC);
+                pdc.SetWindowOrg(extent.left, top);
+                pdc.SetWindowExt(1, 1);
+                pdc.SetViewportOrg(0, 0);
+                pdc.SetViewportExt(scale, scale);
+                ZoneDrawing drawing(pdc);
+                drawing.SetHeight(height);
+                drawing.Draw(*zone);
+                height = drawing.Height();
+            }
+            runs.Add(picture, QPoint(extent.left * scale, top * scale));
         }
-        const std::string number = StrFormat("%d", static_cast<int>(zone->GetNumber()));
-        const Point label = zone->GetLabelPoint();
-        // Every number of the font is as high as any other.
-        if (height < 0)
-            height = dc.GetTextExtent(number).height();
-        dc.TextOut(label.x, label.y - height / 2, number);
     }
-    dc.SetTextAlign(oldAlign);
-    dc.SetBkMode(oldMode);
-    dc.SetTextColor(oldColour);
-    dc.SelectObject(oldFont);
-    dc.SelectObject(oldPen);
 }
 
 int ZoneLabelAt(CDeviceContext& dc, const CGameBoard& board, Point boardPoint)

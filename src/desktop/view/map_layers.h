@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "core/toolkit/geometry.h"
 #include "core/toolkit/helpers.h"
 #include "desktop/gfx/device_context.h"
 #include "desktop/gfx/masked_bitmap.h"
+#include "desktop/gfx/pixel_runs.h"
 
 class CBrigade;
 class CBrigadeList;
@@ -78,6 +80,22 @@ void DrawDefense(CDeviceContext& dc, const CWarGameBoard& board);
 void DrawMoveCost(CDeviceContext& dc, const CGameBoard& board);
 // Zone outlines and their numbers.
 void DrawZones(CDeviceContext& dc, const CGameBoard& board);
+// The same, kept as the pixels they cover at the scale last drawn: laid over each frame instead
+// of drawn anew, and made again when the zones or the scale change. A context whose mapping is
+// not whole pixels to the point, or that draws through a lent painter, gets them drawn.
+class CZoneLayer
+{
+public:
+    void Draw(CDeviceContext& dc, const CGameBoard& board);
+
+private:
+    static std::uint64_t Key(const CGameBoard& board);
+    void Build(const CGameBoard& board, int scale, std::uint64_t key);
+
+    std::uint64_t m_key = 0;
+    int m_scale = 0;
+    std::vector<CPixelRuns> m_zones;
+};
 // The zone whose number, as DrawZones letters it, lies under a board point; 0 for none.
 int ZoneLabelAt(CDeviceContext& dc, const CGameBoard& board, Point boardPoint);
 // The dead of each cell as dots: the mask by destination AND pattern, then the dots by

@@ -1,6 +1,7 @@
 #include "view_fixture.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -357,6 +358,25 @@ QImage FreshFrame(ViewFixture& f, const std::string& map, std::initializer_list<
     return fresh.GetScreenImage().copy();
 }
 
+// Where what the window shows differs from its surface, outside the thin scroll bars drawn
+// over the map: whatever a present left stale.
+int StaleOnScreen(CBrellhavenView& view)
+{
+    const QImage shown = view.screen()
+                             ->grabWindow(0, view.geometry().x(), view.geometry().y(), view.width(), view.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage& surface = view.GetScreenImage();
+    if (shown.size() != surface.size())
+        return -1;
+    const QRegion bars = QRegion(view.ScrollTrack(Qt::Horizontal)) + QRegion(view.ScrollTrack(Qt::Vertical));
+    int n = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            n += !bars.contains(QPoint(x, y)) && Opaque(shown.pixel(x, y)) != Opaque(surface.pixel(x, y));
+    return n;
+}
+
 int DifferingPixels(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
@@ -392,6 +412,8 @@ TEST(MapFrame, FramesOverEarlierFramesMatchAFrameDrawnAfresh)
     dead.m_dead = 300;
     board.GetCell(20, 30)->AddCasualties(0, dead);
 
+    // The window's first paint, as when it is shown.
+    QCoreApplication::processEvents();
     for (int zoom = 1; zoom <= 3; ++zoom) {
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
         if (zoom > 1) {
@@ -407,12 +429,15 @@ TEST(MapFrame, FramesOverEarlierFramesMatchAFrameDrawnAfresh)
         a.SetFiringFlag(0);
         b.SetOnBoard(0);
         f.Frame();
+        // The window was given every part that changed.
+        EXPECT_EQ(StaleOnScreen(*f.view), 0);
         EXPECT_EQ(DifferingPixels(f.view->GetScreenImage(), FreshFrame(f, map, shown)), 0);
         // A repaint of one piece's place, then frames again.
         f.view->InvalidatePiece(a);
         f.view->repaint();
         a.SetPositions({215, 165}, {215, 165});
         f.Frame();
+        EXPECT_EQ(StaleOnScreen(*f.view), 0);
         EXPECT_EQ(DifferingPixels(f.view->GetScreenImage(), FreshFrame(f, map, shown)), 0);
         // Everything back for the next zoom.
         b.SetOnBoard(1);

@@ -1,5 +1,9 @@
 #include "view_fixture.h"
 
+#include "core/board/war_zone.h"
+#include "desktop/gfx/touched_tiles.h"
+#include "desktop/view/map_layers.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +121,87 @@ TEST(MapOverlays, CasualtyDotsGrowWithTheDeadOfBothSides)
     f.view->GetScroller().ClampOrigin();
     const QImage zoomed = f.Frame().copy();
     EXPECT_EQ(CountPixels(zoomed, QRect(4 * 16, 160, 16, 16), darkRed), 4 * 56);
+}
+
+// The zone layer keeps what drawing the zones puts on the map at one scale and lays it over
+// each frame: the same pixels at every scale and wherever the view stands (as the whole map drawn
+// at once shows them), what it drew counted as touched, and made again for another board.
+TEST(ZoneLayer, LaysThePixelsDrawingTheZonesWould)
+{
+    ViewFixture f;
+    CWarGameBoard& board = f.doc.GetBoard();
+    // Slanting edges and a number of two figures beside the test game's two upright zones.
+    auto slanted = std::make_unique<CWarZone>();
+    slanted->SetNumber(17);
+    slanted->SetOutline({{60, 40}, {250, 95}, {180, 300}, {20, 210}});
+    slanted->SetLabelPoint({130, 160});
+    board.AddZone(std::move(slanted));
+
+    auto map = [](CDeviceContext& dc, int scale, Point origin) {
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowOrg(origin.x, origin.y);
+        dc.SetWindowExt(100, 100);
+        dc.SetViewportOrg(0, 0);
+        dc.SetViewportExt(100 * scale, 100 * scale);
+    };
+    struct Case
+    {
+        int scale;
+        Point origin;
+    };
+    const Case cases[] = {{1, {0, 0}}, {2, {37, 11}}, {3, {101, 53}}, {3, {0, 0}}, {1, {250, 5}}};
+    CZoneLayer layer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " origin " << c.origin.x << "," << c.origin.y);
+        QImage whole(640 * c.scale, 424 * c.scale, QImage::Format_RGB32);
+        whole.fill(kPlainMap);
+        {
+            CDeviceContext dc(&whole);
+            map(dc, c.scale, {0, 0});
+            DrawZones(dc, board);
+        }
+        QImage laid(500, 360, QImage::Format_RGB32);
+        laid.fill(kPlainMap);
+        CTouchedTiles touched(laid.size());
+        {
+            CDeviceContext dc(&laid);
+            map(dc, c.scale, c.origin);
+            dc.RecordTouches(&touched);
+            layer.Draw(dc, board);
+        }
+        const QRegion counted = touched.Region();
+        int drawn = 0, differing = 0, uncounted = 0;
+        for (int y = 0; y < laid.height(); ++y)
+            for (int x = 0; x < laid.width(); ++x) {
+                const QPoint at(x + c.origin.x * c.scale, y + c.origin.y * c.scale);
+                const QRgb expected = whole.valid(at) ? whole.pixel(at) : kPlainMap;
+                drawn += expected != kPlainMap;
+                differing += laid.pixel(x, y) != expected;
+                uncounted += laid.pixel(x, y) != kPlainMap && !counted.contains(QPoint(x, y));
+            }
+        EXPECT_GT(drawn, 300);
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(uncounted, 0);
+    }
+    // Another board's zones.
+    CWarGameBoard other;
+    auto single = std::make_unique<CWarZone>();
+    single->SetNumber(5);
+    single->SetOutline({{10, 10}, {60, 10}, {60, 60}});
+    single->SetLabelPoint({40, 30});
+    other.AddZone(std::move(single));
+    QImage direct(200, 200, QImage::Format_RGB32);
+    direct.fill(kPlainMap);
+    QImage laid = direct.copy();
+    {
+        CDeviceContext dc(&direct);
+        DrawZones(dc, other);
+    }
+    {
+        CDeviceContext dc(&laid);
+        layer.Draw(dc, other);
+    }
+    EXPECT_EQ(laid, direct);
 }
 
 } // namespace
