@@ -792,7 +792,12 @@ bool CDeviceContext::PatBlt(int x, int y, int width, int height, std::uint32_t r
         m_painter->fillRect(r, Qt::white);
     } else if (m_state.brush.GetKind() != CBrush::Kind::Null) {
         ApplyBrush(*m_painter, m_state.brush);
-        m_painter->fillRect(r, m_painter->brush());
+        // In bands of a few rows: the painter hands a taller fill under a clip of many parts to
+        // worker threads, whose start-up costs more than the fill.
+        constexpr int kBand = 32;
+        for (int top = r.top(); top <= r.bottom(); top += kBand)
+            m_painter->fillRect(QRect(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top)),
+                                m_painter->brush());
     } else {
         return true;
     }

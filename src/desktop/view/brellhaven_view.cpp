@@ -488,10 +488,15 @@ void CBrellhavenView::PaintScreen(QPainter& painter, const QRegion& region)
         // The surface's device pixels one for one onto the screen's (scaled only where the
         // screen's ratio is not a whole number).
         painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != d);
+        // The surface seen as a picture of d device pixels to the window pixel (sharing its
+        // pixels): drawn at its own ratio the painter copies it without scaling.
+        QImage surface(m_screen.constBits(), m_screen.width(), m_screen.height(), m_screen.bytesPerLine(),
+                       m_screen.format());
+        surface.setDevicePixelRatio(d);
         for (const QRect& r : region) {
             if (parts)
                 painter.setClipRect(r);
-            painter.drawImage(QRectF(r), m_screen, QRectF(WindowToDevice(r)));
+            painter.drawImage(QPointF(r.topLeft()), surface, QRectF(WindowToDevice(r)));
         }
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     }
@@ -597,11 +602,12 @@ void CBrellhavenView::PaintScrollBars(QPainter& painter)
         const QRect thumb = ScrollThumb(o).adjusted(1, 1, -1, -1);
         const QImage& picture = ThumbPicture(o, thumb.size());
         const qreal ratio = picture.devicePixelRatio();
-        // In bands of a few rows: the painter hands taller work to worker threads, which costs the
-        // frame more than the bar itself; the thumb is drawn once and copied.
-        constexpr int kBand = 64;
-        for (int top = track.top(); top <= track.bottom(); top += kBand) {
-            const QRect band = QRect(track.left(), top, track.width(), kBand).intersected(track);
+        // In bands of a few rows of device pixels: the painter hands taller work to worker
+        // threads, which costs the frame more than the bar itself; the thumb is drawn once and
+        // copied.
+        const int rows = std::max(1, static_cast<int>(64 / devicePixelRatioF()));
+        for (int top = track.top(); top <= track.bottom(); top += rows) {
+            const QRect band = QRect(track.left(), top, track.width(), rows).intersected(track);
             painter.fillRect(band, QColor(40, 30, 20, 60));
             const QRect part = band.intersected(thumb);
             if (!part.isEmpty()) {

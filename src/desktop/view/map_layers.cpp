@@ -444,14 +444,9 @@ void DrawSmoke(CDeviceContext& dc, const CBrigadeList& brigades, const CWarGameB
     dc.SelectClipRgn(&clouds);
     dc.SelectObject(CPen::Null());
     dc.SetBrushOrg(0, 0);
-    // In bands of a few rows: the painter hands a taller fill to worker threads, whose start-up
-    // costs more than the fill.
-    const int band = std::max(1, 32 * box.Height() / std::max(1, dc.LPtoDP(Rect{0, box.top, 1, box.bottom}).Height()));
     for (const CBrush* brush : {&pictures.SmokeMask(), &pictures.SmokeDots()}) {
         dc.SelectObject(*brush);
-        const std::uint32_t rop = brush == &pictures.SmokeMask() ? ROP_DPa : ROP_DPo;
-        for (int top = box.top; top < box.bottom; top += band)
-            dc.PatBlt(box.left, top, box.Width(), std::min(band, box.bottom - top), rop);
+        dc.PatBlt(box.left, box.top, box.Width(), box.Height(), brush == &pictures.SmokeMask() ? ROP_DPa : ROP_DPo);
     }
     dc.RestoreDC(saved);
 }
