@@ -986,12 +986,20 @@ QRegion EllipseRegion(const QRect& r)
 
 QRegion CDeviceContext::DeviceRegion(const CRgn& region) const
 {
+    // The same shapes at the same device places as last time give the same region: the smoke's
+    // clouds, the union of many ellipses, change far less often than frames are drawn.
+    std::vector<std::pair<QRect, bool>> shapes;
+    shapes.reserve(region.Shapes().size());
+    for (const CRgn::Shape& s : region.Shapes())
+        shapes.emplace_back(DeviceRect(s.rect.left, s.rect.top, s.rect.right, s.rect.bottom), s.ellipse);
+    if (shapes == m_lastRegionShapes)
+        return m_lastRegion;
     QRegion out;
-    for (const CRgn::Shape& s : region.Shapes()) {
-        const QRect r = DeviceRect(s.rect.left, s.rect.top, s.rect.right, s.rect.bottom);
+    for (const auto& [r, ellipse] : shapes)
         if (!r.isEmpty())
-            out += s.ellipse ? EllipseRegion(r) : QRegion(r);
-    }
+            out += ellipse ? EllipseRegion(r) : QRegion(r);
+    m_lastRegionShapes = std::move(shapes);
+    m_lastRegion = out;
     return out;
 }
 

@@ -271,4 +271,7 @@ private:
     mutable std::optional<QRegion> m_drawable;
     mutable bool m_drawableDirty = true;
     CTouchedTiles* m_touched = nullptr;
+    // The last region turned into device pixels: its shapes there, and the result.
+    mutable std::vector<std::pair<QRect, bool>> m_lastRegionShapes;
+    mutable QRegion m_lastRegion;
 };

@@ -526,7 +526,7 @@ void CBrellhavenView::paintEvent(QPaintEvent* event)
     m_invalid -= region;
     PaintScreen(painter, onMap);
     PaintBackground(painter, region.subtracted(map));
-    PaintScrollBars(painter);
+    PaintScrollBars(painter, region);
 }
 
 namespace {
@@ -593,7 +593,7 @@ const QImage& CBrellhavenView::ThumbPicture(Qt::Orientation orientation, QSize s
 
 // The bars are drawn over the map, light enough to read the ground through, so that they take
 // no room from it; only their thumbs answer the pointer.
-void CBrellhavenView::PaintScrollBars(QPainter& painter)
+void CBrellhavenView::PaintScrollBars(QPainter& painter, const QRegion& region)
 {
     for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
         const QRect track = ScrollTrack(o);
@@ -608,6 +608,9 @@ void CBrellhavenView::PaintScrollBars(QPainter& painter)
         const int rows = std::max(1, static_cast<int>(64 / devicePixelRatioF()));
         for (int top = track.top(); top <= track.bottom(); top += rows) {
             const QRect band = QRect(track.left(), top, track.width(), rows).intersected(track);
+            // Only where the window is being painted: a present repaints a few parts.
+            if (!region.intersects(band))
+                continue;
             painter.fillRect(band, QColor(40, 30, 20, 60));
             const QRect part = band.intersected(thumb);
             if (!part.isEmpty()) {

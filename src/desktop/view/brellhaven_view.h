@@ -241,7 +241,8 @@ public:
     bool IsDraggingMap() const { return m_drag != MapDrag::None; }
 
 private:
-    void PaintScrollBars(QPainter& painter);
+    // The bars over the part of the window being painted.
+    void PaintScrollBars(QPainter& painter, const QRegion& region);
     // A bar's thumb, drawn once for its size and state.
     const QImage& ThumbPicture(Qt::Orientation orientation, QSize size);
     struct ThumbCache
