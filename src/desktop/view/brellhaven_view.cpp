@@ -608,9 +608,11 @@ void CBrellhavenView::PaintScrollBars(QPainter& painter, const QRegion& region)
         const int rows = std::max(1, static_cast<int>(64 / devicePixelRatioF()));
         for (int top = track.top(); top <= track.bottom(); top += rows) {
             const QRect band = QRect(track.left(), top, track.width(), rows).intersected(track);
-            // Only where the window is being painted: a present repaints a few parts.
+            // Only where the window is being painted: a present repaints a few parts. Clipped to
+            // the band, so that the painter cuts to one rectangle, not to the paint event's many.
             if (!region.intersects(band))
                 continue;
+            painter.setClipRect(band);
             painter.fillRect(band, QColor(40, 30, 20, 60));
             const QRect part = band.intersected(thumb);
             if (!part.isEmpty()) {
@@ -619,6 +621,7 @@ void CBrellhavenView::PaintScrollBars(QPainter& painter, const QRegion& region)
             }
         }
     }
+    painter.setClipping(false);
 }
 
 void CBrellhavenView::BeginDrag(MapDrag kind, QPoint at)
