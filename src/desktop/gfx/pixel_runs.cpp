@@ -55,7 +55,8 @@ void CPixelRuns::Add(const QImage& picture, QPoint at)
                 int end = x;
                 while (end < width && qAlpha(line[end]) != 0)
                     ++end;
-                m_runs.push_back({at.y() + y, at.x() + x, end - x, m_colours.size()});
+                m_runs.push_back(
+                    {at.y() + y, at.x() + x, end - x, static_cast<std::uint32_t>(m_colours.size())});
                 m_colours.insert(m_colours.end(), line + x, line + end);
                 spans.emplace_back(x, end);
                 x = end;
@@ -79,6 +80,13 @@ void CPixelRuns::Add(const QImage& picture, QPoint at)
         }
         flush();
     }
+}
+
+void CPixelRuns::Squeeze()
+{
+    m_runs.shrink_to_fit();
+    m_colours.shrink_to_fit();
+    m_blocks.shrink_to_fit();
 }
 
 bool CPixelRuns::Blend(QImage& dest, QPoint offset, const QRegion* region, std::vector<QRect>* drawn) const

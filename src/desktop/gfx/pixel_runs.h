@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QRegion>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // A sparse picture: the runs of pixels that hold anything, row by row, with their colours
@@ -22,6 +23,8 @@ public:
     // The rectangle round every pixel.
     QRect Bounds() const { return m_bounds; }
     std::size_t PixelCount() const { return m_colours.size(); }
+    // Gives back what the lists hold beyond their pixels, once all are added.
+    void Squeeze();
 
     // Lays the pixels over dest (Format_RGB32 or Format_ARGB32_Premultiplied), each at its
     // place plus offset, within region (all of dest without one). drawn gets rectangles round

@@ -362,6 +362,7 @@ void CZoneLayer::Build(const CGameBoard& board, int scale, std::uint64_t key)
             }
             runs.Add(picture, QPoint(extent.left * scale, top * scale));
         }
+        runs.Squeeze();
     }
 }
 
