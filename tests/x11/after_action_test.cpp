@@ -180,6 +180,8 @@ TEST_F(XAfterAction, TheVictorySceneOfADecidedBattleOpensTheReportFromItsButton)
     doc->OnStart();
 
     bool stop = false, clicked = false, reportSeen = false, continued = false;
+    QElapsedTimer sinceClick;
+    int clicks = 0;
     WhileModal<CVictoryDlg>(
         [&](CVictoryDlg& victory) {
             if (reportSeen) {
@@ -189,8 +191,20 @@ TEST_F(XAfterAction, TheVictorySceneOfADecidedBattleOpensTheReportFromItsButton)
                 static_cast<QDialog&>(victory).done(1);
                 return;
             }
-            if (clicked)
+            if (clicked) {
+                // A click the window manager swallowed (the scene not yet taking input) is given
+                // again; a button that opens nothing fails the test instead of holding it.
+                auto* button = victory.findChild<QPushButton*>(QStringLiteral("afterActionReport"));
+                if (sinceClick.elapsed() > 20000 || !button) {
+                    ADD_FAILURE() << "the report's button opened nothing";
+                    static_cast<QDialog&>(victory).done(1);
+                } else if (sinceClick.elapsed() > 3000 * clicks) {
+                    const QPoint at = button->mapToGlobal(button->rect().center());
+                    ++clicks;
+                    ClickAt(at.x(), at.y());
+                }
                 return;
+            }
             auto* button = victory.findChild<QPushButton*>(QStringLiteral("afterActionReport"));
             ASSERT_NE(button, nullptr);
             ASSERT_TRUE(WaitUntil([&] { return button->isVisible() && victory.isVisible(); }));
@@ -205,6 +219,8 @@ TEST_F(XAfterAction, TheVictorySceneOfADecidedBattleOpensTheReportFromItsButton)
             SaveShot("victory_after_action_button");
             const QPoint at = button->mapToGlobal(button->rect().center());
             clicked = true;
+            clicks = 1;
+            sinceClick.start();
             ASSERT_TRUE(ClickAt(at.x(), at.y()));
         },
         stop);

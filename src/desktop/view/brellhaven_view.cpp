@@ -113,9 +113,35 @@ CBrellhavenDoc* CBrellhavenView::Doc() const
 
 // ---- Layers
 
+bool CBrellhavenView::ZonesWithTheMap() const
+{
+    // Under the designer's overlays the zones are drawn over them, with the other overlays.
+    return m_app->CombatZones && Doc() && !m_showGrid && !m_showTerrain && !m_showDefense && !m_showMoveCost;
+}
+
+MapDrawing CBrellhavenView::DrawingOn(const CDeviceContext& dc) const
+{
+    MapDrawing drawing = m_scroller->DrawingOn(dc);
+    if (ZonesWithTheMap())
+        drawing.zones = CZoneLayer::Key(Doc()->GetBoard());
+    return drawing;
+}
+
 void CBrellhavenView::DrawMapLayer(CDeviceContext& dc, const Rect* boardRect)
 {
     m_scroller->DrawMap(dc, boardRect);
+    // The zones never change in a frame: drawn with the map, they are put back with it and
+    // count as what lies on it rather than as drawn over it.
+    if (!ZonesWithTheMap())
+        return;
+    if (boardRect) {
+        const int saved = dc.SaveDC();
+        dc.IntersectClipRect(boardRect->left, boardRect->top, boardRect->right, boardRect->bottom);
+        m_zoneLayer.Draw(dc, Doc()->GetBoard());
+        dc.RestoreDC(saved);
+    } else {
+        m_zoneLayer.Draw(dc, Doc()->GetBoard());
+    }
 }
 
 void CBrellhavenView::DrawOverlayLayer(CDeviceContext& dc)
@@ -132,7 +158,7 @@ void CBrellhavenView::DrawOverlayLayer(CDeviceContext& dc)
         DrawDefense(dc, board);
     if (m_showMoveCost)
         DrawMoveCost(dc, board);
-    if (m_app->CombatZones)
+    if (m_app->CombatZones && !ZonesWithTheMap())
         m_zoneLayer.Draw(dc, board);
     if (m_showCasualties)
         DrawCasualties(dc, board, m_pictures);
@@ -269,7 +295,7 @@ void CBrellhavenView::StageMap(const Rect* rect)
     // The map itself is not counted as drawn over: the record holds what lies on it.
     CTouchedTiles* counting = dc->RecordTouches(nullptr);
     MapSurfaceRecord& record = m_scroller->StagedRecord();
-    const MapDrawing drawing = m_scroller->DrawingOn(*dc);
+    const MapDrawing drawing = DrawingOn(*dc);
     if (rect) {
         // A part of the map again; what was drawn elsewhere stays and stays counted.
         DrawMapLayer(*dc, rect);
@@ -440,7 +466,7 @@ void CBrellhavenView::ComposeOrdinary(const QRect& rect)
         const Rect board = Enlarged(dc.DPtoLP(ToRect(WindowToDevice(rect))), 1);
         const QRect all(QPoint(0, 0), m_screen.size());
         const QRect part = ToQRect(dc.LPtoDP(board)).normalized().intersected(all);
-        const MapDrawing drawing = m_scroller->DrawingOn(dc);
+        const MapDrawing drawing = DrawingOn(dc);
         if (part == all) {
             DrawMapLayer(dc, nullptr);
             m_screenRecord.drawing = drawing;

@@ -111,7 +111,8 @@ public:
     bool IsStagedPending() const { return m_stagedPending; }
 
     // The layers, drawn into any context with the board mapping. which: 0 committed positions,
-    // 1 the positions of the step under way.
+    // 1 the positions of the step under way. The map layer carries the zones while no designer
+    // overlay is shown (they lie under the casualties and the smoke either way).
     void DrawMapLayer(CDeviceContext& dc, const Rect* boardRect);
     void DrawOverlayLayer(CDeviceContext& dc);
     void DrawPiecesLayer(CDeviceContext& dc, int which);
@@ -217,6 +218,9 @@ protected:
 
 private:
     CBrellhavenDoc* Doc() const;
+    bool ZonesWithTheMap() const;
+    // How the map layer is drawn on a context: the scroller's record, and the zones with it.
+    MapDrawing DrawingOn(const CDeviceContext& dc) const;
     bool IsSelected(const CPlayingPiece& piece) const { return m_selection && m_selection->IsSelected(piece); }
     void DrawNotes(CDeviceContext& dc, const IMapNoteSource& notes);
     // The window's map surface, sized as the buffers.

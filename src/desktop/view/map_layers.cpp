@@ -320,7 +320,7 @@ std::uint64_t CZoneLayer::Key(const CGameBoard& board)
             mix(p.y);
         }
     }
-    return h;
+    return h == 0 ? 1 : h;
 }
 
 void CZoneLayer::Build(const CGameBoard& board, int scale, std::uint64_t key)

@@ -87,9 +87,10 @@ class CZoneLayer
 {
 public:
     void Draw(CDeviceContext& dc, const CGameBoard& board);
+    // What tells one board's zones from another's (never 0).
+    static std::uint64_t Key(const CGameBoard& board);
 
 private:
-    static std::uint64_t Key(const CGameBoard& board);
     void Build(const CGameBoard& board, int scale, std::uint64_t key);
 
     std::uint64_t m_key = 0;

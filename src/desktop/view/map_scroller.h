@@ -61,6 +61,7 @@ struct MapDrawing
     Point windowOrg, viewportOrg;
     QSize windowExt, viewportExt;
     QSize size;
+    std::uint64_t zones = 0;  // the zones drawn with the map (their layer's key), 0 none
     bool operator==(const MapDrawing&) const = default;
 };
 

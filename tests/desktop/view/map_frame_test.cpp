@@ -134,6 +134,9 @@ TEST(MapFrame, ZoneNumbersAndOutlinesShowWithCombatZones)
                 ++dark;
     EXPECT_GT(dark, 5);
     EXPECT_EQ(CountPixels(on, QRect(319, 50, 1, 100), darkRed), 100);
+    // Over a designer overlay, which fills every cell, the outlines still show.
+    f.ShowOnly({ID_COMBAT_ZONES, ID_VIEW_TERRAIN});
+    EXPECT_EQ(CountPixels(f.Frame(), QRect(319, 50, 1, 100), darkRed), 100);
 }
 
 TEST(MapFrame, SmokeHangsOverFiringBrigadesOnly)
