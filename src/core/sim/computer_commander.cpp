@@ -246,6 +246,11 @@ void CComputerCommander::CommandSide(int side, CBrigadeList& brigades, const CWa
             b.SetPath(&centre, 1);
         }
         const bool artillery = b.GetArm() == ARM_ARTILLERY;
+        if (artillery && b.GetAmmunition() == 0) {
+            // A dry battery stands silent where it is until the night brings it rounds.
+            b.SetEngagementOrder(ENGAGE_HOLD);
+            continue;
+        }
         const GunLaying laying = LayGuns(choice.enemyFound ? choice.enemyDistance : kEngageDistance);
         if (laying.fire) {
             const std::uint16_t aim = AimTowards(own, choice.enemy);

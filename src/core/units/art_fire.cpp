@@ -17,7 +17,9 @@ const MunitionRow& CArtBrigade::Weapon() const
 
 int CArtBrigade::Fire(CWarGameBoard& board, Point& muzzle, Point& impact)
 {
-    if (!m_onBoard || HasPath() || m_retreating ||
+    // Guns without rounds are silent whoever orders them to fire: a new order to
+    // engage does not load a shell.
+    if (!m_onBoard || HasPath() || m_retreating || m_ammunition == 0 ||
         (m_engagementOrder != ENGAGE_CLOSE_RANGE && m_engagementOrder != ENGAGE_LONG_RANGE) ||
         RandomRange(0, 2) != 0) {
         return 0;

@@ -1,4 +1,5 @@
 #include "battle_fixture.h"
+#include "host_fakes.h"
 
 #include "core/game/test_game_builder.h"
 #include "core/sim/computer_commander.h"
@@ -275,6 +276,79 @@ TEST_F(StalledMarch, AMarchThatGainsNoGroundIsGivenUpAfterThePeriod)
             EXPECT_EQ(b.GetEntrenchment(), 1) << c.name;
         }
     }
+}
+
+// A battery six cells from an enemy, played for a while with the computer's orders
+// each step (or only the player's first order), counting the volleys it fires.
+class DryBattery : public StalledMarch
+{
+protected:
+    int VolleysIn(int steps, bool computer)
+    {
+        const int before = host.combatSounds;
+        for (int i = 0; i < steps; ++i) {
+            if (computer) {
+                doc.GetCommander().CommandSide(SIDE_UNION, doc.GetBrigades(), Board());
+            }
+            PlayStep();
+        }
+        return host.combatSounds - before;
+    }
+
+    RecordingHost host;
+};
+
+TEST_F(DryBattery, GunsWithoutRoundsStaySilentWhoeverOrdersThem)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t rounds;
+        bool computer;
+        bool fires;
+    } cases[] = {
+        {"computer, supplied", 600, true, true},
+        {"computer, dry", 0, true, false},
+        {"player, supplied", 600, false, true},
+        {"player, dry", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        CArtBrigade& guns = PlaceAt<CArtBrigade>(0, 20, 20);
+        guns.SetAmmunition(c.rounds);
+        guns.SetEngagementOrder(ENGAGE_CLOSE_RANGE);
+        guns.SetAim(180, 2);
+        CInfBrigade& enemy = PlaceAt(66, 20, 26);
+        RegisterAll();
+        Commit();
+        const int volleys = VolleysIn(40, c.computer);
+        if (c.fires) {
+            EXPECT_GT(volleys, 0) << c.name;
+        } else {
+            EXPECT_EQ(volleys, 0) << c.name;
+            EXPECT_EQ(guns.GetAmmunition(), 0) << c.name;
+            EXPECT_EQ(enemy.GetStrength(), 1000) << c.name;
+        }
+        if (c.computer && !c.fires) {
+            // The commander does not leave a dry battery under orders to engage.
+            EXPECT_EQ(guns.GetEngagementOrder(), ENGAGE_HOLD) << c.name;
+            EXPECT_FALSE(guns.HasPath()) << c.name;
+        }
+    }
+}
+
+// Rounds brought up in the night put the computer's battery back into the fight.
+TEST_F(DryBattery, TheComputerEngagesAgainOnceResupplied)
+{
+    CArtBrigade& guns = PlaceAt<CArtBrigade>(0, 20, 20);
+    guns.SetAmmunition(0);
+    PlaceAt(66, 20, 26);
+    RegisterAll();
+    Commit();
+    ASSERT_EQ(VolleysIn(20, true), 0);
+    doc.GetBrigades().ResupplyAll();
+    EXPECT_GT(VolleysIn(20, true), 0);
+    EXPECT_EQ(guns.GetEngagementOrder(), ENGAGE_CLOSE_RANGE);
 }
 
 // The watch over the marches starts again with every game loaded, so a saved game
