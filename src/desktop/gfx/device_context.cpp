@@ -241,43 +241,63 @@ int Wrap(int value, int size)
     return m < 0 ? m + size : m;
 }
 
-// A pattern repeated from origin combined with an opaque picture over area (inside it), or over
-// the parts of area within a region, by AND (keeping the picture's alpha) or OR, as the painter's
-// raster operations combine them: the smoke and the casualties are drawn so in every frame, and
-// the painter fetches the pattern anew for every span it fills.
-void CombinePattern(QImage& dest, const QRect& area, const QImage& pattern, Point origin, bool andOp,
-                    const QRegion* within)
+// Each of a pattern's rows laid out once across width pixels from left, repeated from origin.
+void LayOutPattern(std::vector<QRgb>& lines, const QImage& pattern, int left, int width, Point origin)
 {
     const int pw = pattern.width(), ph = pattern.height();
-    const int width = area.width();
-    if (pw <= 0 || ph <= 0 || width <= 0)
-        return;
-    // Each of the pattern's rows laid out once across the area's width.
-    thread_local std::vector<QRgb> lines;
     lines.resize(static_cast<std::size_t>(ph) * static_cast<std::size_t>(width));
     for (int row = 0; row < ph; ++row) {
         const QRgb* p = reinterpret_cast<const QRgb*>(pattern.constScanLine(row));
         QRgb* line = &lines[static_cast<std::size_t>(row) * static_cast<std::size_t>(width)];
-        for (int x = 0, px = Wrap(area.left() - origin.x, pw); x < width; ++x) {
+        for (int x = 0, px = Wrap(left - origin.x, pw); x < width; ++x) {
             line[x] = p[px];
             if (++px == pw)
                 px = 0;
         }
     }
+}
+
+// Patterns repeated from origin combined with an opaque picture over area (inside it), or over
+// the parts of area within a region, as the painter's raster operations combine them: by AND
+// with mask (keeping the picture's alpha) and then by OR with dots, either of which may be
+// missing. The smoke and the casualties are drawn so in every frame, and the painter fetches
+// the pattern anew for every span it fills.
+void CombinePatterns(QImage& dest, const QRect& area, const QImage* mask, const QImage* dots, Point origin,
+                     const QRegion* within)
+{
+    const int width = area.width();
+    if (width <= 0 || (!mask && !dots) || (mask && (mask->width() <= 0 || mask->height() <= 0)) ||
+        (dots && (dots->width() <= 0 || dots->height() <= 0)))
+        return;
+    thread_local std::vector<QRgb> maskLines, dotLines;
+    if (mask)
+        LayOutPattern(maskLines, *mask, area.left(), width, origin);
+    if (dots)
+        LayOutPattern(dotLines, *dots, area.left(), width, origin);
     uchar* bits = dest.bits();
     const qsizetype stride = dest.bytesPerLine();
+    auto row = [&](const std::vector<QRgb>& lines, const QImage& pattern, int y, int left) {
+        return &lines[static_cast<std::size_t>(Wrap(y - origin.y, pattern.height())) * static_cast<std::size_t>(width)] +
+               (left - area.left());
+    };
     auto combine = [&](const QRect& part) {
         const int n = part.width();
         for (int y = part.top(); y <= part.bottom(); ++y) {
-            const QRgb* line = &lines[static_cast<std::size_t>(Wrap(y - origin.y, ph)) * static_cast<std::size_t>(width)] +
-                               (part.left() - area.left());
             QRgb* d = reinterpret_cast<QRgb*>(bits + y * stride) + part.left();
-            if (andOp)
+            if (mask && dots) {
+                const QRgb* m = row(maskLines, *mask, y, part.left());
+                const QRgb* o = row(dotLines, *dots, y, part.left());
                 for (int x = 0; x < n; ++x)
-                    d[x] = (d[x] & line[x]) | 0xFF000000;
-            else
+                    d[x] = (d[x] & m[x]) | o[x] | 0xFF000000;
+            } else if (mask) {
+                const QRgb* m = row(maskLines, *mask, y, part.left());
                 for (int x = 0; x < n; ++x)
-                    d[x] |= line[x];
+                    d[x] = (d[x] & m[x]) | 0xFF000000;
+            } else {
+                const QRgb* o = row(dotLines, *dots, y, part.left());
+                for (int x = 0; x < n; ++x)
+                    d[x] |= o[x];
+            }
         }
     };
     if (!within) {
@@ -781,7 +801,9 @@ bool CDeviceContext::PatBlt(int x, int y, int width, int height, std::uint32_t r
         if (area.isEmpty())
             return true;
         const auto& drawable = Drawable();
-        CombinePattern(*m_image, area, brush.Pattern(), m_state.brushOrg, rop == ROP_DPa, drawable ? &*drawable : nullptr);
+        const QImage& pattern = brush.Pattern();
+        CombinePatterns(*m_image, area, rop == ROP_DPa ? &pattern : nullptr, rop == ROP_DPo ? &pattern : nullptr,
+                        m_state.brushOrg, drawable ? &*drawable : nullptr);
         TouchedArea(area);
         return true;
     }
@@ -802,6 +824,30 @@ bool CDeviceContext::PatBlt(int x, int y, int width, int height, std::uint32_t r
         return true;
     }
     TouchedArea(r);
+    return true;
+}
+
+bool CDeviceContext::MaskAndDots(int x, int y, int width, int height, const CBrush& mask, const CBrush& dots)
+{
+    if (!Begin())
+        return false;
+    const bool direct = m_own && m_image->format() == QImage::Format_RGB32 && mask.GetKind() == CBrush::Kind::Pattern &&
+                        dots.GetKind() == CBrush::Kind::Pattern && mask.Pattern().format() == QImage::Format_RGB32 &&
+                        dots.Pattern().format() == QImage::Format_RGB32;
+    if (!direct) {
+        const CBrush old = SelectObject(mask);
+        PatBlt(x, y, width, height, ROP_DPa);
+        SelectObject(dots);
+        PatBlt(x, y, width, height, ROP_DPo);
+        SelectObject(old);
+        return true;
+    }
+    const QRect area = DeviceRect(x, y, x + width, y + height).intersected(m_image->rect());
+    if (area.isEmpty())
+        return true;
+    const auto& drawable = Drawable();
+    CombinePatterns(*m_image, area, &mask.Pattern(), &dots.Pattern(), m_state.brushOrg, drawable ? &*drawable : nullptr);
+    TouchedArea(area);
     return true;
 }
 

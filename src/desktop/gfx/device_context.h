@@ -167,6 +167,9 @@ public:
     void FillSolidRect(const Rect& rect, RgbColour colour);
     // The selected brush combined with the destination by rop.
     bool PatBlt(int x, int y, int width, int height, std::uint32_t rop);
+    // A masked pattern: the destination by AND with mask's pattern, then by OR with dots'
+    // (as two PatBlt calls with those brushes, in one pass over the pixels).
+    bool MaskAndDots(int x, int y, int width, int height, const CBrush& mask, const CBrush& dots);
 
     // Block transfers. The source is a memory context (its own mapping applies) or a picture
     // (one unit per pixel). A one-bit source takes the text colour for 0 and the background

@@ -401,10 +401,8 @@ void DrawCasualties(CDeviceContext& dc, const CWarGameBoard& board, const CMapPi
             const int level = CasualtyLevel(cell->GetCasualties(0).m_dead + cell->GetCasualties(1).m_dead);
             if (level < 0)
                 continue;
-            dc.SelectObject(pictures.CasualtyMask(level));
-            dc.PatBlt(cell->GetLeft(), cell->GetTop(), CELL_SIZE, CELL_SIZE, ROP_DPa);
-            dc.SelectObject(pictures.CasualtyDots(level));
-            dc.PatBlt(cell->GetLeft(), cell->GetTop(), CELL_SIZE, CELL_SIZE, ROP_DPo);
+            dc.MaskAndDots(cell->GetLeft(), cell->GetTop(), CELL_SIZE, CELL_SIZE, pictures.CasualtyMask(level),
+                           pictures.CasualtyDots(level));
         }
     }
     dc.SetBrushOrg(oldOrigin.x, oldOrigin.y);
@@ -445,10 +443,7 @@ void DrawSmoke(CDeviceContext& dc, const CBrigadeList& brigades, const CWarGameB
     dc.SelectClipRgn(&clouds);
     dc.SelectObject(CPen::Null());
     dc.SetBrushOrg(0, 0);
-    for (const CBrush* brush : {&pictures.SmokeMask(), &pictures.SmokeDots()}) {
-        dc.SelectObject(*brush);
-        dc.PatBlt(box.left, box.top, box.Width(), box.Height(), brush == &pictures.SmokeMask() ? ROP_DPa : ROP_DPo);
-    }
+    dc.MaskAndDots(box.left, box.top, box.Width(), box.Height(), pictures.SmokeMask(), pictures.SmokeDots());
     dc.RestoreDC(saved);
 }
 

@@ -228,6 +228,22 @@ TEST(DeviceContextRops, PatternsCombinedStraightIntoThePictureMatchThePaintersWi
             for (int x = 0; x < noise.width(); ++x)
                 differing += direct.pixel(x, y) != expected.pixel(x, y);
         EXPECT_EQ(differing, 0);
+
+        // Both patterns over one area in one pass, as the painter does them one after the other.
+        QImage fused = noise.copy();
+        QImage twice = noise.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (QImage* image : {&fused, &twice}) {
+            CDeviceContext dc(image);
+            ApplyBoardMapping(dc, 3, 1, 2, 60, 45);
+            dc.SetBrushOrg(c.brushOrigin.x, c.brushOrigin.y);
+            CRgn cloud;
+            cloud.CreateEllipticRgn(2, 3, 15, 14);
+            if (c.clipped)
+                dc.SelectClipRgn(&cloud);
+            dc.MaskAndDots(1, 2, 19, 13, CBrush(mask), CBrush(dots));
+        }
+        ASSERT_NE(fused, noise);
+        EXPECT_EQ(fused, twice.convertToFormat(QImage::Format_RGB32));
     }
 }
 
