@@ -199,6 +199,7 @@ TEST_F(XAfterAction, TheVictorySceneOfADecidedBattleOpensTheReportFromItsButton)
                     ADD_FAILURE() << "the report's button opened nothing";
                     static_cast<QDialog&>(victory).done(1);
                 } else if (sinceClick.elapsed() > 3000 * clicks) {
+                    ActivateAndWait(&victory, 2000);
                     const QPoint at = button->mapToGlobal(button->rect().center());
                     ++clicks;
                     ClickAt(at.x(), at.y());
@@ -208,6 +209,9 @@ TEST_F(XAfterAction, TheVictorySceneOfADecidedBattleOpensTheReportFromItsButton)
             auto* button = victory.findChild<QPushButton*>(QStringLiteral("afterActionReport"));
             ASSERT_NE(button, nullptr);
             ASSERT_TRUE(WaitUntil([&] { return button->isVisible() && victory.isVisible(); }));
+            // The scene on top with the focus, placed where the window manager puts it, before
+            // the pointer aims at its button.
+            EXPECT_TRUE(ActivateAndWait(&victory, 10000));
             QTest::qWait(300);
             // Whole on the scene, nothing over it, the scene whole on the screen.
             EXPECT_TRUE(victory.rect().contains(button->geometry())) << button->geometry().x() << ","

@@ -17,9 +17,10 @@ const MunitionRow& CArtBrigade::Weapon() const
 
 int CArtBrigade::Fire(CWarGameBoard& board, Point& muzzle, Point& impact)
 {
-    // Guns without rounds are silent whoever orders them to fire: a new order to
-    // engage does not load a shell.
-    if (!m_onBoard || HasPath() || m_retreating || m_ammunition == 0 ||
+    // An empty magazine does not hold the guns back: a battery ordered to engage at 0
+    // rounds fires once more and goes back to holding (the computer keeps dry guns on
+    // hold instead of ordering them again every step).
+    if (!m_onBoard || HasPath() || m_retreating ||
         (m_engagementOrder != ENGAGE_CLOSE_RANGE && m_engagementOrder != ENGAGE_LONG_RANGE) ||
         RandomRange(0, 2) != 0) {
         return 0;

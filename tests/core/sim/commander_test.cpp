@@ -298,19 +298,23 @@ protected:
     RecordingHost host;
 };
 
-TEST_F(DryBattery, GunsWithoutRoundsStaySilentWhoeverOrdersThem)
+// Under the computer a dry battery stays silent: the commander holds it instead of ordering it
+// to engage every step (each such order let it fire once more, all day long). A player's order
+// to a dry battery gets the one last volley the battle rules give it, and the guns hold.
+TEST_F(DryBattery, TheComputerKeepsItsDryGunsSilent)
 {
+    enum Fires { None, Once, Some };
     struct Case
     {
         const char* name;
         std::uint16_t rounds;
         bool computer;
-        bool fires;
+        Fires fires;
     } cases[] = {
-        {"computer, supplied", 600, true, true},
-        {"computer, dry", 0, true, false},
-        {"player, supplied", 600, false, true},
-        {"player, dry", 0, false, false},
+        {"computer, supplied", 600, true, Some},
+        {"computer, dry", 0, true, None},
+        {"player, supplied", 600, false, Some},
+        {"player, dry", 0, false, Once},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -322,17 +326,24 @@ TEST_F(DryBattery, GunsWithoutRoundsStaySilentWhoeverOrdersThem)
         RegisterAll();
         Commit();
         const int volleys = VolleysIn(40, c.computer);
-        if (c.fires) {
-            EXPECT_GT(volleys, 0) << c.name;
-        } else {
+        switch (c.fires) {
+        case Some:
+            EXPECT_GT(volleys, 1) << c.name;
+            break;
+        case Once:
+            EXPECT_EQ(volleys, 1) << c.name;
+            EXPECT_EQ(guns.GetEngagementOrder(), ENGAGE_HOLD) << c.name;
+            break;
+        case None:
             EXPECT_EQ(volleys, 0) << c.name;
-            EXPECT_EQ(guns.GetAmmunition(), 0) << c.name;
             EXPECT_EQ(enemy.GetStrength(), 1000) << c.name;
-        }
-        if (c.computer && !c.fires) {
             // The commander does not leave a dry battery under orders to engage.
             EXPECT_EQ(guns.GetEngagementOrder(), ENGAGE_HOLD) << c.name;
             EXPECT_FALSE(guns.HasPath()) << c.name;
+            break;
+        }
+        if (c.rounds == 0) {
+            EXPECT_EQ(guns.GetAmmunition(), 0) << c.name;
         }
     }
 }
