@@ -12,7 +12,7 @@ inline QRgb Over(QRgb source, QRgb dest)
     if (alpha == 255)
         return source;
     const unsigned rest = 255 - alpha;
-    // Two channels at a time, rounded as the painter rounds (x * a / 255).
+    // Two channels at a time, rounded as the painter rounds (x * rest / 255).
     auto mul = [rest](unsigned x) {
         unsigned t = (x & 0xff00ff) * rest;
         t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
