@@ -206,16 +206,20 @@ TEST(DeviceContextRops, PatternsCombinedStraightIntoThePictureMatchThePaintersWi
     for (const Case& c : {Case{"plain", {0, 0}, false}, Case{"brush origin moved", {3, -5}, false},
                           Case{"through an elliptic clip", {-2, 7}, true}}) {
         SCOPED_TRACE(c.name);
-        QImage direct = noise.copy();
-        QImage painted = noise.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (QImage* image : {&direct, &painted}) {
-            CDeviceContext dc(image);
+        // The case's mapping, brush origin and clip.
+        auto prepare = [&c](CDeviceContext& dc) {
             ApplyBoardMapping(dc, 3, 1, 2, 60, 45);
             dc.SetBrushOrg(c.brushOrigin.x, c.brushOrigin.y);
             CRgn cloud;
             cloud.CreateEllipticRgn(2, 3, 15, 14);
             if (c.clipped)
                 dc.SelectClipRgn(&cloud);
+        };
+        QImage direct = noise.copy();
+        QImage painted = noise.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (QImage* image : {&direct, &painted}) {
+            CDeviceContext dc(image);
+            prepare(dc);
             dc.SelectObject(CBrush(mask));
             dc.PatBlt(1, 2, 19, 13, ROP_DPa);
             dc.SelectObject(CBrush(dots));
@@ -234,12 +238,7 @@ TEST(DeviceContextRops, PatternsCombinedStraightIntoThePictureMatchThePaintersWi
         QImage twice = noise.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         for (QImage* image : {&fused, &twice}) {
             CDeviceContext dc(image);
-            ApplyBoardMapping(dc, 3, 1, 2, 60, 45);
-            dc.SetBrushOrg(c.brushOrigin.x, c.brushOrigin.y);
-            CRgn cloud;
-            cloud.CreateEllipticRgn(2, 3, 15, 14);
-            if (c.clipped)
-                dc.SelectClipRgn(&cloud);
+            prepare(dc);
             dc.MaskAndDots(1, 2, 19, 13, CBrush(mask), CBrush(dots));
         }
         ASSERT_NE(fused, noise);
