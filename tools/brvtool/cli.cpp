@@ -32,6 +32,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     AddRunCommand(app, out, err, commands);
     AddReplayCommand(app, out, err, commands);
     AddReportCommand(app, out, err, commands);
+    AddHashCommand(app, out, err, commands);
 
     try {
         app.parse(argc, argv);

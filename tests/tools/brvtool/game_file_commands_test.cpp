@@ -118,6 +118,32 @@ TEST_F(GameFileCommands, DumpRefusesWhatTheGameWouldRefuse)
     EXPECT_EQ(FirstLine(dump.err), "Unexpected file format.");
 }
 
+TEST_F(GameFileCommands, HashIsTheFnv1aOfEachFilesBytes)
+{
+    // The published 64-bit FNV-1a values of these texts.
+    const struct
+    {
+        std::string name;
+        std::string bytes;
+        std::string hash;
+    } cases[] = {
+        {"empty", "", "cbf29ce484222325"},
+        {"a", "a", "af63dc4c8601ec8c"},
+        {"foobar", "foobar", "85944171f73967e8"},
+        {"nul", std::string(1, '\0'), "af63bd4c8601b7df"},
+    };
+    std::vector<std::string> args{"hash"};
+    std::string expected;
+    for (const auto& c : cases) {
+        std::ofstream(Path(c.name), std::ios::binary) << c.bytes;
+        args.push_back(Path(c.name));
+        expected += c.hash + "  " + Path(c.name) + "\n";
+    }
+    const CliResult r = RunTool(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+}
+
 // Whatever fails, standard output stays empty (it is the JSON channel), standard error says
 // why, and the exit code tells a bad command line from a failure.
 TEST_F(GameFileCommands, FailuresGoToStandardErrorWithTheirExitCode)
@@ -141,7 +167,10 @@ TEST_F(GameFileCommands, FailuresGoToStandardErrorWithTheirExitCode)
         {{"run", Path("game.brv"), "--until", "noon"}, 2, "--until"},
         {{"build", "--data", Path("no-data"), "--out", Path("out")}, 1, "brellhaven.txt: cannot be opened"},
         {{"build", "--data", BRV_DATA_DIR, "--out", Path("built")}, 1, "history.txt: cannot be written: Invalid filename."},
+        {{"hash", Path("game.brv"), Path("absent.brv")}, 1, Path("absent.brv")},
+        {{"hash", Path("folder.brv")}, 1, "Is a directory"},
         {{"check"}, 2, "FILE"},
+        {{"hash"}, 2, "FILE"},
         {{"dump", "--pretty", Path("game.brv")}, 2, "--pretty"},
         {{"no-such-command"}, 2, "no-such-command"},
     };
