@@ -43,7 +43,7 @@ void BM_BrigadeStep(benchmark::State& state)
 {
     host::CMemorySettingsStore store;
     host::ScopedSettings settings(store);
-    ResetRandomGenerators();
+    ResetPresentationRandom();
     const std::string path = MidBattle();
     if (path.empty()) {
         state.SkipWithError("july2.brv is not built");
@@ -59,7 +59,7 @@ void BM_BrigadeStep(benchmark::State& state)
             doc.OnOpenDocument(path);
             state.ResumeTiming();
         }
-        doc.GetBrigades().Step(doc.GetBoard(), doc.GetBattleMgr(), options);
+        doc.StepBrigades(options);
         state.PauseTiming();
         doc.GetBrigades().CommitAll();
         doc.GetBoard().CommitOccupancy();

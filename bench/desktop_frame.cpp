@@ -47,7 +47,7 @@ CBrellhavenDoc* MidBattle()
     static host::ScopedSettings settings(store);
     static host::CScriptedMessageBox boxes;
     static host::ScopedMessageBox installedBoxes(boxes);
-    ResetRandomGenerators();
+    ResetPresentationRandom();
     InstallBitmapResources();
     InstallPiecePictures();
     const std::string path = ModuleFolder() + "/july2.brv";

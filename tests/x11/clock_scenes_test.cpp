@@ -186,8 +186,8 @@ TEST_F(XClock, ExitDuringTheNightKeepsThePlayersSpeed)
     doc = nullptr;
     frame = nullptr;
     EXPECT_EQ(LoadSpeedSetting(store), SPEED_FAST);
-    CTimeMgr next;
-    EXPECT_EQ(next.GetSpeed(), SPEED_FAST);
+    CBrellhavenDoc next;
+    EXPECT_EQ(next.GetClock().GetSpeed(), SPEED_FAST);
 }
 
 }  // namespace

@@ -127,10 +127,8 @@ int InObjective(const CBrigadeList& brigades, int side)
 
 Json OutcomeJson(const CBrellhavenDoc& doc, long long ticks, const CEventLog& log, std::optional<std::uint32_t> seed)
 {
-    SideStats u;
-    SideStats c;
-    doc.GetBattleMgr().GetSideStats(SIDE_UNION, u);
-    doc.GetBattleMgr().GetSideStats(SIDE_CONFEDERATE, c);
+    const SideStats u = doc.GetSideStats(SIDE_UNION);
+    const SideStats c = doc.GetSideStats(SIDE_CONFEDERATE);
     Json sides = Json::array({StatsJson(u), StatsJson(c)});
     for (int side = 0; side < 2; ++side) {
         sides[static_cast<std::size_t>(side)]["objectiveArea"] = InObjective(doc.GetBrigades(), side);

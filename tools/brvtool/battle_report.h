@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/game/field_notes.h"
-#include "core/sim/battle_events.h"
+#include "core/units/field_notes.h"
+#include "core/units/battle_events.h"
 
 #include <nlohmann/json.hpp>
 

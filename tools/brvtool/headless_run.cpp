@@ -10,7 +10,7 @@
 #include "core/host/message_box.h"
 #include "core/host/settings_store.h"
 #include "core/host/shell.h"
-#include "core/sim/battle_events.h"
+#include "core/units/battle_events.h"
 #include "core/toolkit/calendar.h"
 #include "core/toolkit/data_paths.h"
 #include "core/toolkit/random.h"
@@ -94,14 +94,7 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     // A run starts from the same settings and the same random numbers every time.
     host::CMemorySettingsStore store;
     host::ScopedSettings scopedSettings(store);
-    LoadSettings(g_app);
-    g_params = BattleParams{};
-    g_app.PlayType = options.play == "free" ? PLAY_FREE : PLAY_HISTORICAL;
-    g_app.Side = options.side == "union" ? SIDE_UNION : options.side == "confederate" ? SIDE_CONFEDERATE : SIDE_BOTH;
-    ResetRandomGenerators();
-    if (options.seed) {
-        BattleRandom().Reset(*options.seed);
-    }
+    ResetPresentationRandom();
 
     Answers answers(options.answer != "no");
     Scenes scenes;
@@ -111,6 +104,13 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     Installed commandsGuard(host::SetAppCommands, &commands);
 
     auto doc = std::make_unique<CBrellhavenDoc>();
+    PlayOptions play = doc->GetPlayOptions();
+    play.playType = options.play == "free" ? PLAY_FREE : PLAY_HISTORICAL;
+    play.side = options.side == "union" ? SIDE_UNION : options.side == "confederate" ? SIDE_CONFEDERATE : SIDE_BOTH;
+    doc->SetPlayOptions(play);
+    if (options.seed) {
+        doc->Random().Reset(*options.seed);
+    }
     if (!options.script.empty()) {
         doc->GetScript() = CHistoricalScript();
         doc->GetScript().ReadFile(options.script);
@@ -127,7 +127,7 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         }
     }
     CEventLog log(*doc, eventFile.is_open() ? &eventFile : nullptr);
-    Installed eventsGuard(SetBattleEvents, static_cast<IBattleEvents*>(&log));
+    doc->SetEventListener(&log);
     doc->GetFieldNotes().AddObserver(&log);
 
     if (!doc->OnOpenDocument(options.file)) {
@@ -136,7 +136,7 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         }
         return 1;
     }
-    doc->SetComputerCommandsBoth(options.computerBoth && g_app.PlayType == PLAY_FREE);
+    doc->SetComputerCommandsBoth(options.computerBoth && play.playType == PLAY_FREE);
     doc->OnSpeed(options.speed);
     doc->OnStart();
 

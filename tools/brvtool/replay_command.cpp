@@ -64,9 +64,7 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     // The settings and the battle generator are the replay's own, whatever this machine holds.
     host::CMemorySettingsStore store;
     host::ScopedSettings scopedSettings(store);
-    LoadSettings(g_app);
-    g_params = BattleParams{};
-    ResetRandomGenerators();
+    ResetPresentationRandom();
 
     host::CScriptedMessageBox boxes;
     QuietScenes scenes;
@@ -80,7 +78,6 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
         {
             host::SetScenes(nullptr);
             host::SetAppCommands(nullptr);
-            SetBattleEvents(nullptr);
         }
     } uninstall;
 
@@ -96,7 +93,7 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
         }
     }
     CEventLog log(*doc, eventFile.is_open() ? &eventFile : nullptr);
-    SetBattleEvents(&log);
+    doc->SetEventListener(&log);
     doc->GetFieldNotes().AddObserver(&log);
 
     // A scenario is the game's own (in its data folder), or else the one beside the replay.

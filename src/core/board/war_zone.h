@@ -21,10 +21,6 @@ public:
     // Adds the record's dead, wounded and missing to the side's counters and
     // their sum to its total.
     void TallyCasualties(int side, const CasualtyRecord& record);
-    // Casualties suffered in the zone by fire: with the Combat Zones display on, a
-    // zone whose note is quiet starts counting afresh, and the note stays active
-    // for 30 battle minutes after the latest fire.
-    void AddCasualties(int side, const CasualtyRecord& record);
 
     // With flag 0 the zone's casualty table (Union and Confederate columns).
     std::string GetSummaryText(int flag) const override;

@@ -1,7 +1,7 @@
 #include "core/game/arrival_notes.h"
 
 #include "core/board/war_game_board.h"
-#include "core/game/field_notes.h"
+#include "core/units/field_notes.h"
 #include "core/game/road_names.h"
 #include "core/toolkit/string_table.h"
 #include "core/units/brigade.h"
@@ -43,15 +43,15 @@ std::string GroupText(const ArrivalGroup& group, const CDivisionList& divisions)
 
 }  // namespace
 
-bool PlayerCommandsSide(const AppSettings& options, bool computerCommandsBoth, int side)
+bool PlayerCommandsSide(const PlayOptions& options, bool computerCommandsBoth, int side)
 {
-    if (computerCommandsBoth && options.PlayType == PLAY_FREE) {
+    if (computerCommandsBoth && options.playType == PLAY_FREE) {
         return false;
     }
-    return options.Side == SIDE_BOTH || options.Side == side;
+    return options.side == SIDE_BOTH || options.side == side;
 }
 
-void PostArrivalNotes(const std::vector<CBrigade*>& arrived, const AppSettings& options, bool computerCommandsBoth,
+void PostArrivalNotes(const std::vector<CBrigade*>& arrived, const PlayOptions& options, bool computerCommandsBoth,
                       const CDivisionList& divisions, const CWarGameBoard& board, const CRoadNames& roads,
                       CFieldNotesList& notes)
 {

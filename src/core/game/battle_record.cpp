@@ -1,6 +1,6 @@
 #include "core/game/battle_record.h"
 
-#include "core/game/brellhaven_doc.h"
+#include "core/game/battle.h"
 #include "core/game/settings.h"
 #include "core/sim/assessment_rules.h"
 #include "core/units/unit_codes.h"
@@ -51,17 +51,6 @@ void ForEachCellLoss(const CWarGameBoard& board, F&& f)
     }
 }
 
-int IndexOf(const CBrellhavenDoc& doc, const CUnit& unit)
-{
-    const CBrigadeList& brigades = doc.GetBrigades();
-    for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
-        if (brigades[i] == &unit) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 std::string_view RecordEventWord(RecordEventKind kind)
@@ -99,7 +88,7 @@ void CBattleRecord::Clear()
     *this = CBattleRecord{};
 }
 
-void CBattleRecord::Start(const CBrellhavenDoc& doc)
+void CBattleRecord::Start(const CBattle& doc)
 {
     Clear();
     m_started = true;
@@ -114,7 +103,7 @@ void CBattleRecord::Start(const CBrellhavenDoc& doc)
     TakeSample(doc);
 }
 
-void CBattleRecord::Resume(const CBrellhavenDoc& doc)
+void CBattleRecord::Resume(const CBattle& doc)
 {
     m_started = true;
     m_inObjective.clear();
@@ -123,7 +112,7 @@ void CBattleRecord::Resume(const CBrellhavenDoc& doc)
     m_nextSample = NextSampleAfter(doc.GetClock().GetTime());
 }
 
-void CBattleRecord::BeginTick(const CBrellhavenDoc& doc)
+void CBattleRecord::BeginTick(const CBattle& doc)
 {
     if (!m_started) {
         Start(doc);
@@ -131,7 +120,7 @@ void CBattleRecord::BeginTick(const CBrellhavenDoc& doc)
     ++m_ticks;
 }
 
-void CBattleRecord::EndTick(const CBrellhavenDoc& doc, bool committed)
+void CBattleRecord::EndTick(const CBattle& doc, bool committed)
 {
     if (committed) {
         LookAtObjective(doc, true);
@@ -142,7 +131,7 @@ void CBattleRecord::EndTick(const CBrellhavenDoc& doc, bool committed)
     }
 }
 
-RecordSample CBattleRecord::SideSample(const CBrellhavenDoc& doc, std::uint32_t tick)
+RecordSample CBattleRecord::SideSample(const CBattle& doc, std::uint32_t tick)
 {
     RecordSample s;
     s.tick = tick;
@@ -176,7 +165,7 @@ RecordSample CBattleRecord::SideSample(const CBrellhavenDoc& doc, std::uint32_t 
     return s;
 }
 
-RecordSample CBattleRecord::SampleOf(const CBrellhavenDoc& doc, const std::vector<RecordZone>& zones,
+RecordSample CBattleRecord::SampleOf(const CBattle& doc, const std::vector<RecordZone>& zones,
                                      std::uint32_t tick)
 {
     RecordSample s = SideSample(doc, tick);
@@ -194,7 +183,7 @@ RecordSample CBattleRecord::SampleOf(const CBrellhavenDoc& doc, const std::vecto
     return s;
 }
 
-void CBattleRecord::CountZoneLosses(const CBrellhavenDoc& doc)
+void CBattleRecord::CountZoneLosses(const CBattle& doc)
 {
     m_zoneIndex.clear();
     for (std::size_t z = 0; z < m_zones.size(); ++z) {
@@ -219,14 +208,14 @@ void CBattleRecord::OnCasualties(const CWarCell& cell, int side, const CasualtyR
     }
 }
 
-void CBattleRecord::TakeSample(const CBrellhavenDoc& doc)
+void CBattleRecord::TakeSample(const CBattle& doc)
 {
     m_samples.push_back(SideSample(doc, m_ticks));
     m_samples.back().zoneLosses = m_zoneTally;
     m_nextSample = NextSampleAfter(doc.GetClock().GetTime());
 }
 
-void CBattleRecord::LookAtObjective(const CBrellhavenDoc& doc, bool report)
+void CBattleRecord::LookAtObjective(const CBattle& doc, bool report)
 {
     const CBrigadeList& brigades = doc.GetBrigades();
     m_inObjective.resize(brigades.GetSize(), 0);
@@ -235,14 +224,14 @@ void CBattleRecord::LookAtObjective(const CBrellhavenDoc& doc, bool report)
         if (in != m_inObjective[i]) {
             m_inObjective[i] = in;
             if (report) {
-                Event(in ? RecordEventKind::ObjectiveEntered : RecordEventKind::ObjectiveLeft, static_cast<int>(i),
+                Event(doc, in ? RecordEventKind::ObjectiveEntered : RecordEventKind::ObjectiveLeft, static_cast<int>(i),
                       brigades[i]->GetSide());
             }
         }
     }
 }
 
-void CBattleRecord::CaptureState(const CBrellhavenDoc& doc)
+void CBattleRecord::CaptureState(const CBattle& doc)
 {
     m_stateTime = doc.GetClock().GetTime();
     m_corps.clear();
@@ -293,49 +282,44 @@ void CBattleRecord::CaptureState(const CBrellhavenDoc& doc)
     });
 }
 
-std::int32_t CBattleRecord::Now() const
+void CBattleRecord::Event(const CBattle& battle, RecordEventKind kind, std::int32_t a, std::int32_t b)
 {
-    return g_pDoc ? g_pDoc->GetClock().GetTime() : m_stateTime;
-}
-
-void CBattleRecord::Event(RecordEventKind kind, std::int32_t a, std::int32_t b)
-{
-    if (!m_started && g_pDoc) {
-        Start(*g_pDoc);
+    if (!m_started) {
+        Start(battle);
     }
-    m_events.push_back({m_ticks, Now(), kind, a, b});
+    m_events.push_back({m_ticks, battle.GetClock().GetTime(), kind, a, b});
 }
 
-void CBattleRecord::BrigadeEvent(RecordEventKind kind, const CUnit& unit)
+void CBattleRecord::BrigadeEvent(const CBattle& battle, RecordEventKind kind, const CUnit& unit)
 {
-    Event(kind, g_pDoc ? IndexOf(*g_pDoc, unit) : -1, unit.GetSide() == SIDE_UNION ? 0 : 1);
+    Event(battle, kind, battle.IndexOfBrigade(&unit), unit.GetSide() == SIDE_UNION ? 0 : 1);
 }
 
-void CBattleRecord::OnArrival(const CBrigade& brigade)
+void CBattleRecord::OnArrival(const CBattle& battle, const CBrigade& brigade)
 {
-    BrigadeEvent(RecordEventKind::Arrival, brigade);
+    BrigadeEvent(battle, RecordEventKind::Arrival, brigade);
 }
 
-void CBattleRecord::OnRetreat(const CUnit& unit)
+void CBattleRecord::OnRetreat(const CBattle& battle, const CUnit& unit)
 {
-    BrigadeEvent(RecordEventKind::Retreat, unit);
+    BrigadeEvent(battle, RecordEventKind::Retreat, unit);
 }
 
-void CBattleRecord::OnEliminated(const CUnit& unit)
+void CBattleRecord::OnEliminated(const CBattle& battle, const CUnit& unit)
 {
-    BrigadeEvent(RecordEventKind::Elimination, unit);
+    BrigadeEvent(battle, RecordEventKind::Elimination, unit);
 }
 
-void CBattleRecord::OnNight(int dayOfMonth, const SideStats&, const SideStats&)
+void CBattleRecord::OnNight(const CBattle& battle, int dayOfMonth)
 {
-    Event(RecordEventKind::Nightfall, dayOfMonth, -1);
+    Event(battle, RecordEventKind::Nightfall, dayOfMonth, -1);
     // The day's last look: samples pause through the night's fast-forward.
-    if (g_pDoc && (m_samples.empty() || m_samples.back().time != g_pDoc->GetClock().GetTime())) {
-        TakeSample(*g_pDoc);
+    if (m_samples.empty() || m_samples.back().time != battle.GetClock().GetTime()) {
+        TakeSample(battle);
     }
 }
 
-void CBattleRecord::OnDecision(int winner, int basis, const SideStats&, const SideStats&)
+void CBattleRecord::OnDecision(const CBattle& battle, int winner, int basis)
 {
-    Event(RecordEventKind::Decision, winner, basis);
+    Event(battle, RecordEventKind::Decision, winner, basis);
 }

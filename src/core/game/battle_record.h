@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sim/battle_events.h"
+#include "core/units/battle_events.h"
 
 #include <array>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-class CBrellhavenDoc;
+class CBattle;
 
 // The course of a battle as the after-action report tells it: every ten battle minutes
 // a sample of each side and of each zone's losses, and what happened in between, each
@@ -117,34 +117,35 @@ struct RecordCell
     friend bool operator==(const RecordCell&, const RecordCell&) = default;
 };
 
-class CBattleRecord final : public IBattleEvents
+class CBattleRecord final
 {
 public:
     static constexpr std::int32_t kSampleInterval = 600;
 
     // Begins afresh for the game as it stands: the zone list, the first sample at the
     // current time and tick 0.
-    void Start(const CBrellhavenDoc& doc);
+    void Start(const CBattle& doc);
     // Goes on after a game and its record were loaded together.
-    void Resume(const CBrellhavenDoc& doc);
+    void Resume(const CBattle& doc);
     // Nothing recorded (a failed load).
     void Clear();
     bool IsStarted() const { return m_started; }
 
     // The clock's running ticks: BeginTick once the time has advanced, EndTick when the
     // tick's work is done. committed: the tick committed the brigades' positions.
-    void BeginTick(const CBrellhavenDoc& doc);
-    void EndTick(const CBrellhavenDoc& doc, bool committed);
+    void BeginTick(const CBattle& doc);
+    void EndTick(const CBattle& doc, bool committed);
 
     // Brings the order of battle and the cells' casualties up to the game's state.
-    void CaptureState(const CBrellhavenDoc& doc);
+    void CaptureState(const CBattle& doc);
 
-    void OnArrival(const CBrigade& brigade) override;
-    void OnRetreat(const CUnit& unit) override;
-    void OnEliminated(const CUnit& unit) override;
-    void OnCasualties(const CWarCell& cell, int side, const CasualtyRecord& record) override;
-    void OnNight(int dayOfMonth, const SideStats& u, const SideStats& c) override;
-    void OnDecision(int winner, int basis, const SideStats& u, const SideStats& c) override;
+    // What happened in the battle, as it happens.
+    void OnArrival(const CBattle& battle, const CBrigade& brigade);
+    void OnRetreat(const CBattle& battle, const CUnit& unit);
+    void OnEliminated(const CBattle& battle, const CUnit& unit);
+    void OnCasualties(const CWarCell& cell, int side, const CasualtyRecord& record);
+    void OnNight(const CBattle& battle, int dayOfMonth);
+    void OnDecision(const CBattle& battle, int winner, int basis);
 
     // The record as the text of a record file.
     std::string Store() const;
@@ -166,7 +167,7 @@ public:
 
     // A sample of the game as it stands, the zones' losses summed from the cells (for tests;
     // the record itself keeps the zones' tallies as the men fall).
-    static RecordSample SampleOf(const CBrellhavenDoc& doc, const std::vector<RecordZone>& zones, std::uint32_t tick);
+    static RecordSample SampleOf(const CBattle& doc, const std::vector<RecordZone>& zones, std::uint32_t tick);
 
     friend bool operator==(const CBattleRecord& a, const CBattleRecord& b)
     {
@@ -179,14 +180,13 @@ public:
 private:
     friend class CBattleRecordReader;
 
-    void Event(RecordEventKind kind, std::int32_t a, std::int32_t b);
-    void BrigadeEvent(RecordEventKind kind, const CUnit& unit);
-    void TakeSample(const CBrellhavenDoc& doc);
-    void LookAtObjective(const CBrellhavenDoc& doc, bool report);
+    void Event(const CBattle& battle, RecordEventKind kind, std::int32_t a, std::int32_t b);
+    void BrigadeEvent(const CBattle& battle, RecordEventKind kind, const CUnit& unit);
+    void TakeSample(const CBattle& doc);
+    void LookAtObjective(const CBattle& doc, bool report);
     // The zones' tallies from the cells as they stand (at the start and after a load).
-    void CountZoneLosses(const CBrellhavenDoc& doc);
-    static RecordSample SideSample(const CBrellhavenDoc& doc, std::uint32_t tick);
-    std::int32_t Now() const;
+    void CountZoneLosses(const CBattle& doc);
+    static RecordSample SideSample(const CBattle& doc, std::uint32_t tick);
 
     bool m_started = false;
     std::uint32_t m_ticks = 0;

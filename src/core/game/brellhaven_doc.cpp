@@ -19,8 +19,6 @@
 #include <optional>
 #include <sys/stat.h>
 
-CBrellhavenDoc* g_pDoc = nullptr;
-
 namespace {
 
 constexpr std::uint32_t IDS_SAVE_CHANGES = 6;
@@ -96,55 +94,12 @@ std::optional<CBattleRecord> ReadRecordBeside(const std::string& gamePath, const
 
 }  // namespace
 
-BRV_IMPLEMENT_DYNAMIC(CBrellhavenDoc, CObject, 3)
+BRV_IMPLEMENT_DYNAMIC(CBrellhavenDoc, CBattle, 3)
 
-CBrellhavenDoc::CBrellhavenDoc()
-{
-    g_pDoc = this;
-    m_script.ReadFile(DataFilePath(DATA_TEXT, "script.txt"));
-    m_roads.ReadFile(DataFilePath(DATA_TEXT, "roads.txt"));
-}
+CBrellhavenDoc::CBrellhavenDoc() = default;
 
-CBrellhavenDoc::~CBrellhavenDoc()
-{
-    if (g_pDoc == this)
-        g_pDoc = nullptr;
-}
+CBrellhavenDoc::~CBrellhavenDoc() = default;
 
-void CBrellhavenDoc::Serialize(CArchive& ar)
-{
-    m_clock.Serialize(ar);
-    m_battleMgr.Serialize(ar);
-    m_board.Serialize(ar);
-    m_armies.Serialize(ar);
-    m_corps.Serialize(ar);
-    m_divisions.Serialize(ar);
-    m_brigades.Serialize(ar);
-}
-
-void CBrellhavenDoc::DeleteContents()
-{
-    // The map's selection and a drag under way hold the brigades about to go; they let
-    // go first, and the map is repainted for the game as it will stand.
-    host::Selection().ClearSelection();
-    m_board.DeleteContents();
-    m_armies.RemoveAll();
-    m_corps.RemoveAll();
-    m_divisions.RemoveAll();
-    m_brigades.RemoveAll();
-    m_commander.Forget();
-    m_zoneNotes.DeleteAll();
-    // Notes point at the brigades that have just gone; none may outlive them, even
-    // when the load that follows fails.
-    m_fieldNotes.Clear();
-}
-
-std::vector<std::uint8_t> CBrellhavenDoc::StoreGame()
-{
-    CArchive ar;
-    Serialize(ar);
-    return ar.TakeBytes();
-}
 
 GameFileResult CBrellhavenDoc::LoadGame(const std::string& path)
 {
@@ -291,30 +246,6 @@ bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
         host::MessageBox().Show(LoadResString(IDS_RECORD_NOT_READ), host::MsgButtons::Ok, host::MsgIcon::Information);
     }
     return true;
-}
-
-void CBrellhavenDoc::AfterLoad()
-{
-    const std::int32_t now = m_clock.GetTime();
-    m_script.Resync(now);
-    m_history.Resync(now);
-    m_battleMgr.ResetAfterLoad();
-    m_brigades.ChoosePicturesAll();
-    host::IMapWindow* view = &host::MapWindow();
-    m_zoneNotes.BuildZoneNotes(m_board, &m_fieldNotes, view);
-    m_fieldNotes.Clear();
-    host::Selection().ClearSelection();
-    m_clock.ShowTime();
-    m_brigades.SetLinksAll(&m_fieldNotes, view);
-    if (m_recordRestored) {
-        m_record.Resume(*this);
-    } else {
-        m_record.Start(*this);
-    }
-    m_recordRestored = false;
-    // Last, so that whatever the clock starts for the loaded time finds the
-    // whole game in place.
-    m_clock.AfterLoad();
 }
 
 bool CBrellhavenDoc::OnSaveDocument(const std::string& path)

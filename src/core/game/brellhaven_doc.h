@@ -1,22 +1,8 @@
 #pragma once
 
-#include "core/archive/object.h"
-#include "core/board/war_game_board.h"
-#include "core/game/battle_record.h"
-#include "core/game/field_notes.h"
-#include "core/game/history_list.h"
+#include "core/game/battle.h"
 #include "core/game/order_log.h"
-#include "core/game/road_names.h"
-#include "core/game/zone_notes.h"
 #include "core/host/shell.h"
-#include "core/sim/computer_commander.h"
-#include "core/sim/historical_script.h"
-#include "core/sim/battle_mgr.h"
-#include "core/sim/time_mgr.h"
-#include "core/units/army.h"
-#include "core/units/brigade_list.h"
-#include "core/units/corps.h"
-#include "core/units/division.h"
 
 #include <cstdint>
 #include <span>
@@ -40,9 +26,10 @@ struct GameFileResult
     std::string recordProblem = {};
 };
 
-// The game document: owns the whole game state, saves it to and loads it from
-// game files, and asks before unsaved work is lost.
-class CBrellhavenDoc : public CObject
+// The game document: the battle in hand, which it saves to and loads from game files,
+// asking before unsaved work is lost; the log of the orders given to it, undo and redo,
+// and the replays it plays.
+class CBrellhavenDoc : public CBattle
 {
     BRV_DECLARE_DYNAMIC(CBrellhavenDoc)
 public:
@@ -54,12 +41,6 @@ public:
 
     CBrellhavenDoc(const CBrellhavenDoc&) = delete;
     CBrellhavenDoc& operator=(const CBrellhavenDoc&) = delete;
-
-    // The whole game file: clock, battle manager, board, armies, corps,
-    // divisions, brigades, each in place.
-    void Serialize(CArchive& ar) override;
-    // Empties the board and the four lists; clock and battle manager stay.
-    void DeleteContents();
 
     // Loads a game file, telling the player when it cannot. On success the
     // loaded game is made ready to play.
@@ -91,12 +72,6 @@ public:
     // has no battle behind it to record).
     enum class WithRecord { yes, no };
     GameFileResult SaveGame(const std::string& path, WithRecord withRecord = WithRecord::yes);
-    // The game as the bytes of a game file; throws CArchiveException.
-    std::vector<std::uint8_t> StoreGame();
-    // The course of the battle since the game began (or since it was loaded without
-    // its record), saved beside the game file and read back with it.
-    CBattleRecord& GetRecord() { return m_record; }
-    const CBattleRecord& GetRecord() const { return m_record; }
     // The record brought up to the moment and written to path, through the game's own
     // safe writer.
     GameFileResult SaveRecord(const std::string& path);
@@ -106,31 +81,20 @@ public:
     const std::string& GetPathName() const { return m_pathName; }
     void SetPathName(std::string path) { m_pathName = std::move(path); }
 
-    // Play control: the clock commands, and the freeze around modal scenes.
-    void OnStart();
-    void OnStop();
+    // Play control: the clock commands (Start marks the game as changed).
+    void OnStart() override;
     void OnStep();
     void OnSpeed(std::int32_t speed);
-    void SuspendPlay();
-    void ResumePlay();
     // The Field Notes and Troop Statistics commands: show the window if hidden, else hide it.
     void OnToggleToolWindow(host::ToolWindow window);
-    // The victory scene with the game suspended, and what its end asks for: Continue
-    // resumes play, Quit asks the main window to close (drawing back on), Restart is
-    // File New; any other end leaves the game suspended. Returns the end code.
-    int ShowVictory(int winner, int basis);
+    // The victory scene; a replay ends it as the recorded battle did.
+    int ShowVictory(int winner, int basis) override;
     // The night scene for today, shown over the running battle (the designer's command).
     void ShowNightNow();
     // The designer's Set Date/Time: the date entry "M/D/YY" and the time entry
     // "H:MM[:SS] AM|PM" as the dialog holds them. A date or time that does not read
     // changes nothing (false); otherwise the clock goes to the new moment.
     bool SetDateTime(std::string_view dateText, std::string_view timeText);
-
-    // The next brigade of a division (cursor from -1), null at the end.
-    CBrigade* NextBrigadeOfDivision(int division, int& cursor);
-    // The next brigade of a corps, division by division; a cursor of -2 starts over.
-    // One corps traversal at a time.
-    CBrigade* NextBrigadeOfCorps(int corps, int& cursor);
 
     // --- The order log, replays and undo (doc_orders.cpp).
 
@@ -143,10 +107,9 @@ public:
     void RecordOrder(OrderEntry entry);
     // The clock's call before every running tick: a replay gives its orders, the log
     // notes changed options. False when the tick must not run (a replay at its end).
-    bool OnTickStarting();
-    // "Should we fire?" for a brigade under engagement order 3, the clock stopped while
-    // the player answers; a replay answers as the player did.
-    bool AnswerFireQuestion(const CUnit& unit);
+    bool OnTickStarting() override;
+    // The fire question, asked of the player; a replay answers as the player did.
+    bool AnswerFireQuestion(const CUnit& unit) override;
     // The Play menu: historical or free play and the side; the historical notes carry on
     // from now.
     void SetPlayMode(std::uint16_t playType, std::int32_t side);
@@ -178,42 +141,10 @@ public:
     // from here.
     void TakeCommand();
 
-    // Headless runs may let the computer command both sides in free play.
-    void SetComputerCommandsBoth(bool both) { m_computerBoth = both; }
-    bool IsComputerCommandingBoth() const { return m_computerBoth; }
-
-    CFieldNotesList& GetFieldNotes() { return m_fieldNotes; }
-    CComputerCommander& GetCommander() { return m_commander; }
-    CHistoricalScript& GetScript() { return m_script; }
-    CHistoryList& GetHistory() { return m_history; }
-    CZoneNoteList& GetZoneNotes() { return m_zoneNotes; }
-    // The roads by name, read with the script; tests may fill them from a table of their own.
-    CRoadNames& GetRoads() { return m_roads; }
-    const CRoadNames& GetRoads() const { return m_roads; }
-    const CFieldNotesList& GetFieldNotes() const { return m_fieldNotes; }
-    const CHistoricalScript& GetScript() const { return m_script; }
-    const CHistoryList& GetHistory() const { return m_history; }
-    const CZoneNoteList& GetZoneNotes() const { return m_zoneNotes; }
-
-    CTimeMgr& GetClock() { return m_clock; }
-    CWarGameBoard& GetBoard() { return m_board; }
-    CArmyList& GetArmies() { return m_armies; }
-    CCorpsList& GetCorpsList() { return m_corps; }
-    CDivisionList& GetDivisions() { return m_divisions; }
-    CBrigadeList& GetBrigades() { return m_brigades; }
-    CBattleMgr& GetBattleMgr() { return m_battleMgr; }
-    const CTimeMgr& GetClock() const { return m_clock; }
-    const CWarGameBoard& GetBoard() const { return m_board; }
-    const CArmyList& GetArmies() const { return m_armies; }
-    const CCorpsList& GetCorpsList() const { return m_corps; }
-    const CDivisionList& GetDivisions() const { return m_divisions; }
-    const CBrigadeList& GetBrigades() const { return m_brigades; }
-    const CBattleMgr& GetBattleMgr() const { return m_battleMgr; }
+protected:
+    void OnVictoryChosen(int end, int winner, int basis) override;
 
 private:
-    // What a freshly loaded game needs before play goes on.
-    void AfterLoad();
-
     BattleContext CaptureContext() const;
     void RestoreContext(const BattleContext& context);
     // A new log from the game just opened, or the saved game's own log continued.
@@ -228,34 +159,7 @@ private:
     void ApplySpeed(std::int32_t speed);
     void ApplyPlayMode(const PlayOptions& options);
     bool BrigadesStill(const std::vector<OrderedBrigade>& brigades, std::string* why, const char* what) const;
-    int IndexOfBrigade(const CPlayingPiece* piece) const;
     friend class COrderGiving;
-
-    CFieldNotesList m_fieldNotes;
-    CTimeMgr m_clock;
-    CWarGameBoard m_board;
-    CArmyList m_armies;
-    CCorpsList m_corps;
-    CDivisionList m_divisions;
-    CBrigadeList m_brigades;
-    CBattleMgr m_battleMgr;
-    CComputerCommander m_commander;
-    CHistoricalScript m_script;
-    CHistoryList m_history;
-    CZoneNoteList m_zoneNotes;
-    CRoadNames m_roads;
-    CBattleRecord m_record;
-    // The record read back with the game in hand, until AfterLoad takes it up.
-    bool m_recordRestored = false;
-    // The clock's run state when play was suspended: a pending Step stays a Step.
-    std::int32_t m_wasState = CLOCK_STOPPED;
-    std::int32_t m_tsWasVisible = 0;
-    std::int32_t m_fnWasVisible = 0;
-
-    // The corps traversal in progress.
-    int m_corpsCursor = -1;
-    int m_corpsDivision = -1;
-    bool m_computerBoth = false;
 
     bool m_modified = false;
     std::string m_pathName;
@@ -295,5 +199,3 @@ private:
     std::vector<CUnit*> m_units;
 };
 
-// The one document of the running game (null when there is none).
-extern CBrellhavenDoc* g_pDoc;

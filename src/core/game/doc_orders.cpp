@@ -63,14 +63,14 @@ GameFileResult Refused(std::string message)
 BattleContext CBrellhavenDoc::CaptureContext() const
 {
     BattleContext c;
-    c.seed = BattleRandom().State();
+    c.seed = m_random.State();
     c.speed = m_clock.GetSpeed();
-    c.savedSpeed = g_savedSpeed;
+    c.savedSpeed = m_clock.GetSavedSpeed();
     c.night = m_clock.IsNight();
     c.computerBoth = m_computerBoth;
-    c.options = CurrentPlayOptions();
+    c.options = m_options;
     CCapturingStore store;
-    SaveSettings(store, g_app, g_params);
+    SaveSettings(store, AppSettings{}, m_params);
     c.params = std::move(store.m_params);
     return c;
 }
@@ -83,12 +83,12 @@ void CBrellhavenDoc::RestoreContext(const BattleContext& c)
     AppSettings ignored;
     BattleParams params;
     LoadSettings(store, ignored, params);
-    g_params = params;
-    ApplyPlayOptions(c.options);
+    m_params = params;
+    SetPlayOptions(c.options);
     m_computerBoth = c.computerBoth;
-    g_savedSpeed = c.savedSpeed;
+    m_clock.SetSavedSpeed(c.savedSpeed);
     m_clock.RestoreLiveState(c.speed, c.night);
-    BattleRandom().Reset(c.seed);
+    m_random.Reset(c.seed);
 }
 
 // ---- Recording
@@ -98,7 +98,7 @@ void CBrellhavenDoc::OnGameOpened(const std::string& path, const BattleContext& 
     m_replaying = false;
     m_source = ReplayRecord{};
     m_redo.clear();
-    m_loggedOptions = CurrentPlayOptions();
+    m_loggedOptions = m_options;
     const std::uint64_t hash = GameHash(m_loadedBytes);
 
     // A game saved with its log goes on with that log, when the log is the game's own.
@@ -147,7 +147,7 @@ void CBrellhavenDoc::RecordOrder(OrderEntry entry)
 
 void CBrellhavenDoc::NoteOptions()
 {
-    const PlayOptions now = CurrentPlayOptions();
+    const PlayOptions now = m_options;
     if (now == m_loggedOptions)
         return;
     m_loggedOptions = now;
@@ -214,12 +214,14 @@ bool CBrellhavenDoc::AnswerFireQuestion(const CUnit& unit)
         const OrderEntry* answer = TakeReplayAnswer(OrderKind::fireAnswer, index);
         if (answer)
             goOn();
-        return answer && answer->value != 0;
+        m_lastFireAnswer = answer && answer->value != 0;
+        return m_lastFireAnswer;
     }
     OnStop();
     const std::string question = StrFormat(LoadResString(IDS_FIRE_QUESTION), unit.GetName());
     const bool yes = host::MessageBox().Show(question, host::MsgButtons::YesNo, host::MsgIcon::Question) ==
                      host::MsgAnswer::Yes;
+    m_lastFireAnswer = yes;
     goOn();
     OrderEntry e;
     e.kind = OrderKind::fireAnswer;
@@ -235,14 +237,14 @@ bool CBrellhavenDoc::AnswerFireQuestion(const CUnit& unit)
 
 void CBrellhavenDoc::ApplyPlayMode(const PlayOptions& options)
 {
-    ApplyPlayOptions(options);
+    SetPlayOptions(options);
     m_loggedOptions = options;
     m_history.Resync(m_clock.GetTime());
 }
 
 void CBrellhavenDoc::SetPlayMode(std::uint16_t playType, std::int32_t side)
 {
-    PlayOptions options = CurrentPlayOptions();
+    PlayOptions options = m_options;
     options.playType = playType;
     options.side = side;
     ApplyPlayMode(options);
@@ -250,14 +252,6 @@ void CBrellhavenDoc::SetPlayMode(std::uint16_t playType, std::int32_t side)
     e.kind = OrderKind::playMode;
     e.options = options;
     RecordOrder(std::move(e));
-}
-
-int CBrellhavenDoc::IndexOfBrigade(const CPlayingPiece* piece) const
-{
-    for (std::size_t i = 0; i < m_brigades.GetSize(); ++i)
-        if (m_brigades[i] == piece)
-            return static_cast<int>(i);
-    return -1;
 }
 
 // ---- Orders to brigades
@@ -518,7 +512,7 @@ GameFileResult CBrellhavenDoc::StartReplay(ReplayRecord record, const std::vecto
     m_replayDone = false;
     m_replayMatches = false;
     m_replayFault.clear();
-    m_loggedOptions = CurrentPlayOptions();
+    m_loggedOptions = m_options;
     return GameFileResult{};
 }
 
@@ -556,7 +550,7 @@ void CBrellhavenDoc::ApplyReplayEntry(const OrderEntry& e)
     case OrderKind::step: break;
     case OrderKind::playMode: ApplyPlayMode(e.options); break;
     case OrderKind::options:
-        ApplyPlayOptions(e.options);
+        SetPlayOptions(e.options);
         m_loggedOptions = e.options;
         break;
     case OrderKind::setTime: GoToTime(e.value); break;
@@ -574,7 +568,7 @@ void CBrellhavenDoc::ApplyReplayEntry(const OrderEntry& e)
             return;
         }
         AfterLoad();
-        m_loggedOptions = CurrentPlayOptions();
+        m_loggedOptions = m_options;
         break;
     }
     case OrderKind::fireAnswer:
@@ -634,5 +628,5 @@ void CBrellhavenDoc::TakeCommand()
     m_cursor = 0;
     m_undoFloor = m_log.entries.size();
     m_redo.clear();
-    m_loggedOptions = CurrentPlayOptions();
+    m_loggedOptions = m_options;
 }

@@ -1,5 +1,6 @@
 #include "core/game/brellhaven_doc.h"
 #include "core/host/map_view.h"
+#include "core/host/battle_host.h"
 #include "core/host/shell.h"
 #include "core/toolkit/calendar.h"
 
@@ -7,13 +8,8 @@
 
 void CBrellhavenDoc::OnStart()
 {
-    m_clock.SetState(CLOCK_RUNNING);
+    CBattle::OnStart();
     SetModifiedFlag();
-}
-
-void CBrellhavenDoc::OnStop()
-{
-    m_clock.SetState(CLOCK_STOPPED);
 }
 
 void CBrellhavenDoc::OnStep()
@@ -38,96 +34,48 @@ void CBrellhavenDoc::ApplySpeed(std::int32_t speed)
     // The night keeps its own pace; a speed chosen meanwhile is the one the
     // morning brings back.
     if (m_clock.IsNight()) {
-        g_savedSpeed = speed;
+        m_clock.SetSavedSpeed(speed);
         return;
     }
     m_clock.SetSpeed(speed);
 }
 
-void CBrellhavenDoc::SuspendPlay()
-{
-    m_wasState = m_clock.GetRunState();
-    OnStop();
-    host::MapComposer().SuspendDrawing(true);
-    host::IToolWindows& windows = host::ToolWindows();
-    m_tsWasVisible = windows.IsVisible(host::ToolWindow::TroopStats);
-    m_fnWasVisible = windows.IsVisible(host::ToolWindow::FieldNotes);
-    windows.SetVisible(host::ToolWindow::TroopStats, false);
-    windows.SetVisible(host::ToolWindow::FieldNotes, false);
-}
-
-void CBrellhavenDoc::ResumePlay()
-{
-    if (m_wasState == CLOCK_RUNNING) {
-        OnStart();
-    } else if (m_wasState == CLOCK_STEP) {
-        // The step under way goes on (not a new Step of the player's).
-        m_clock.SetState(CLOCK_STEP);
-    }
-    host::MapComposer().SuspendDrawing(false);
-    host::IToolWindows& windows = host::ToolWindows();
-    if (m_tsWasVisible) {
-        windows.SetVisible(host::ToolWindow::TroopStats, true);
-    }
-    if (m_fnWasVisible) {
-        windows.SetVisible(host::ToolWindow::FieldNotes, true);
-    }
-}
-
 void CBrellhavenDoc::OnToggleToolWindow(host::ToolWindow window)
 {
-    host::IToolWindows& windows = host::ToolWindows();
+    host::IToolWindows& windows = m_host->ToolWindows();
     windows.SetVisible(window, !windows.IsVisible(window));
 }
 
 int CBrellhavenDoc::ShowVictory(int winner, int basis)
 {
-    SuspendPlay();
-    SideStats u;
-    SideStats c;
-    m_battleMgr.GetSideStats(0, u);
-    m_battleMgr.GetSideStats(1, c);
     if (m_replaying) {
         // The battle ends as it did then; the scene is not shown again and the watching
         // goes on (a Restart or Quit ended the recorded battle: its log ends there).
+        SuspendPlay();
         const OrderEntry* choice = TakeReplayAnswer(OrderKind::victoryChoice, -1);
         ResumePlay();
         return choice ? choice->value : host::kVictoryCancel;
     }
-    const int end = host::Scenes().RunVictory(winner, basis, u, c);
+    return CBattle::ShowVictory(winner, basis);
+}
+
+void CBrellhavenDoc::OnVictoryChosen(int end, int winner, int basis)
+{
     OrderEntry choice;
     choice.kind = OrderKind::victoryChoice;
     choice.value = end;
     choice.winner = winner;
     choice.basis = basis;
     RecordOrder(std::move(choice));
-    switch (end) {
-    case host::kVictoryContinue:
-        ResumePlay();
-        break;
-    case host::kVictoryQuit:
-        host::AppCommands().PostCloseRequest();
-        host::MapComposer().SuspendDrawing(false);
-        break;
-    case host::kVictoryRestart:
-        host::AppCommands().NewGame();
-        ResumePlay();
-        break;
-    default:
-        break;
-    }
-    return end;
 }
 
 void CBrellhavenDoc::ShowNightNow()
 {
-    host::MapComposer().SuspendDrawing(true);
-    SideStats u;
-    SideStats c;
-    m_battleMgr.GetSideStats(0, u);
-    m_battleMgr.GetSideStats(1, c);
-    host::Scenes().RunNight(CBattleTime(m_clock.GetTime()).GetDay(), u, c);
-    host::MapComposer().SuspendDrawing(false);
+    m_host->MapComposer().SuspendDrawing(true);
+    const SideStats u = GetSideStats(SIDE_UNION);
+    const SideStats c = GetSideStats(SIDE_CONFEDERATE);
+    m_host->Scenes().RunNight(CBattleTime(m_clock.GetTime()).GetDay(), u, c);
+    m_host->MapComposer().SuspendDrawing(false);
 }
 
 bool CBrellhavenDoc::SetDateTime(std::string_view dateText, std::string_view timeText)
@@ -155,39 +103,4 @@ void CBrellhavenDoc::GoToTime(std::int32_t t)
     m_script.Resync(m_clock.GetTime());
     m_history.Resync(m_clock.GetTime());
     m_clock.ShowTime();
-}
-
-CBrigade* CBrellhavenDoc::NextBrigadeOfDivision(int division, int& cursor)
-{
-    if (division < 0 || static_cast<std::size_t>(division) >= m_divisions.GetSize()) {
-        return nullptr;
-    }
-    const std::uint16_t index = m_divisions[static_cast<std::size_t>(division)]->NextBrigade(cursor);
-    if (index == 0xFFFF || index >= m_brigades.GetSize()) {
-        return nullptr;
-    }
-    return m_brigades[index];
-}
-
-CBrigade* CBrellhavenDoc::NextBrigadeOfCorps(int corps, int& cursor)
-{
-    if (corps < 0 || static_cast<std::size_t>(corps) >= m_corps.GetSize()) {
-        return nullptr;
-    }
-    const CCorps& c = *m_corps[static_cast<std::size_t>(corps)];
-    if (cursor == -2) {
-        cursor = -1;
-        m_corpsCursor = -1;
-        const std::uint16_t first = c.NextDivision(m_corpsCursor);
-        m_corpsDivision = first == 0xFFFF ? -1 : first;
-    }
-    while (m_corpsDivision >= 0) {
-        if (CBrigade* b = NextBrigadeOfDivision(m_corpsDivision, cursor)) {
-            return b;
-        }
-        const std::uint16_t next = c.NextDivision(m_corpsCursor);
-        m_corpsDivision = next == 0xFFFF ? -1 : next;
-        cursor = -1;
-    }
-    return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/game/field_notes.h"
+#include "core/units/field_notes.h"
 
 #include <cstdint>
 

@@ -288,19 +288,6 @@ void ApplyOrders(CUnit& unit, const StandingOrders& from, const StandingOrders& 
         unit.SetEntrenchment(to.entrenchment);
 }
 
-PlayOptions CurrentPlayOptions()
-{
-    return PlayOptions{g_app.PlayType, g_app.Side, g_app.HistoricalNotes, g_app.CombatZones};
-}
-
-void ApplyPlayOptions(const PlayOptions& options)
-{
-    g_app.PlayType = options.playType;
-    g_app.Side = options.side;
-    g_app.HistoricalNotes = options.historicalNotes;
-    g_app.CombatZones = options.combatZones;
-}
-
 std::vector<std::uint8_t> StoreReplay(const ReplayRecord& r)
 {
     CArchive ar;

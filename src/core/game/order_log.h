@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/toolkit/geometry.h"
+#include "core/units/battle_params.h"
 
 #include <array>
 #include <cstdint>
@@ -96,8 +97,6 @@ struct PlayOptions
 
     friend bool operator==(const PlayOptions&, const PlayOptions&) = default;
 };
-PlayOptions CurrentPlayOptions();
-void ApplyPlayOptions(const PlayOptions& options);
 
 // What a game file leaves out and the battle depends on, as it stood just before a
 // game was opened.

@@ -6,7 +6,6 @@
 #include <string>
 #include <type_traits>
 
-BattleParams g_params;
 
 namespace {
 
@@ -159,14 +158,14 @@ void SaveSettings(host::ISettingsStore& store, const AppSettings& app, const Bat
     store.Flush();
 }
 
-void LoadSettings(AppSettings& app)
+void LoadSettings(AppSettings& app, BattleParams& params)
 {
-    LoadSettings(host::Settings(), app, g_params);
+    LoadSettings(host::Settings(), app, params);
 }
 
-void SaveSettings(const AppSettings& app)
+void SaveSettings(const AppSettings& app, const BattleParams& params)
 {
-    SaveSettings(host::Settings(), app, g_params);
+    SaveSettings(host::Settings(), app, params);
 }
 
 std::int32_t LoadSpeedSetting(const host::ISettingsStore& store)

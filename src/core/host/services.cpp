@@ -1,3 +1,4 @@
+#include "core/host/battle_host.h"
 #include "core/host/battle_sounds.h"
 #include "core/host/map_view.h"
 #include "core/host/piece_pictures.h"
@@ -108,7 +109,66 @@ constinit ServiceSlot<IBattleSounds, NullSounds> g_sounds;
 constinit ServiceSlot<ITimerHost, NullTimers> g_timers;
 constinit ServiceSlot<IPiecePictures, NullPiecePictures> g_piecePictures;
 
+class CScreenHost final : public IBattleHost
+{
+public:
+    IMapWindow& MapWindow() override { return g_mapWindow.Get(); }
+    IMapComposer& MapComposer() override { return g_composer.Get(); }
+    ISpriteList& Sprites() override { return g_sprites.Get(); }
+    IShotDisplay& Shots() override { return g_shots.Get(); }
+    ISelectionHooks& Selection() override { return g_selection.Get(); }
+    ITimeDisplay& TimeDisplay() override { return g_timeDisplay.Get(); }
+    IToolWindows& ToolWindows() override { return g_toolWindows.Get(); }
+    IScenes& Scenes() override { return g_scenes.Get(); }
+    IAppCommands& AppCommands() override { return g_appCommands.Get(); }
+    IBattleSounds& BattleSounds() override { return g_sounds.Get(); }
+    ITimerHost& Timers() override { return g_timers.Get(); }
+    bool IsOnScreen() const override { return true; }
+};
+
+class CSilentHost final : public IBattleHost
+{
+public:
+    IMapWindow& MapWindow() override { return m_mapWindow; }
+    IMapComposer& MapComposer() override { return m_composer; }
+    ISpriteList& Sprites() override { return m_sprites; }
+    IShotDisplay& Shots() override { return m_shots; }
+    ISelectionHooks& Selection() override { return m_selection; }
+    ITimeDisplay& TimeDisplay() override { return m_timeDisplay; }
+    IToolWindows& ToolWindows() override { return m_toolWindows; }
+    IScenes& Scenes() override { return m_scenes; }
+    IAppCommands& AppCommands() override { return m_appCommands; }
+    IBattleSounds& BattleSounds() override { return m_sounds; }
+    ITimerHost& Timers() override { return m_timers; }
+    bool IsOnScreen() const override { return false; }
+
+private:
+    NullMapWindow m_mapWindow;
+    NullComposer m_composer;
+    NullSprites m_sprites;
+    NullShots m_shots;
+    NullSelection m_selection;
+    NullTimeDisplay m_timeDisplay;
+    NullToolWindows m_toolWindows;
+    NullScenes m_scenes;
+    NullAppCommands m_appCommands;
+    NullSounds m_sounds;
+    NullTimers m_timers;
+};
+
 }  // namespace
+
+IBattleHost& ScreenHost()
+{
+    static CScreenHost host;
+    return host;
+}
+
+IBattleHost& SilentHost()
+{
+    static CSilentHost host;
+    return host;
+}
 
 IMapWindow& MapWindow() { return g_mapWindow.Get(); }
 void SetMapWindow(IMapWindow* window) { g_mapWindow.Set(window); }

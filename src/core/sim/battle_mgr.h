@@ -3,6 +3,7 @@
 #include "core/archive/object.h"
 
 #include <cstdint>
+#include <optional>
 
 class CBrigadeList;
 class CWarGameBoard;
@@ -25,6 +26,15 @@ struct SideStats
     std::uint16_t m_retreats = 0;
 };
 
+// The battle is over: who won, on which basis, and both sides' figures then.
+struct BattleDecision
+{
+    int winner = 0;
+    int basis = 0;
+    SideStats union_;
+    SideStats confederate;
+};
+
 // The battle manager's counters: retreats per side and the assessment's rhythm.
 class CBattleMgr : public CObject
 {
@@ -41,11 +51,14 @@ public:
     // A loaded game starts its retreat count and assessment afresh.
     void ResetAfterLoad();
     void CountRetreat(int side);
-    // The side's figures over the document's brigades and board.
-    void GetSideStats(int side, SideStats& out) const;
+    // The side's figures over the battle's brigades and board.
     void GetSideStats(const CBrigadeList& brigades, const CWarGameBoard& board, int side, SideStats& out) const;
-    // Counts calls; every m_checkInterval calls decides whether the battle is over.
-    void Assess();
+    // Counts calls; every m_checkInterval calls decides whether the battle is over at the
+    // battle time now, and says so when it is; the battle then shows the victory and
+    // calls FinishAssessment with whether the player fights on (the next look then comes
+    // after a longer while).
+    std::optional<BattleDecision> Assess(const CBrigadeList& brigades, const CWarGameBoard& board, std::int32_t now);
+    void FinishAssessment(bool continued);
     void SetFiringCount(std::uint16_t count) { m_firingCount = count; }
 
     std::uint16_t GetRetreats(int side) const { return m_retreats[side]; }

@@ -1,12 +1,8 @@
 #include "core/board/war_game_board.h"
-#include "core/game/brellhaven_doc.h"
-#include "core/game/settings.h"
-#include "core/host/map_view.h"
-#include "core/host/shell.h"
 #include "core/sim/assessment_rules.h"
-#include "core/sim/battle_events.h"
 #include "core/sim/battle_mgr.h"
 #include "core/toolkit/calendar.h"
+#include "core/units/battle_params.h"
 #include "core/units/brigade_list.h"
 
 #include <algorithm>
@@ -69,24 +65,14 @@ void CBattleMgr::GetSideStats(const CBrigadeList& brigades, const CWarGameBoard&
     out.m_retreats = m_retreats[side == SIDE_UNION ? 0 : 1];
 }
 
-void CBattleMgr::GetSideStats(int side, SideStats& out) const
-{
-    if (!g_pDoc) {
-        out = SideStats{};
-        return;
-    }
-    GetSideStats(g_pDoc->GetBrigades(), g_pDoc->GetBoard(), side, out);
-}
-
-void CBattleMgr::Assess()
+std::optional<BattleDecision> CBattleMgr::Assess(const CBrigadeList& brigades, const CWarGameBoard& board,
+                                                 std::int32_t now)
 {
     ++m_checkCounter;
-    if (m_checkCounter < m_checkInterval || !g_pDoc) {
-        return;
+    if (m_checkCounter < m_checkInterval) {
+        return std::nullopt;
     }
-    CBrellhavenDoc& doc = *g_pDoc;
     AssessmentFacts facts;
-    const CBrigadeList& brigades = doc.GetBrigades();
     const SideRange confederates = BrigadesOf(SIDE_CONFEDERATE, brigades.GetSize());
     for (std::size_t i = confederates.first; i < confederates.end; ++i) {
         const CBrigade* b = brigades.GetAt(i);
@@ -103,21 +89,27 @@ void CBattleMgr::Assess()
     }
     SideStats u;
     SideStats c;
-    GetSideStats(SIDE_UNION, u);
-    GetSideStats(SIDE_CONFEDERATE, c);
+    GetSideStats(brigades, board, SIDE_UNION, u);
+    GetSideStats(brigades, board, SIDE_CONFEDERATE, c);
     facts.unionCasualties = u.m_casualties;
     facts.confederateCasualties = c.m_casualties;
     facts.unionPercent = u.m_casualtyPercent;
     facts.confederatePercent = c.m_casualtyPercent;
-    facts.pastDeadline = doc.GetClock().GetTime() > kDeadline;
+    facts.pastDeadline = now > kDeadline;
 
     const AssessmentResult result = DecideBattle(facts);
-    if (result.decided) {
-        BattleEvents().OnDecision(result.winner, result.basis, u, c);
-        // A battle continued is looked at again only after a longer while.
-        if (doc.ShowVictory(result.winner, result.basis) == host::kVictoryContinue) {
-            m_checkInterval = kContinuedCheckInterval;
-        }
+    if (!result.decided) {
+        m_checkCounter = 0;
+        return std::nullopt;
+    }
+    return BattleDecision{result.winner, result.basis, u, c};
+}
+
+void CBattleMgr::FinishAssessment(bool continued)
+{
+    // A battle continued is looked at again only after a longer while.
+    if (continued) {
+        m_checkInterval = kContinuedCheckInterval;
     }
     m_checkCounter = 0;
 }

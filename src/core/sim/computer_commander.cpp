@@ -1,7 +1,7 @@
 #include "core/sim/computer_commander.h"
 
 #include "core/board/war_game_board.h"
-#include "core/game/settings.h"
+#include "core/units/unit_rules.h"
 #include "core/toolkit/helpers.h"
 #include "core/toolkit/random.h"
 #include "core/units/art_brigade.h"
@@ -116,7 +116,7 @@ GroundChoice CComputerCommander::FindNearestEnemy(const CBrigade& brigade, const
     return answer;
 }
 
-DestinationChoice CComputerCommander::ChooseDestination(const CBrigade& brigade, const CBrigadeList& brigades,
+DestinationChoice CComputerCommander::ChooseDestination(IUnitRules& rules, const CBrigade& brigade, const CBrigadeList& brigades,
                                                         const CWarGameBoard& board) const
 {
     DestinationChoice choice;
@@ -125,7 +125,7 @@ DestinationChoice CComputerCommander::ChooseDestination(const CBrigade& brigade,
     if (!g.found && !e.found) {
         return choice;
     }
-    const BattleParams& p = g_params;
+    const BattleParams& p = rules.Params();
     const int a = brigade.GetAggressiveness();
     const CommanderCell own = CellOf(brigade);
     const std::uint8_t order = brigade.GetEngagementOrder();
@@ -142,9 +142,9 @@ DestinationChoice CComputerCommander::ChooseDestination(const CBrigade& brigade,
             attack *= 2;
         }
     }
-    const std::int64_t s = RandomRange(90, 110) * stay / 100;
-    const std::int64_t gs = RandomRange(90, 110) * ground / 100;
-    const std::int64_t k = Seeks(order) ? RandomRange(50, 120) * attack / 100 : 0;
+    const std::int64_t s = RandomRange(rules, 90, 110) * stay / 100;
+    const std::int64_t gs = RandomRange(rules, 90, 110) * ground / 100;
+    const std::int64_t k = Seeks(order) ? RandomRange(rules, 50, 120) * attack / 100 : 0;
 
     choice.found = true;
     choice.enemyFound = e.found;
@@ -214,7 +214,7 @@ bool CComputerCommander::MarchHasStalled(std::size_t index, const CBrigade& brig
     return ++w.stillSteps >= kStalledMarchSteps;
 }
 
-void CComputerCommander::CommandSide(int side, CBrigadeList& brigades, const CWarGameBoard& board)
+void CComputerCommander::CommandSide(IUnitRules& rules, int side, CBrigadeList& brigades, const CWarGameBoard& board)
 {
     const unsigned call = ++m_calls[side == SIDE_UNION ? 0 : 1];
     const std::size_t end = std::min(EndOf(side), brigades.GetSize());
@@ -232,7 +232,7 @@ void CComputerCommander::CommandSide(int side, CBrigadeList& brigades, const CWa
             b.Stop();
         }
         Watch(i, b, call);
-        const DestinationChoice choice = ChooseDestination(b, brigades, board);
+        const DestinationChoice choice = ChooseDestination(rules, b, brigades, board);
         if (!choice.found) {
             b.BeginEntrenching();
             continue;

@@ -9,6 +9,7 @@
 class CBrigade;
 class CBrigadeList;
 class CWarGameBoard;
+class IUnitRules;
 
 // A cell of the board as the commander weighs it.
 struct CommanderCell
@@ -61,7 +62,7 @@ public:
     static constexpr int kStalledMarchSteps = 4;
 
     // One step's orders for every idle brigade of the side; called once per step.
-    void CommandSide(int side, CBrigadeList& brigades, const CWarGameBoard& board);
+    void CommandSide(IUnitRules& rules, int side, CBrigadeList& brigades, const CWarGameBoard& board);
     // Forgets the marches it watches (the brigades they belong to have gone).
     void Forget();
 
@@ -70,7 +71,7 @@ public:
     // north), rounded down to 15 degrees.
     static std::uint16_t AimTowards(CommanderCell from, CommanderCell to);
 
-    DestinationChoice ChooseDestination(const CBrigade& brigade, const CBrigadeList& brigades,
+    DestinationChoice ChooseDestination(IUnitRules& rules, const CBrigade& brigade, const CBrigadeList& brigades,
                                         const CWarGameBoard& board) const;
     GroundChoice FindBetterGround(const CBrigade& brigade, const CWarGameBoard& board) const;
     GroundChoice FindNearestEnemy(const CBrigade& brigade, const CBrigadeList& brigades) const;

@@ -36,7 +36,7 @@ void CTimeMgr::AfterLoad()
     // saved. Any other loaded time gets the ordinary night check.
     const bool nightBand = IsNightHour(CBattleTime(m_time).GetHour());
     if (m_loadedNight && !m_night && nightBand) {
-        g_savedSpeed = m_clockSpeed;
+        m_savedSpeed = m_clockSpeed;
         m_night = 1;
         SetSpeed(SPEED_NIGHT);
     } else if (m_night && !nightBand) {
@@ -44,7 +44,7 @@ void CTimeMgr::AfterLoad()
         // was that game's: the loaded brigades keep the ammunition and fatigue
         // they were saved with.
         m_night = 0;
-        SetSpeed(g_savedSpeed);
+        SetSpeed(m_savedSpeed);
     } else {
         NightCheck();
     }

@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <string>
 
+class IClockOwner;
+
+namespace host {
+class IBattleHost;
+}
+
 // Run states of the clock (m_runState).
 enum ClockState : std::int32_t {
     CLOCK_RUNNING = 0,
@@ -23,11 +29,6 @@ enum ClockSpeed : std::int32_t {
     SPEED_GRADUAL = 5,
 };
 
-// Every per-step quantity is multiplied by this: the battle minutes of one cycle.
-extern std::uint16_t g_stepFactor;
-// The speed to return to when the night ends.
-extern std::int32_t g_savedSpeed;
-
 // The six phases of the simulation cycle, one per tick.
 inline constexpr int kPhaseCount = 6;
 
@@ -43,11 +44,18 @@ class CTimeMgr : public CObject
 {
     BRV_DECLARE_SERIAL(CTimeMgr)
 public:
-    // Takes the speed from the settings (the night's speed, or one the table does not
-    // know, is Normal).
+    // At Normal speed until the battle gives it the stored one (SetInitialSpeed). The
+    // player's choice is written back by the frontend when it ends.
     CTimeMgr();
-    // Writes the speed the player chose back to the settings.
-    ~CTimeMgr() override;
+    ~CTimeMgr() override = default;
+    CTimeMgr(const CTimeMgr&) = default;
+    CTimeMgr& operator=(const CTimeMgr&) = default;
+
+    // The speed the settings hold, before the clock first runs: the night's speed, or one
+    // the table does not know, is Normal.
+    void SetInitialSpeed(std::int32_t speed);
+    // The battle whose ticks this clock runs; without one a tick only moves the time.
+    void SetOwner(IClockOwner* owner) { m_owner = owner; }
 
     // 18 bytes: timer id, time, phase, next stamp, then run state, speed and
     // night flag as 16 bits each. Loading keeps the live speed and night state.
@@ -84,7 +92,13 @@ public:
     std::int32_t GetSpeed() const { return m_clockSpeed; }
     // The speed the player chose: during the night's fast-forward, the one that
     // returns at dawn.
-    std::int32_t GetChosenSpeed() const { return m_night ? g_savedSpeed : m_clockSpeed; }
+    std::int32_t GetChosenSpeed() const { return m_night ? m_savedSpeed : m_clockSpeed; }
+    // The speed to return to when the night ends.
+    std::int32_t GetSavedSpeed() const { return m_savedSpeed; }
+    void SetSavedSpeed(std::int32_t speed) { m_savedSpeed = speed; }
+    // Every per-step quantity is multiplied by this: the battle minutes of one cycle at
+    // the speed the clock runs at.
+    std::uint16_t GetStepFactor() const { return m_stepFactor; }
     bool IsNight() const { return m_night != 0; }
     bool IsRunning() const { return m_runState == CLOCK_RUNNING || m_runState == CLOCK_STEP; }
 
@@ -97,7 +111,7 @@ public:
                           std::int32_t runState);
 
 protected:
-    void RunPhase(int phase);
+    host::IBattleHost& Host() const;
     // Nightfall stops the battle for the night scene and jumps to 06:00; 08:00 ends
     // the night's fast-forward.
     void NightCheck();
@@ -111,5 +125,8 @@ protected:
     std::int32_t m_night = 0;
     // The night flag of the file last loaded, until AfterLoad has used it.
     bool m_loadedNight = false;
+    std::int32_t m_savedSpeed = SPEED_NORMAL;
+    std::uint16_t m_stepFactor = 1;
+    IClockOwner* m_owner = nullptr;
 };
 

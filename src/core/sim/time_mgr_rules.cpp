@@ -1,21 +1,12 @@
-#include "core/game/app_options.h"
-#include "core/game/arrival_notes.h"
-#include "core/game/brellhaven_doc.h"
-#include "core/game/field_notes.h"
-#include "core/game/settings.h"
+#include "core/host/battle_host.h"
+#include "core/host/battle_sounds.h"
 #include "core/host/map_view.h"
-#include "core/host/settings_store.h"
 #include "core/host/shell.h"
 #include "core/host/timer.h"
-#include "core/host/battle_sounds.h"
-#include "core/sim/battle_events.h"
+#include "core/sim/clock_owner.h"
 #include "core/sim/clock_speed.h"
 #include "core/sim/time_mgr.h"
 #include "core/toolkit/calendar.h"
-#include "core/toolkit/helpers.h"
-
-std::uint16_t g_stepFactor = 1;
-std::int32_t g_savedSpeed = SPEED_NORMAL;
 
 namespace {
 
@@ -28,19 +19,23 @@ constexpr std::uint16_t kCommitPhase = 5;
 
 CTimeMgr::CTimeMgr()
 {
-    std::int32_t speed = LoadSpeedSetting(host::Settings());
+    m_stepFactor = StepFactor();
+}
+
+void CTimeMgr::SetInitialSpeed(std::int32_t speed)
+{
     // A stored speed the table does not know would stop the battle for good, and the
     // night's would race through a whole day with no speed of the menu checked.
     if (speed <= SPEED_NIGHT || speed > SPEED_GRADUAL) {
         speed = SPEED_NORMAL;
     }
     m_clockSpeed = speed;
-    g_stepFactor = StepFactor();
+    m_stepFactor = StepFactor();
 }
 
-CTimeMgr::~CTimeMgr()
+host::IBattleHost& CTimeMgr::Host() const
 {
-    SaveSpeedSetting(host::Settings(), GetChosenSpeed());
+    return m_owner ? m_owner->Host() : host::ScreenHost();
 }
 
 std::uint32_t CTimeMgr::TimerInterval() const
@@ -60,7 +55,7 @@ std::uint16_t CTimeMgr::StepFactor() const
 
 void CTimeMgr::ShowTime() const
 {
-    host::TimeDisplay().ShowTime(FormatDate(), FormatTime(), m_time);
+    Host().TimeDisplay().ShowTime(FormatDate(), FormatTime(), m_time);
 }
 
 void CTimeMgr::Reset()
@@ -73,13 +68,13 @@ void CTimeMgr::Reset()
 
 void CTimeMgr::StartTimer()
 {
-    m_timerId = host::Timers().SetTimer(kTimerId, TimerInterval());
+    m_timerId = Host().Timers().SetTimer(kTimerId, TimerInterval());
 }
 
 void CTimeMgr::StopTimer()
 {
     if (m_timerId != 0) {
-        host::Timers().KillTimer(m_timerId);
+        Host().Timers().KillTimer(m_timerId);
         m_timerId = 0;
     }
 }
@@ -89,7 +84,7 @@ std::int32_t CTimeMgr::SetState(std::int32_t state)
     const std::int32_t previous = m_runState;
     m_runState = state;
     if (!IsRunning()) {
-        host::BattleSounds().EnableBattleAmbience(false);
+        Host().BattleSounds().EnableBattleAmbience(false);
     }
     return previous;
 }
@@ -99,7 +94,7 @@ void CTimeMgr::SetSpeed(std::int32_t speed)
     m_clockSpeed = speed;
     StopTimer();
     StartTimer();
-    g_stepFactor = StepFactor();
+    m_stepFactor = StepFactor();
 }
 
 void CTimeMgr::SetTime(std::int32_t t)
@@ -125,7 +120,7 @@ void CTimeMgr::OnTimer(std::uint16_t id)
         return;
     }
     // The order log counts the tick, and a replay gives the orders that came before it.
-    if (IsRunning() && g_pDoc && !g_pDoc->OnTickStarting()) {
+    if (IsRunning() && m_owner && !m_owner->OnTickStarting()) {
         return;
     }
     // A Step ends stopped, whatever scene it ran into: the night, the fire question
@@ -133,8 +128,8 @@ void CTimeMgr::OnTimer(std::uint16_t id)
     const bool stepping = m_runState == CLOCK_STEP;
     if (IsRunning()) {
         m_time += SecondsPerTick();
-        if (g_pDoc) {
-            g_pDoc->GetRecord().BeginTick(*g_pDoc);
+        if (m_owner) {
+            m_owner->BeginTick();
         }
         if (CBattleTime(m_time).GetMinute() % 10 == 0) {
             ShowTime();
@@ -142,71 +137,24 @@ void CTimeMgr::OnTimer(std::uint16_t id)
         NightCheck();
         const bool commits = !m_night && m_phase == kCommitPhase;
         if (!m_night) {
-            RunPhase(m_phase);
+            if (m_owner) {
+                m_owner->RunPhase(m_phase);
+            }
             m_phase = static_cast<std::uint16_t>((m_phase + 1) % kPhaseCount);
-            host::Sprites().DrawFrame();
-            if (m_time >= m_nextStamp && host::ToolWindows().IsVisible(host::ToolWindow::FieldNotes) && g_pDoc) {
-                g_pDoc->GetFieldNotes().AddNote(std::make_unique<CFieldNote>(
-                    NOTE_INFORMATION, 0, FormatTime(), NOTE_LEFT, ColourByIndex(15), nullptr, nullptr, 0, ""));
+            Host().Sprites().DrawFrame();
+            if (m_time >= m_nextStamp && m_owner && Host().ToolWindows().IsVisible(host::ToolWindow::FieldNotes)) {
+                m_owner->PostTimeStamp(FormatTime());
             }
         }
         if (m_time >= m_nextStamp) {
             m_nextStamp += kStampInterval;
         }
-        if (g_pDoc) {
-            g_pDoc->GetRecord().EndTick(*g_pDoc, commits);
-            g_pDoc->GetBattleMgr().Assess();
+        if (m_owner) {
+            m_owner->EndTick(commits);
         }
     }
     if (stepping || m_runState == CLOCK_STEP) {
         SetState(CLOCK_STOPPED);
-    }
-}
-
-void CTimeMgr::RunPhase(int phase)
-{
-    CBrellhavenDoc* doc = g_pDoc;
-    if (!doc) {
-        return;
-    }
-    const AppSettings& options = g_app;
-    switch (phase) {
-    case 0:
-        PostArrivalNotes(doc->GetBrigades().ActivateArrivals(m_time, doc->GetBoard()), options, doc->IsComputerCommandingBoth(),
-                         doc->GetDivisions(), doc->GetBoard(), doc->GetRoads(), doc->GetFieldNotes());
-        if (options.PlayType == PLAY_HISTORICAL) {
-            doc->GetScript().Apply(m_time, options.Side, doc->GetBrigades(), doc->GetDivisions(), doc->GetCorpsList());
-        } else if (doc->IsComputerCommandingBoth()) {
-            doc->GetCommander().CommandSide(SIDE_UNION, doc->GetBrigades(), doc->GetBoard());
-            doc->GetCommander().CommandSide(SIDE_CONFEDERATE, doc->GetBrigades(), doc->GetBoard());
-        } else if (options.Side != SIDE_BOTH) {
-            doc->GetCommander().CommandSide(options.Side == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION, doc->GetBrigades(),
-                                            doc->GetBoard());
-        }
-        doc->GetBrigades().Step(doc->GetBoard(), doc->GetBattleMgr(), {options.PlayType, options.Side});
-        break;
-    case 1:
-        if (options.PlayType == PLAY_HISTORICAL) {
-            doc->GetHistory().Update(m_time, options.HistoricalNotes);
-        }
-        doc->GetZoneNotes().UpdateZoneNotes(m_time, options.CombatZones);
-        break;
-    case 2:
-        host::MapComposer().StageMap();
-        break;
-    case 3:
-        host::MapComposer().StageOverlays();
-        break;
-    case 4:
-        host::MapComposer().StagePieces();
-        break;
-    case 5:
-        doc->GetBrigades().CommitAll();
-        doc->GetBoard().CommitOccupancy();
-        host::MapComposer().Present();
-        break;
-    default:
-        break;
     }
 }
 
@@ -217,32 +165,25 @@ void CTimeMgr::NightCheck()
         if (m_night) {
             return;
         }
-        g_savedSpeed = m_clockSpeed;
+        m_savedSpeed = m_clockSpeed;
         m_night = 1;
         SetSpeed(SPEED_NIGHT);
-        CBrellhavenDoc* doc = g_pDoc;
-        if (doc) {
-            doc->SuspendPlay();
-            SideStats u;
-            SideStats c;
-            doc->GetBattleMgr().GetSideStats(SIDE_UNION, u);
-            doc->GetBattleMgr().GetSideStats(SIDE_CONFEDERATE, c);
-            BattleEvents().OnNight(now.GetDay(), u, c);
-            host::Scenes().RunNight(now.GetDay(), u, c);
+        if (m_owner) {
+            m_owner->OnNightfall(now.GetDay());
         }
         const auto morning = CBattleTime::FromFields(now.GetYear(), now.GetMonth(), now.GetDay() + 1, 6);
         SetTime(morning ? morning->GetTime() : m_time);
         // The morning shows at once: a Step into the night stops here, and the
         // evening's time would otherwise stand in the status bar until 6:30.
         ShowTime();
-        if (doc) {
-            doc->ResumePlay();
+        if (m_owner) {
+            m_owner->AfterNightfall();
         }
     } else if (m_night) {
         m_night = 0;
-        SetSpeed(g_savedSpeed);
-        if (g_pDoc) {
-            g_pDoc->GetBrigades().ResupplyAll();
+        SetSpeed(m_savedSpeed);
+        if (m_owner) {
+            m_owner->OnDawn();
         }
     }
 }

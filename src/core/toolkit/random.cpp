@@ -3,21 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
-CRandom& BattleRandom()
-{
-    static CRandom generator;
-    return generator;
-}
-
 CRandom& PresentationRandom()
 {
     static CRandom generator;
     return generator;
 }
 
-void ResetRandomGenerators()
+void ResetPresentationRandom()
 {
-    BattleRandom().Reset();
     PresentationRandom().Reset();
 }
 
@@ -31,9 +24,4 @@ int RandomRange(CRandom& generator, int lo, int hi)
     // Spans wider than the generator would divide by zero; they get one value per step.
     const std::int64_t step = std::max<std::int64_t>(1, CRandom::kMax / span);
     return static_cast<int>(std::min<std::int64_t>(lo + r / step, hi));
-}
-
-int RandomRange(int lo, int hi)
-{
-    return RandomRange(BattleRandom(), lo, hi);
 }

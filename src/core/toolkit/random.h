@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The game's only source of chance: the run-time library's linear congruential generator,
+// The game's source of chance: the run-time library's linear congruential generator,
 // reproduced exactly and never seeded, so every run of the same battle repeats itself.
 class CRandom
 {
@@ -24,15 +24,12 @@ private:
     std::uint32_t m_state = kInitialState;
 };
 
-// The battle rules draw from this one only.
-CRandom& BattleRandom();
-// Sounds and presentations draw from this one, so the timing of a sound never changes a battle.
+// Sounds and presentations draw from this one, so the timing of a sound never changes a
+// battle. Each battle has a generator of its own for its rules.
 CRandom& PresentationRandom();
-// Both back to their first value (tests, and a frontend that wants a fresh run).
-void ResetRandomGenerators();
+// Back to its first value (tests, and a frontend that wants a fresh run).
+void ResetPresentationRandom();
 
-// lo + r / (32767 / (hi - lo + 1)), limited to hi, with r drawn from the battle generator.
+// lo + r / (32767 / (hi - lo + 1)), limited to hi, with r drawn from the generator.
 // The top of the range is therefore slightly more likely than the others.
-int RandomRange(int lo, int hi);
-// The same, drawn from the given generator.
 int RandomRange(CRandom& generator, int lo, int hi);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/game/settings.h"
+#include "core/units/battle_params.h"
 #include "core/units/brigade.h"
 
 // An artillery brigade: fires shells of the chosen ammunition instead of rifles.
@@ -11,9 +11,9 @@ public:
     void Serialize(CArchive& ar) override;
     int GetArm() const override { return ARM_ARTILLERY; }
     void BeginEntrenching() override;
-    int Fire(CWarGameBoard& board, Point& muzzle, Point& impact) override;
+    int Fire(IUnitRules& rules, CWarGameBoard& board, Point& muzzle, Point& impact) override;
     // As any unit's, but the guns get no ammunition back.
-    void EndStep(const CWarGameBoard& board, int moved, int fired) override;
+    void EndStep(IUnitRules& rules, const CWarGameBoard& board, int moved, int fired) override;
     // Where the muzzle flash shows, beside the battery on the side it aims at.
     Point GetMuzzlePoint() const;
 
@@ -22,7 +22,7 @@ public:
 
 protected:
     // The munition table's row for the loaded ammunition.
-    const MunitionRow& Weapon() const;
+    const MunitionRow& Weapon(const BattleParams& params) const;
 
     std::uint8_t m_ammunitionType = AMMO_SOLID_SHOT;
 };

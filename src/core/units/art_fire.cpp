@@ -1,36 +1,36 @@
 #include "core/board/war_game_board.h"
-#include "core/game/settings.h"
-#include "core/sim/time_mgr.h"
 #include "core/toolkit/helpers.h"
 #include "core/toolkit/random.h"
-#include "core/game/field_notes.h"
+#include "core/units/field_notes.h"
 #include "core/units/art_brigade.h"
 #include "core/units/combat_support.h"
+#include "core/units/unit_rules.h"
 
 #include <algorithm>
 
-const MunitionRow& CArtBrigade::Weapon() const
+const MunitionRow& CArtBrigade::Weapon(const BattleParams& params) const
 {
     // Only the four gun rows of the munition table are artillery's.
-    return g_params.MunitionTable[std::min<std::size_t>(m_ammunitionType, MUNITION_GRAPE)];
+    return params.MunitionTable[std::min<std::size_t>(m_ammunitionType, MUNITION_GRAPE)];
 }
 
-int CArtBrigade::Fire(CWarGameBoard& board, Point& muzzle, Point& impact)
+int CArtBrigade::Fire(IUnitRules& rules, CWarGameBoard& board, Point& muzzle, Point& impact)
 {
     // An empty magazine does not hold the guns back: a battery ordered to engage at 0
     // rounds fires once more and goes back to holding (the computer keeps dry guns on
     // hold instead of ordering them again every step).
     if (!m_onBoard || HasPath() || m_retreating ||
         (m_engagementOrder != ENGAGE_CLOSE_RANGE && m_engagementOrder != ENGAGE_LONG_RANGE) ||
-        RandomRange(0, 2) != 0) {
+        RandomRange(rules, 0, 2) != 0) {
         return 0;
     }
-    const BattleParams& p = g_params;
-    const MunitionRow& weapon = Weapon();
+    const BattleParams& p = rules.Params();
+    const int stepFactor = rules.StepFactor();
+    const MunitionRow& weapon = Weapon(p);
     int range = weapon.Range * CELL_SIZE;
     range = range + (m_inclination - 50) * range / 100;
-    const int distance = RandomRange(Percent(range, 90), Percent(range, 110));
-    const int bearing = m_aim - 180 + RandomRange(-5, 5);
+    const int distance = RandomRange(rules, Percent(range, 90), Percent(range, 110));
+    const int bearing = m_aim - 180 + RandomRange(rules, -5, 5);
     const Point hit = PolarPoint(m_position.x, m_position.y, bearing, distance);
     impact = Point{hit.x, hit.y};
 
@@ -54,11 +54,11 @@ int CArtBrigade::Fire(CWarGameBoard& board, Point& muzzle, Point& impact)
                     if (!unit || unit == this) {
                         continue;
                     }
-                    int count = weapon.Casual * g_stepFactor;
+                    int count = weapon.Casual * stepFactor;
                     if (r != ir || c != ic) {
                         count /= 4;
                     }
-                    count = RandomRange(Percent(count, p.RandomLow), Percent(count, p.RandomHi));
+                    count = RandomRange(rules, Percent(count, p.RandomLow), Percent(count, p.RandomHi));
                     // A brigade eliminated earlier in the step still stands in the
                     // step's cells: it is drawn for like the others, so that the
                     // battle's chances stay the same, but takes no more casualties
@@ -66,7 +66,7 @@ int CArtBrigade::Fire(CWarGameBoard& board, Point& muzzle, Point& impact)
                     if (!unit->IsOnBoard()) {
                         continue;
                     }
-                    unit->TakeHit(board, *this, MakeCasualties(count), m_position);
+                    unit->TakeHit(rules, board, *this, MakeCasualties(p, count), m_position);
                     if (unit->GetSide() == m_side) {
                         PostCombatNote(m_notesWindow, board, IDS_FRIENDLY_FIRE, *unit, NOTE_WARNING, kNoteDarkRed,
                                        unit, m_view, m_position);
@@ -76,17 +76,17 @@ int CArtBrigade::Fire(CWarGameBoard& board, Point& muzzle, Point& impact)
         }
     }
     muzzle = GetMuzzlePoint();
-    m_ammunition = static_cast<std::uint16_t>(std::max(0, m_ammunition - p.AmmoLoss * g_stepFactor));
+    m_ammunition = static_cast<std::uint16_t>(std::max(0, m_ammunition - p.AmmoLoss * stepFactor));
     if (m_ammunition == 0) {
         SetEngagementOrder(ENGAGE_HOLD);
     }
     return 1;
 }
 
-void CArtBrigade::EndStep(const CWarGameBoard& board, int moved, int fired)
+void CArtBrigade::EndStep(IUnitRules& rules, const CWarGameBoard& board, int moved, int fired)
 {
     const std::uint16_t before = m_ammunition;
-    CBrigade::EndStep(board, moved, fired);
+    CBrigade::EndStep(rules, board, moved, fired);
     // Guns are not resupplied in the field.
     if (m_ammunition > before) {
         m_ammunition = before;

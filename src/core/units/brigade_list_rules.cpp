@@ -1,11 +1,10 @@
 #include "core/board/war_game_board.h"
-#include "core/game/field_notes.h"
-#include "core/game/settings.h"
+#include "core/host/battle_host.h"
 #include "core/host/battle_sounds.h"
 #include "core/host/map_view.h"
-#include "core/sim/battle_events.h"
-#include "core/sim/battle_mgr.h"
-#include "core/sim/time_mgr.h"
+#include "core/units/battle_events.h"
+#include "core/units/field_notes.h"
+#include "core/units/unit_rules.h"
 #include "core/toolkit/helpers.h"
 #include "core/units/brigade_list.h"
 
@@ -85,7 +84,7 @@ Point CBrigadeList::ClearArrivalPoint(const CBrigade& brigade, const CWarGameBoa
     return at;
 }
 
-std::vector<CBrigade*> CBrigadeList::ActivateArrivals(std::int32_t now, const CWarGameBoard& board)
+std::vector<CBrigade*> CBrigadeList::ActivateArrivals(IUnitRules& rules, std::int32_t now, const CWarGameBoard& board)
 {
     std::vector<CBrigade*> arrived;
     for (const auto& b : *this) {
@@ -93,7 +92,7 @@ std::vector<CBrigade*> CBrigadeList::ActivateArrivals(std::int32_t now, const CW
             const Point at = ClearArrivalPoint(*b, board);
             b->SetPositions(at, at);
             b->SetOnBoard(1);
-            BattleEvents().OnArrival(*b);
+            rules.Events().OnArrival(*b);
             arrived.push_back(b.get());
         }
     }
@@ -123,44 +122,45 @@ void CBrigadeList::ChoosePicturesAll()
     }
 }
 
-void CBrigadeList::DrawShot(const CBrigade& brigade, Point from, Point to) const
+void CBrigadeList::DrawShot(IUnitRules& rules, const CBrigade& brigade, Point from, Point to) const
 {
     to.x = std::clamp(to.x, 0, BOARD_WIDTH - 1);
     to.y = std::clamp(to.y, 0, BOARD_HEIGHT - 1);
-    host::Shots().DrawShot(brigade.GetSide(), from.x, from.y, to.x, to.y);
+    rules.Host().Shots().DrawShot(brigade.GetSide(), from.x, from.y, to.x, to.y);
 }
 
-void CBrigadeList::AddMuzzleFlash(Point at) const
+void CBrigadeList::AddMuzzleFlash(IUnitRules& rules, Point at) const
 {
-    host::Sprites().AddMuzzleFlash(at.x, at.y);
+    rules.Host().Sprites().AddMuzzleFlash(at.x, at.y);
 }
 
-void CBrigadeList::AddBurst(Point at) const
+void CBrigadeList::AddBurst(IUnitRules& rules, Point at) const
 {
     if (IsOnMap(at)) {
-        host::Sprites().AddBurst(at.x, at.y);
+        rules.Host().Sprites().AddBurst(at.x, at.y);
     }
 }
 
-void CBrigadeList::Step(CWarGameBoard& board, CBattleMgr& battle, const StepOptions& options)
+StepResult CBrigadeList::Step(IUnitRules& rules, CWarGameBoard& board, const StepOptions& options)
 {
+    StepResult result;
     const std::size_t count = GetSize();
     for (const auto& b : *this) {
         b->ClearAttackers();
     }
     board.ClearCombatActivity();
 
-    static std::vector<std::uint8_t> moved;
-    moved.assign(count, 0);
+    std::vector<std::uint8_t> moved(count, 0);
+    const int stepFactor = rules.StepFactor();
     for (std::size_t i = 0; i < count; ++i) {
         CBrigade* b = GetAt(i);
         if (b->IsOnBoard()) {
-            moved[i] = static_cast<std::uint8_t>(b->Move(board, g_stepFactor));
+            moved[i] = static_cast<std::uint8_t>(b->Move(board, stepFactor));
         }
     }
     for (const auto& b : *this) {
         if (b->IsOnBoard()) {
-            b->Entrench();
+            b->Entrench(rules);
         }
     }
 
@@ -171,29 +171,30 @@ void CBrigadeList::Step(CWarGameBoard& board, CBattleMgr& battle, const StepOpti
         if (!b->IsOnBoard()) {
             continue;
         }
-        b->UpdateRating(board);
+        b->UpdateRating(rules, board);
         Point muzzle = kNoPoint;
         Point impact = kNoPoint;
-        const int fired = b->Fire(board, muzzle, impact);
+        const int fired = b->Fire(rules, board, muzzle, impact);
         if (fired) {
             if (b->GetArm() == ARM_ARTILLERY) {
-                AddMuzzleFlash(muzzle);
-                DrawShot(*b, muzzle, impact);
-                AddBurst(impact);
+                AddMuzzleFlash(rules, muzzle);
+                DrawShot(rules, *b, muzzle, impact);
+                AddBurst(rules, impact);
                 artilleryFired = true;
             } else {
                 ++firing;
             }
         }
-        b->EndStep(board, moved[i], fired);
+        b->EndStep(rules, board, moved[i], fired);
     }
 
-    host::Selection().RefreshTroopStats();
-    battle.SetFiringCount(firing);
+    host::IBattleHost& screen = rules.Host();
+    screen.Selection().RefreshTroopStats();
+    result.firing = firing;
     if (artilleryFired) {
-        host::BattleSounds().PlayCombatSound();
+        screen.BattleSounds().PlayCombatSound();
     } else {
-        host::BattleSounds().EnableBattleAmbience(firing > 0);
+        screen.BattleSounds().EnableBattleAmbience(firing > 0);
     }
 
     for (const auto& b : *this) {
@@ -203,10 +204,11 @@ void CBrigadeList::Step(CWarGameBoard& board, CBattleMgr& battle, const StepOpti
         // Brigades that follow history hold their ground as history did.
         const bool followsHistory = options.playType != PLAY_FREE &&
                                     (options.side == SIDE_BOTH || options.side == b->GetSide());
-        if (!followsHistory && b->CheckRetreat(board)) {
-            battle.CountRetreat(b->GetSide());
+        if (!followsHistory && b->CheckRetreat(rules, board)) {
+            result.retreats.push_back(b->GetSide());
         }
     }
+    return result;
 }
 
 std::vector<SmokeCloud> CBrigadeList::SmokeClouds(const CWarGameBoard& board) const

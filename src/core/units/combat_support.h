@@ -2,6 +2,7 @@
 
 #include "core/board/casualty_record.h"
 #include "core/toolkit/geometry.h"
+#include "core/units/battle_params.h"
 
 #include <cstdint>
 
@@ -29,5 +30,5 @@ inline constexpr int kNoteBlack = 15;
 void PostCombatNote(CFieldNotesList* list, const CWarGameBoard& board, std::uint32_t textId, const CUnit& named,
                     int category, int colour, CUnit* unit, host::IMapWindow* window, Point zonePoint);
 
-// count men hit, split into dead, wounded and missing.
-CasualtyRecord MakeCasualties(int count);
+// count men hit, split into dead, wounded and missing by the battle's shares.
+CasualtyRecord MakeCasualties(const BattleParams& params, int count);

@@ -1,10 +1,9 @@
 #include "core/board/war_game_board.h"
-#include "core/game/settings.h"
-#include "core/sim/combat_tables.h"
-#include "core/sim/line_walk.h"
-#include "core/sim/time_mgr.h"
+#include "core/units/combat_tables.h"
+#include "core/units/line_walk.h"
 #include "core/toolkit/helpers.h"
 #include "core/units/unit.h"
+#include "core/units/unit_rules.h"
 
 #include <algorithm>
 
@@ -172,11 +171,11 @@ void CUnit::BeginEntrenching()
     }
 }
 
-void CUnit::Entrench()
+void CUnit::Entrench(const IUnitRules& rules)
 {
     if (m_entrenchment != 0 && !m_firing) {
-        m_entrenchment =
-            static_cast<std::uint8_t>(std::min(100, m_entrenchment + g_params.AddEntrench * g_stepFactor));
+        m_entrenchment = static_cast<std::uint8_t>(
+            std::min(100, m_entrenchment + rules.Params().AddEntrench * rules.StepFactor()));
     }
 }
 

@@ -9,6 +9,7 @@
 
 class CFieldNotesList;
 class CWarGameBoard;
+class IUnitRules;
 struct CasualtyRecord;
 
 namespace host {
@@ -53,15 +54,15 @@ public:
 
     virtual void Resupply();
     virtual void BeginEntrenching();
-    virtual void Entrench();
-    virtual void UpdateRating(const CWarGameBoard& board);
+    virtual void Entrench(const IUnitRules& rules);
+    virtual void UpdateRating(const IUnitRules& rules, const CWarGameBoard& board);
     // Fires for one step; nonzero while the unit is firing. Only guns fill the
     // muzzle and impact points.
-    virtual int Fire(CWarGameBoard& board, Point& muzzle, Point& impact);
+    virtual int Fire(IUnitRules& rules, CWarGameBoard& board, Point& muzzle, Point& impact);
     // Ammunition, fatigue, rating and warnings after the step.
-    virtual void EndStep(const CWarGameBoard& board, int moved, int fired);
+    virtual void EndStep(IUnitRules& rules, const CWarGameBoard& board, int moved, int fired);
     // Automatic disengagement; nonzero when the unit is retreating after the call.
-    virtual int CheckRetreat(const CWarGameBoard& board);
+    virtual int CheckRetreat(IUnitRules& rules, const CWarGameBoard& board);
     virtual void OnStartFiring() {}
     virtual void OnStopFiring() {}
     virtual void OnRetreatStart() {}
@@ -71,14 +72,15 @@ public:
     // Takes the casualties; 1 when they eliminate the unit.
     int ApplyCasualties(const CasualtyRecord& record);
     // The enemies to engage from the cells around the unit, by its aim and orders.
-    int FindTargets(const CWarGameBoard& board, std::vector<CUnit*>& targets);
-    bool RetreatTest();
-    void Retreat(const CWarGameBoard& board, int ax, int ay);
+    int FindTargets(IUnitRules& rules, const CWarGameBoard& board, std::vector<CUnit*>& targets);
+    bool RetreatTest(IUnitRules& rules);
+    void Retreat(IUnitRules& rules, const CWarGameBoard& board, int ax, int ay);
     int IsBlocked(const CWarGameBoard& board, int r0, int c0, int r1, int c1) const;
     int EnemyInRect(const CWarGameBoard& board, int r1, int c1, int r2, int c2) const;
     // Casualties from firer: to this unit, its cell and its zone; an eliminated
     // unit leaves the board and is reported with the zone of eliminationZonePoint.
-    void TakeHit(CWarGameBoard& board, CUnit& firer, const CasualtyRecord& record, Point eliminationZonePoint);
+    void TakeHit(IUnitRules& rules, CWarGameBoard& board, CUnit& firer, const CasualtyRecord& record,
+                 Point eliminationZonePoint);
     // Stops the unit where it stands.
     void Stop();
 
@@ -126,7 +128,7 @@ public:
 protected:
     // Asks the player whether to open fire (engagement order 3), with the clock
     // stopped meanwhile.
-    bool AskToFire();
+    bool AskToFire(IUnitRules& rules);
 
     // Where notes are posted and which view repaints; set after every load.
     CFieldNotesList* m_notesWindow = nullptr;

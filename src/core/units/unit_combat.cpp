@@ -1,17 +1,15 @@
 #include "core/board/war_game_board.h"
-#include "core/game/brellhaven_doc.h"
-#include "core/game/field_notes.h"
-#include "core/game/settings.h"
+#include "core/units/field_notes.h"
 #include "core/host/message_box.h"
-#include "core/sim/battle_events.h"
-#include "core/sim/combat_tables.h"
-#include "core/sim/time_mgr.h"
+#include "core/units/battle_events.h"
+#include "core/units/combat_tables.h"
 #include "core/toolkit/format.h"
 #include "core/toolkit/helpers.h"
 #include "core/toolkit/random.h"
 #include "core/toolkit/string_table.h"
 #include "core/units/combat_support.h"
 #include "core/units/unit.h"
+#include "core/units/unit_rules.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,9 +39,9 @@ void PostCombatNote(CFieldNotesList* list, const CWarGameBoard& board, std::uint
                                                ColourByIndex(colour), unit, window, 0, ""));
 }
 
-CasualtyRecord MakeCasualties(int count)
+CasualtyRecord MakeCasualties(const BattleParams& params, int count)
 {
-    const CasualtySplit s = SplitCasualties(count, g_params.Wounded, g_params.Missing);
+    const CasualtySplit s = SplitCasualties(count, params.Wounded, params.Missing);
     CasualtyRecord record;
     record.m_dead = static_cast<std::uint16_t>(s.dead);
     record.m_wounded = static_cast<std::uint16_t>(s.wounded);
@@ -52,13 +50,14 @@ CasualtyRecord MakeCasualties(int count)
     return record;
 }
 
-void CUnit::TakeHit(CWarGameBoard& board, CUnit& firer, const CasualtyRecord& record, Point eliminationZonePoint)
+void CUnit::TakeHit(IUnitRules& rules, CWarGameBoard& board, CUnit& firer, const CasualtyRecord& record,
+                    Point eliminationZonePoint)
 {
     AddAttacker(&firer);
     if (CWarCell* cell = CellAt(board, m_movePosition)) {
         cell->AddCasualties(m_side, record);
         cell->SetCombatActivity(m_rating);
-        BattleEvents().OnCasualties(*cell, m_side, record);
+        rules.Events().OnCasualties(*cell, m_side, record);
     }
     if (ApplyCasualties(record)) {
         OnStopFiring();
@@ -66,11 +65,12 @@ void CUnit::TakeHit(CWarGameBoard& board, CUnit& firer, const CasualtyRecord& re
         SetPending(0);
         PostCombatNote(firer.m_notesWindow, board, IDS_ELIMINATED, *this, NOTE_INFORMATION, kNoteBlack, nullptr,
                        nullptr, eliminationZonePoint);
-        BattleEvents().OnEliminated(*this);
+        rules.Events().OnEliminated(*this);
     }
     if (IsOnMap(m_position)) {
         if (CWarZone* zone = board.GetZoneAt(m_position.x, m_position.y)) {
-            zone->AddCasualties(m_side, record);
+            rules.OnZoneHit(*zone);
+            zone->TallyCasualties(m_side, record);
         }
     }
 }
@@ -91,7 +91,7 @@ int CUnit::ApplyCasualties(const CasualtyRecord& record)
     return 1;
 }
 
-void CUnit::UpdateRating(const CWarGameBoard& board)
+void CUnit::UpdateRating(const IUnitRules& rules, const CWarGameBoard& board)
 {
     const CWarCell* cell = CellAt(board, m_movePosition);
     const std::uint8_t terrain = cell ? cell->GetTerrain() : 0;
@@ -101,7 +101,7 @@ void CUnit::UpdateRating(const CWarGameBoard& board)
     }
     const int hill = terrain & TERRAIN_HILL1 ? 33 : terrain & TERRAIN_HILL2 ? 66 : terrain & TERRAIN_HILL3 ? 100 : 0;
     const int trees = terrain & TERRAIN_TREES ? 100 : 0;
-    const BattleParams& p = g_params;
+    const BattleParams& p = rules.Params();
     const std::int64_t alive = Weight(p.WeightAlive), fatigue = Weight(p.WeightFatig), morale = Weight(p.WeightMoral),
                        entrenchment = Weight(p.WeightEntrn), forest = Weight(p.WeightForst), high = Weight(p.WeightHill);
     const std::int64_t numerator = alive * m_strength / 20 + (100 - m_fatigue) * fatigue + m_morale * morale +
@@ -111,7 +111,7 @@ void CUnit::UpdateRating(const CWarGameBoard& board)
     m_rating = static_cast<std::uint8_t>(denominator != 0 ? numerator / denominator : 0);
 }
 
-int CUnit::FindTargets(const CWarGameBoard& board, std::vector<CUnit*>& targets)
+int CUnit::FindTargets(IUnitRules& rules, const CWarGameBoard& board, std::vector<CUnit*>& targets)
 {
     targets.clear();
     const int r = m_movePosition.y / CELL_SIZE;
@@ -151,7 +151,7 @@ int CUnit::FindTargets(const CWarGameBoard& board, std::vector<CUnit*>& targets)
                     engage = true;
                 } else {
                     if (mayAsk) {
-                        lastAnswer = AskToFire();
+                        lastAnswer = AskToFire(rules);
                         mayAsk = false;
                     }
                     if (lastAnswer) {
@@ -196,27 +196,21 @@ int CUnit::FindTargets(const CWarGameBoard& board, std::vector<CUnit*>& targets)
     return m_firing;
 }
 
-bool CUnit::AskToFire()
+bool CUnit::AskToFire(IUnitRules& rules)
 {
-    // The document asks, with the clock stopped meanwhile, and keeps the answer in the
-    // battle's log.
-    if (g_pDoc) {
-        return g_pDoc->AnswerFireQuestion(*this);
-    }
-    const std::string question = StrFormat(LoadResString(IDS_FIRE_QUESTION), m_name);
-    return host::MessageBox().Show(question, host::MsgButtons::YesNo, host::MsgIcon::Question) ==
-           host::MsgAnswer::Yes;
+    // The battle asks, with the clock stopped meanwhile, and keeps the answer in its log.
+    return rules.AskToFire(*this);
 }
 
-int CUnit::Fire(CWarGameBoard& board, Point& /*muzzle*/, Point& /*impact*/)
+int CUnit::Fire(IUnitRules& rules, CWarGameBoard& board, Point& /*muzzle*/, Point& /*impact*/)
 {
     const std::uint8_t wasFiring = m_firing;
     if (!m_onBoard || m_retreating || m_ammunition == 0) {
         return 0;
     }
-    // Reused from step to step: one unit fires at a time.
-    static std::vector<CUnit*> targets;
-    if (FindTargets(board, targets) == 0) {
+    // Reused from step to step: one unit of a thread fires at a time.
+    thread_local std::vector<CUnit*> targets;
+    if (FindTargets(rules, board, targets) == 0) {
         if (wasFiring) {
             m_recentCasualties = 0;
             OnStopFiring();
@@ -227,10 +221,11 @@ int CUnit::Fire(CWarGameBoard& board, Point& /*muzzle*/, Point& /*impact*/)
         OnStartFiring();
     }
     const int n = static_cast<int>(targets.size());
-    const BattleParams& p = g_params;
+    const BattleParams& p = rules.Params();
+    const int stepFactor = rules.StepFactor();
     for (CUnit* t : targets) {
-        const int fire = std::max(1, (g_stepFactor * p.MunitionTable[MUNITION_RIFLE].Casual * m_rating / 100 + n / 2) / n);
-        int count = RandomRange(Percent(fire, p.RandomLow), Percent(fire, p.RandomHi));
+        const int fire = std::max(1, (stepFactor * p.MunitionTable[MUNITION_RIFLE].Casual * m_rating / 100 + n / 2) / n);
+        int count = RandomRange(rules, Percent(fire, p.RandomLow), Percent(fire, p.RandomHi));
         // A brigade that passed a waypoint stands in two cells and may be listed
         // twice; once an earlier share has eliminated it, it takes no more and is not
         // reported again. Its share is still drawn, so the chances of the rest of
@@ -246,7 +241,7 @@ int CUnit::Fire(CWarGameBoard& board, Point& /*muzzle*/, Point& /*impact*/)
                                t->m_position);
             }
         }
-        t->TakeHit(board, *this, MakeCasualties(count), t->m_position);
+        t->TakeHit(rules, board, *this, MakeCasualties(p, count), t->m_position);
     }
     if (CWarCell* cell = CellAt(board, m_movePosition)) {
         cell->SetCombatActivity(m_rating);
@@ -254,10 +249,11 @@ int CUnit::Fire(CWarGameBoard& board, Point& /*muzzle*/, Point& /*impact*/)
     return m_firing;
 }
 
-void CUnit::EndStep(const CWarGameBoard& board, int moved, int fired)
+void CUnit::EndStep(IUnitRules& rules, const CWarGameBoard& board, int moved, int fired)
 {
-    const BattleParams& p = g_params;
-    const int loss = p.AmmoLoss * g_stepFactor;
+    const BattleParams& p = rules.Params();
+    const int stepFactor = rules.StepFactor();
+    const int loss = p.AmmoLoss * stepFactor;
     if (fired) {
         const int old = m_ammunition;
         m_ammunition = static_cast<std::uint16_t>(std::max(0, old - loss));
@@ -271,16 +267,16 @@ void CUnit::EndStep(const CWarGameBoard& board, int moved, int fired)
     }
     int fatigue = m_fatigue;
     if (fired) {
-        fatigue = std::min(100, fatigue + p.CombtFatAdd * g_stepFactor);
+        fatigue = std::min(100, fatigue + p.CombtFatAdd * stepFactor);
     }
     if (moved) {
-        fatigue = std::min(100, fatigue + p.MoveFatAdd * g_stepFactor);
+        fatigue = std::min(100, fatigue + p.MoveFatAdd * stepFactor);
     }
     if (!fired && !moved) {
-        fatigue = std::max(0, fatigue - p.RestFatLoss * g_stepFactor);
+        fatigue = std::max(0, fatigue - p.RestFatLoss * stepFactor);
     }
     m_fatigue = static_cast<std::uint8_t>(fatigue);
-    UpdateRating(board);
+    UpdateRating(rules, board);
     if (m_ammunition <= 50 && m_ammunition >= 51 - p.AmmoLoss) {
         PostCombatNote(m_notesWindow, board, IDS_LOW_AMMO, *this, NOTE_WARNING, kNoteDarkRed, this, m_view,
                        m_position);
@@ -291,7 +287,7 @@ void CUnit::EndStep(const CWarGameBoard& board, int moved, int fired)
     }
 }
 
-int CUnit::CheckRetreat(const CWarGameBoard& board)
+int CUnit::CheckRetreat(IUnitRules& rules, const CWarGameBoard& board)
 {
     if (m_retreating) {
         return 0;
@@ -303,7 +299,7 @@ int CUnit::CheckRetreat(const CWarGameBoard& board)
             retreat = true;
             break;
         case DISENGAGE_WHEN_FORCED:
-            retreat = RetreatTest();
+            retreat = RetreatTest(rules);
             break;
         default:
             break;
@@ -316,22 +312,22 @@ int CUnit::CheckRetreat(const CWarGameBoard& board)
                 sy += a->m_movePosition.y;
             }
             const auto n = static_cast<long long>(m_attackers.size());
-            Retreat(board, static_cast<int>(sx / n), static_cast<int>(sy / n));
+            Retreat(rules, board, static_cast<int>(sx / n), static_cast<int>(sy / n));
         }
     }
     return m_retreating;
 }
 
-bool CUnit::RetreatTest()
+bool CUnit::RetreatTest(IUnitRules& rules)
 {
-    const BattleParams& p = g_params;
+    const BattleParams& p = rules.Params();
     const int t = (p.RetreatThreshold * m_strength / 100) * m_morale / 50;
-    const int r = std::clamp(RandomRange(Percent(t, p.RandomLow), Percent(t, p.RandomHi)), 0,
+    const int r = std::clamp(RandomRange(rules, Percent(t, p.RandomLow), Percent(t, p.RandomHi)), 0,
                              static_cast<int>(m_strength));
     return m_recentCasualties > r;
 }
 
-void CUnit::Retreat(const CWarGameBoard& board, int ax, int ay)
+void CUnit::Retreat(IUnitRules& rules, const CWarGameBoard& board, int ax, int ay)
 {
     const Point p = m_movePosition;
     SetRetreating(1);
@@ -342,7 +338,7 @@ void CUnit::Retreat(const CWarGameBoard& board, int ax, int ay)
     }
     PostCombatNote(m_notesWindow, board, IDS_RETREAT, *this, NOTE_INFORMATION, kNoteBlack, this, m_view,
                    m_position);
-    BattleEvents().OnRetreat(*this);
+    rules.Events().OnRetreat(*this);
 }
 
 void CUnit::SetRetreating(std::uint8_t flag)

@@ -147,7 +147,8 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
         ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
     } restoreCursor;
 
-    LoadSettings(g_app);
+    BattleParams params;
+    LoadSettings(g_app, params);
     m_presentations = std::make_unique<CPresentations>();
     if (options.showWindows)
         m_presentations->ShowTitleScreen();
@@ -259,7 +260,15 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
 
 void CBrellhavenApp::ExitInstance()
 {
-    SaveSettings(g_app);
+    // The battle's parameters and the speed the player chose go back to the settings.
+    BattleParams params;
+    AppSettings stored;
+    LoadSettings(host::Settings(), stored, params);
+    if (m_doc)
+        params = m_doc->Params();
+    SaveSettings(g_app, params);
+    if (m_doc)
+        SaveSpeedSetting(host::Settings(), m_doc->GetClock().GetChosenSpeed());
     m_sound.reset();
     for (int i = 0; i < kRecentFiles; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
@@ -508,6 +517,9 @@ void CBrellhavenApp::EndWithoutQuestion()
 void CBrellhavenApp::SetPlay(int playType, int side)
 {
     m_doc->SetPlayMode(static_cast<std::uint16_t>(playType), side);
+    // The player's choice is the settings' too.
+    g_app.PlayType = static_cast<std::uint16_t>(playType);
+    g_app.Side = side;
 }
 
 void CBrellhavenApp::OnPlayDialog(int playType)
@@ -576,7 +588,8 @@ void CBrellhavenApp::RegisterAppCommands()
         commands.On(
             item.id, [this, item] { SetPlay(item.playType, item.side); },
             [this, item](CCmdUI& ui) {
-                ui.SetCheck(g_app.PlayType == item.playType && g_app.Side == item.side);
+                const PlayOptions& play = m_doc->GetPlayOptions();
+                ui.SetCheck(play.playType == item.playType && play.side == item.side);
                 ui.Enable(!IsWatching());
             });
     }
@@ -599,13 +612,16 @@ void CBrellhavenApp::RegisterAppCommands()
     commands.On(
         ID_OPT_DESCRIBE_HISTORY,
         [this] {
-            g_app.HistoricalNotes = !g_app.HistoricalNotes;
+            g_app.HistoricalNotes = !m_doc->GetPlayOptions().historicalNotes;
+            PlayOptions play = m_doc->GetPlayOptions();
+            play.historicalNotes = g_app.HistoricalNotes;
+            m_doc->SetPlayOptions(play);
             if (g_app.HistoricalNotes)
                 SetVisible(host::ToolWindow::FieldNotes, true);
         },
         [this](CCmdUI& ui) {
-            ui.SetCheck(g_app.HistoricalNotes);
-            ui.Enable(g_app.PlayType == PLAY_HISTORICAL && !IsWatching());
+            ui.SetCheck(m_doc->GetPlayOptions().historicalNotes);
+            ui.Enable(m_doc->GetPlayOptions().playType == PLAY_HISTORICAL && !IsWatching());
         });
     commands.On(
         ID_OPT_HISTORY_AUDIO, [] { g_app.HistoricalNotesAudio = !g_app.HistoricalNotesAudio; },
@@ -745,8 +761,8 @@ void CBrellhavenApp::RegisterViewCommands()
     commands.On(ID_CMD_ENTRENCH, [view] { view->OnEntrench(); }, notWatching);
     commands.On(
         ID_CMD_AIM,
-        [view, frame] {
-            if (OrderAim(view->GetSelection(), frame))
+        [this, view, frame] {
+            if (OrderAim(m_doc.get(), view->GetSelection(), frame))
                 view->InvalidateSelection();
         },
         notWatching);
@@ -763,8 +779,11 @@ void CBrellhavenApp::RegisterViewCommands()
             id, [view, id] { view->SetPointerReadout(view->GetPointerReadout() == id ? 0 : id); },
             [view, id](CCmdUI& ui) { ui.SetCheck(view->GetPointerReadout() == id); });
     }
-    commands.On(ID_CMD_ENGAGE, [view, frame] { OrderEngagement(view->GetSelection(), frame); }, notWatching);
-    commands.On(ID_CMD_DISENGAGE, [view, frame] { OrderDisengagement(view->GetSelection(), frame); }, notWatching);
+    commands.On(
+        ID_CMD_ENGAGE, [this, view, frame] { OrderEngagement(m_doc.get(), view->GetSelection(), frame); }, notWatching);
+    commands.On(
+        ID_CMD_DISENGAGE, [this, view, frame] { OrderDisengagement(m_doc.get(), view->GetSelection(), frame); },
+        notWatching);
 }
 
 // --- shell services ------------------------------------------------------------

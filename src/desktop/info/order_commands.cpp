@@ -31,7 +31,7 @@ CArtBrigade* Battery(CPlayingPiece* piece)
 
 }  // namespace
 
-bool OrderAim(const CSelection& selection, QWidget* owner)
+bool OrderAim(CBrellhavenDoc* doc, const CSelection& selection, QWidget* owner)
 {
     CUnit* first = selection.GetCount() > 0 ? UnitAt(selection, 0) : nullptr;
     if (!first)
@@ -43,7 +43,7 @@ bool OrderAim(const CSelection& selection, QWidget* owner)
         dialog.m_inclination = first->GetInclination();
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        COrderGiving order(g_pDoc, OrderKind::aim, PiecesOf(selection));
+        COrderGiving order(doc, OrderKind::aim, PiecesOf(selection));
         for (int i = 0; i < selection.GetCount(); ++i) {
             CUnit* unit = UnitAt(selection, i);
             if (!unit)
@@ -64,7 +64,7 @@ bool OrderAim(const CSelection& selection, QWidget* owner)
     dialog.m_inclination = first->GetInclination();
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    COrderGiving order(g_pDoc, OrderKind::aim, PiecesOf(selection));
+    COrderGiving order(doc, OrderKind::aim, PiecesOf(selection));
     for (int i = 0; i < selection.GetCount(); ++i)
         if (CUnit* unit = UnitAt(selection, i))
             unit->SetAim(dialog.m_aim, dialog.m_inclination);
@@ -75,7 +75,7 @@ bool OrderAim(const CSelection& selection, QWidget* owner)
 namespace {
 
 template <class Dialog, class Get, class Set>
-bool OrderAll(const CSelection& selection, QWidget* owner, OrderKind kind, Get get, Set set)
+bool OrderAll(CBrellhavenDoc* doc, const CSelection& selection, QWidget* owner, OrderKind kind, Get get, Set set)
 {
     CUnit* first = selection.GetCount() > 0 ? UnitAt(selection, 0) : nullptr;
     if (!first)
@@ -84,7 +84,7 @@ bool OrderAll(const CSelection& selection, QWidget* owner, OrderKind kind, Get g
     dialog.m_order = (first->*get)();
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    COrderGiving order(g_pDoc, kind, PiecesOf(selection));
+    COrderGiving order(doc, kind, PiecesOf(selection));
     for (int i = 0; i < selection.GetCount(); ++i)
         if (CUnit* unit = UnitAt(selection, i))
             (unit->*set)(dialog.m_order);
@@ -94,13 +94,13 @@ bool OrderAll(const CSelection& selection, QWidget* owner, OrderKind kind, Get g
 
 }  // namespace
 
-bool OrderEngagement(const CSelection& selection, QWidget* owner)
+bool OrderEngagement(CBrellhavenDoc* doc, const CSelection& selection, QWidget* owner)
 {
-    return OrderAll<CEngagementDlg>(selection, owner, OrderKind::engagement, &CUnit::GetEngagementOrder, &CUnit::SetEngagementOrder);
+    return OrderAll<CEngagementDlg>(doc, selection, owner, OrderKind::engagement, &CUnit::GetEngagementOrder, &CUnit::SetEngagementOrder);
 }
 
-bool OrderDisengagement(const CSelection& selection, QWidget* owner)
+bool OrderDisengagement(CBrellhavenDoc* doc, const CSelection& selection, QWidget* owner)
 {
-    return OrderAll<CDisengagementDlg>(selection, owner, OrderKind::disengagement,
+    return OrderAll<CDisengagementDlg>(doc, selection, owner, OrderKind::disengagement,
                                        &CUnit::GetDisengagementOrder, &CUnit::SetDisengagementOrder);
 }

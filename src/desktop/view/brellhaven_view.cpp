@@ -108,7 +108,7 @@ void CBrellhavenView::InstallAsHost()
 
 CBrellhavenDoc* CBrellhavenView::Doc() const
 {
-    return m_doc ? m_doc : g_pDoc;
+    return m_doc;
 }
 
 // ---- Layers
@@ -937,6 +937,11 @@ void CBrellhavenView::ToggleCombatAction()
 void CBrellhavenView::ToggleCombatZones()
 {
     m_app->CombatZones = !m_app->CombatZones;
+    if (CBrellhavenDoc* doc = Doc()) {
+        PlayOptions play = doc->GetPlayOptions();
+        play.combatZones = m_app->CombatZones;
+        doc->SetPlayOptions(play);
+    }
     if (!m_app->CombatZones) {
         if (m_zoneNotes)
             m_zoneNotes->DeactivateAll();

@@ -80,7 +80,7 @@ public:
     explicit CBrellhavenView(QWidget* parent = nullptr);
     ~CBrellhavenView() override;
 
-    // The game the view shows (g_pDoc when none is set).
+    // The game the view shows (none until one is set).
     void SetDocument(CBrellhavenDoc* doc) { m_doc = doc; }
     // The options the view follows (play type, Combat Zones): g_app unless others are given.
     void SetAppSettings(AppSettings* app) { m_app = app ? app : &g_app; }

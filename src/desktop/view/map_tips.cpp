@@ -3,7 +3,7 @@
 #include "core/board/war_game_board.h"
 #include "core/board/war_zone.h"
 #include "core/game/brellhaven_doc.h"
-#include "core/game/field_notes.h"
+#include "core/units/field_notes.h"
 #include "core/toolkit/format.h"
 #include "core/toolkit/helpers.h"
 #include "core/units/brigade.h"

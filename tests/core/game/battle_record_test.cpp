@@ -4,7 +4,7 @@
 #include "core/game/settings.h"
 #include "core/game/test_game_builder.h"
 #include "core/host/scripted_message_box.h"
-#include "core/sim/battle_events.h"
+#include "core/units/battle_events.h"
 #include "core/toolkit/calendar.h"
 #include "core/toolkit/random.h"
 #include "temp_dir.h"
@@ -75,10 +75,7 @@ class BattleRecordTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_params = BattleParams{};
-        g_app = AppSettings{};
-        g_app.PlayType = PLAY_FREE;
-        ResetRandomGenerators();
+        ResetPresentationRandom();
         CBrellhavenDoc builder;
         BuildTestGame(builder);
         // Reinforcements come up the road at the west edge, as in the scenarios (the test
@@ -90,14 +87,9 @@ protected:
         ASSERT_TRUE(builder.SaveGame(gamePath).ok);
         std::remove(RecordPathFor(gamePath).c_str());
     }
-    void TearDown() override
-    {
-        g_app = AppSettings{};
-        g_params = BattleParams{};
-    }
-
     void Open(CBrellhavenDoc& doc, const std::string& path)
     {
+        doc.SetPlayOptions(PlayOptions{PLAY_FREE, SIDE_BOTH, true, false});
         ASSERT_TRUE(doc.OnOpenDocument(path));
         doc.SetComputerCommandsBoth(true);
         doc.OnSpeed(1);
@@ -126,7 +118,7 @@ TEST_F(BattleRecordTest, SamplesEveryTenMinutesMatchTheSideStatisticsAndEventsCo
 {
     CBrellhavenDoc doc;
     Listener listener(doc);
-    SetBattleEvents(&listener);
+    doc.SetEventListener(&listener);
     Open(doc, gamePath);
     const CBattleRecord& record = doc.GetRecord();
     ASSERT_EQ(record.Samples().size(), 1u);
@@ -146,7 +138,7 @@ TEST_F(BattleRecordTest, SamplesEveryTenMinutesMatchTheSideStatisticsAndEventsCo
         EXPECT_EQ(s.tick, record.GetTicks());
         for (int side = 0; side < 2; ++side) {
             SideStats stats;
-            d.GetBattleMgr().GetSideStats(side, stats);
+            stats = d.GetSideStats(side);
             const RecordSideSample& r = s.sides[side];
             EXPECT_EQ(r.troops, stats.m_troops);
             EXPECT_EQ(r.Casualties(), stats.m_casualties);
@@ -164,7 +156,7 @@ TEST_F(BattleRecordTest, SamplesEveryTenMinutesMatchTheSideStatisticsAndEventsCo
         // The zones' tallies kept as the men fall are the cells' casualties summed by zone.
         EXPECT_EQ(s.zoneLosses, CBattleRecord::SampleOf(d, record.Zones(), 0).zoneLosses);
     });
-    SetBattleEvents(nullptr);
+    doc.SetEventListener(nullptr);
 
     // Every ten minutes of daylight from 8:00 to 20:00 and from 8:00 the next morning, no gap.
     std::vector<std::int32_t> expected;
@@ -342,8 +334,8 @@ TEST(BattleRecordFile, ARecordReadsBackAsItWasStoredNamesAndAll)
     BuildTestGame(doc);
     doc.GetBrigades()[3]->SetName("Brigade Ren\xe9 of the \"Ridge\"");
     doc.GetRecord().Start(doc);
-    doc.GetRecord().OnNight(1, SideStats{}, SideStats{});
-    doc.GetRecord().OnDecision(0, 7, SideStats{}, SideStats{});
+    doc.GetRecord().OnNight(doc, 1);
+    doc.GetRecord().OnDecision(doc, 0, 7);
     const std::string text = doc.GetRecord().Store();
     const CBattleRecord::ReadResult r = CBattleRecord::Read(text);
     ASSERT_TRUE(r.record) << r.error;

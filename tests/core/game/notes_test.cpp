@@ -69,6 +69,18 @@ TEST(HistoryList, ResyncSkipsNotesWhoseTimeHasPassed)
 class ZoneNotes : public BattleFixture
 {
 protected:
+    void SetCombatZones(bool on)
+    {
+        PlayOptions options = doc.GetPlayOptions();
+        options.combatZones = on;
+        doc.SetPlayOptions(options);
+    }
+    // Men of the side fall in the zone, as fire takes them.
+    void Hit(CWarZone& zone, int side, const CasualtyRecord& record)
+    {
+        doc.OnZoneHit(zone);
+        zone.TallyCasualties(side, record);
+    }
     void Build()
     {
         doc.GetZoneNotes().BuildZoneNotes(Board(), &doc.GetFieldNotes(), nullptr);
@@ -85,7 +97,7 @@ protected:
 
 TEST_F(ZoneNotes, FightingActivatesTheZonesNoteForHalfAnHour)
 {
-    g_app.CombatZones = true;
+    SetCombatZones(true);
     Build();
     CWarZone& zone = *Board().GetZone(1);
     CZoneNote& note = *doc.GetZoneNotes().GetNote(1);
@@ -93,8 +105,8 @@ TEST_F(ZoneNotes, FightingActivatesTheZonesNoteForHalfAnHour)
     EXPECT_EQ(note.GetLayout(), NOTE_ICON_ABOVE);
 
     doc.GetClock().SetArchivedState(1, At(9, 0), 0, At(9, 0), CLOCK_STOPPED);
-    zone.AddCasualties(0, Record(1, 2, 3));
-    zone.AddCasualties(1, Record(4, 0, 0));
+    Hit(zone, 0, Record(1, 2, 3));
+    Hit(zone, 1, Record(4, 0, 0));
     // Until the note is active each new fire starts the count again.
     EXPECT_EQ(zone.GetCasualties(0).m_total, 0u);
     EXPECT_EQ(zone.GetCasualties(1).m_dead, 4);
@@ -104,7 +116,7 @@ TEST_F(ZoneNotes, FightingActivatesTheZonesNoteForHalfAnHour)
     doc.GetZoneNotes().UpdateZoneNotes(At(9, 1), true);
     EXPECT_TRUE(note.IsActive());
     doc.GetClock().SetArchivedState(1, At(9, 10), 0, At(9, 10), CLOCK_STOPPED);
-    zone.AddCasualties(0, Record(1, 1, 0));
+    Hit(zone, 0, Record(1, 1, 0));
     EXPECT_EQ(zone.GetCasualties(1).m_dead, 4);  // accumulating now
     EXPECT_EQ(note.GetEnd(), At(9, 40));
 
@@ -122,11 +134,11 @@ TEST_F(ZoneNotes, FightingActivatesTheZonesNoteForHalfAnHour)
 
 TEST_F(ZoneNotes, WithTheSwitchOffCountsOnlyGrow)
 {
-    g_app.CombatZones = false;
+    SetCombatZones(false);
     Build();
     CWarZone& zone = *Board().GetZone(1);
-    zone.AddCasualties(0, Record(1, 0, 0));
-    zone.AddCasualties(0, Record(1, 0, 0));
+    Hit(zone, 0, Record(1, 0, 0));
+    Hit(zone, 0, Record(1, 0, 0));
     EXPECT_EQ(zone.GetCasualties(0).m_dead, 2);
     doc.GetZoneNotes().UpdateZoneNotes(At(23, 0), false);
     EXPECT_FALSE(doc.GetZoneNotes().GetNote(1)->IsActive());
@@ -134,11 +146,11 @@ TEST_F(ZoneNotes, WithTheSwitchOffCountsOnlyGrow)
 
 TEST_F(ZoneNotes, AnOldFightIsTakenOffInTheUpdateThatWouldShowIt)
 {
-    g_app.CombatZones = true;
+    SetCombatZones(true);
     Build();
     CZoneNote& note = *doc.GetZoneNotes().GetNote(1);
     doc.GetClock().SetArchivedState(1, At(9, 0), 0, At(9, 0), CLOCK_STOPPED);
-    Board().GetZone(1)->AddCasualties(0, Record(1, 0, 0));
+    Hit(*Board().GetZone(1), 0, Record(1, 0, 0));
     doc.GetZoneNotes().UpdateZoneNotes(At(9, 45), true);
     EXPECT_FALSE(note.IsActive());
 }

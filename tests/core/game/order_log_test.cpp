@@ -119,8 +119,6 @@ class UndoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_app.PlayType = PLAY_FREE;
-        g_app.Side = SIDE_BOTH;
         CBrellhavenDoc maker;
         BuildTestGame(maker);
         for (const auto& b : maker.GetBrigades())
@@ -128,6 +126,7 @@ protected:
                 b->SetArrivalTime(kTestGameStartTime + 30 * 86400);
         ASSERT_TRUE(maker.SaveGame(m_dir / "game.brv").ok);
         m_doc = std::make_unique<CBrellhavenDoc>();
+        m_doc->SetPlayOptions(PlayOptions{PLAY_FREE, SIDE_BOTH, true, false});
         ASSERT_TRUE(m_doc->OnOpenDocument(m_dir / "game.brv"));
     }
 

@@ -72,8 +72,11 @@ void MakeBattleMgr(CBattleMgr& battle)
     battle.CountRetreat(1);
     battle.CountRetreat(1);
     battle.SetFiringCount(4);
+    // Five looks at an empty battle, too few to decide anything.
+    const CBrigadeList brigades;
+    const CWarGameBoard board;
     for (int i = 0; i < 5; ++i)
-        battle.Assess();
+        (void)battle.Assess(brigades, board, 0);
 }
 
 const Bytes kBattleMgrFields = {

@@ -218,12 +218,12 @@ TEST(Settings, GlobalRecordThroughTheInstalledStore)
     store.WriteInt("Params", "RandomHi", 150);
     host::ScopedSettings scope(store);
     AppSettings app;
-    LoadSettings(app);
-    EXPECT_EQ(g_params.RandomHi, 150);
-    g_params.RandomHi = 170;
-    SaveSettings(app);
+    BattleParams params;
+    LoadSettings(app, params);
+    EXPECT_EQ(params.RandomHi, 150);
+    params.RandomHi = 170;
+    SaveSettings(app, params);
     EXPECT_EQ(store.GetInt("Params", "RandomHi", 0), 170);
-    g_params = BattleParams{};
 }
 
 } // namespace

@@ -41,7 +41,7 @@ class JukeBoxTest : public ::testing::Test, public IJukeBoxOwner
 protected:
     void SetUp() override
     {
-        ResetRandomGenerators();
+        ResetPresentationRandom();
         fs::create_directories(m_dir / "SOUND");
         m_store.Write("Install", "Sound_Path", (m_dir / "SOUND").string());
         for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav", "march.mid", "odd.ogg"})

@@ -2,7 +2,7 @@
 #include "host_fakes.h"
 
 #include "core/game/arrival_notes.h"
-#include "core/game/field_notes.h"
+#include "core/units/field_notes.h"
 #include "core/game/road_names.h"
 #include "core/units/division.h"
 
@@ -56,7 +56,7 @@ protected:
 
     std::vector<CBrigade*> ArriveAt(int minutes)
     {
-        return doc.GetBrigades().ActivateArrivals(kBattleStart.GetTime() + minutes * 60, Board());
+        return doc.GetBrigades().ActivateArrivals(doc, kBattleStart.GetTime() + minutes * 60, Board());
     }
 
     RecordingHost host;
@@ -111,8 +111,7 @@ TEST_F(Arrivals, ThePlayerHearsOfHisOwnTroopsComingUp)
     for (const NoteCase& k : cases) {
         SCOPED_TRACE(k.what);
         SetUp();
-        g_app.PlayType = k.play;
-        g_app.Side = k.side;
+        doc.SetPlayOptions(PlayOptions{k.play, k.side, true, false});
         doc.SetComputerCommandsBoth(k.computerBoth);
         // Kelsall's three come up together in a column, a fourth of theirs later; Marlow's
         // and Pryce's each send one brigade, Pryce's off the roads.

@@ -21,10 +21,12 @@ class BattleFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_params = BattleParams{};
+        doc.Params() = BattleParams{};
+        doc.SetPlayOptions(PlayOptions{});
         g_app = AppSettings{};
-        g_stepFactor = 1;
-        ResetRandomGenerators();
+        SetStepFactor(1);
+        ResetPresentationRandom();
+        doc.Random().Reset();
         // Tests that loop over cases call SetUp again for a fresh battle.
         doc.DeleteContents();
         doc.GetFieldNotes().Clear();
@@ -41,18 +43,23 @@ protected:
         });
     }
 
-    void TearDown() override
+    void TearDown() override { g_app = AppSettings{}; }
+
+    // The battle minutes of one cycle: 1 at Normal, 2 Fast, 6 Turbo, 36 the night's.
+    void SetStepFactor(int factor)
     {
-        g_params = BattleParams{};
-        g_app = AppSettings{};
-        g_stepFactor = 1;
+        doc.GetClock().SetSpeed(factor == 36  ? SPEED_NIGHT
+                                : factor == 6 ? SPEED_TURBO
+                                : factor == 2 ? SPEED_FAST
+                                              : SPEED_NORMAL);
+        ASSERT_EQ(doc.StepFactor(), factor);
     }
 
     // Every volley and shell hits exactly its base figure.
-    static void NoSpread()
+    void NoSpread()
     {
-        g_params.RandomLow = 100;
-        g_params.RandomHi = 100;
+        doc.Params().RandomLow = 100;
+        doc.Params().RandomHi = 100;
     }
 
     CWarGameBoard& Board() { return doc.GetBoard(); }

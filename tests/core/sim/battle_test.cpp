@@ -2,7 +2,7 @@
 #include "host_fakes.h"
 
 #include "core/game/test_game_builder.h"
-#include "core/sim/battle_events.h"
+#include "core/units/battle_events.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_F(Battle, SideFiguresCountWhoHasArrivedOrFallen)
     doc.GetBattleMgr().CountRetreat(0);
 
     SideStats s;
-    doc.GetBattleMgr().GetSideStats(0, s);
+    s = doc.GetSideStats(0);
     EXPECT_EQ(s.m_troops, 1400u);
     EXPECT_EQ(s.m_dead, 350u);
     EXPECT_EQ(s.m_casualties, 400u);
@@ -58,7 +58,7 @@ TEST_F(Battle, SideFiguresCountWhoHasArrivedOrFallen)
     EXPECT_EQ(s.m_inTrees, 1);
     EXPECT_EQ(s.m_onRiver, 1);
     EXPECT_EQ(s.m_retreats, 1);
-    doc.GetBattleMgr().GetSideStats(1, s);
+    s = doc.GetSideStats(1);
     EXPECT_EQ(s.m_initialStrength, 0u);
     EXPECT_EQ(s.m_casualtyPercent, 0);
 }
@@ -71,10 +71,10 @@ TEST_F(Battle, TheAssessmentLooksEveryTwentiethCallAndActsOnTheScene)
     }
     doc.OnStart();
     for (int i = 0; i < 19; ++i) {
-        doc.GetBattleMgr().Assess();
+        doc.Assess();
     }
     EXPECT_TRUE(host.victories.empty());
-    doc.GetBattleMgr().Assess();
+    doc.Assess();
     ASSERT_EQ(host.victories.size(), 1u);
     EXPECT_EQ(host.victories[0].winner, 1);
     EXPECT_EQ(host.victories[0].basis, 6);
@@ -82,12 +82,12 @@ TEST_F(Battle, TheAssessmentLooksEveryTwentiethCallAndActsOnTheScene)
     EXPECT_EQ(doc.GetBattleMgr().GetCheckInterval(), 150);
     EXPECT_TRUE(doc.GetClock().IsRunning());
     for (int i = 0; i < 149; ++i) {
-        doc.GetBattleMgr().Assess();
+        doc.Assess();
     }
     EXPECT_EQ(host.victories.size(), 1u);
 
     host.victoryEnd = host::kVictoryQuit;
-    doc.GetBattleMgr().Assess();
+    doc.Assess();
     EXPECT_EQ(host.victories.size(), 2u);
     EXPECT_EQ(host.closeRequests, 1);
     EXPECT_FALSE(doc.GetClock().IsRunning());
@@ -102,12 +102,12 @@ TEST_F(Battle, TheDeadlineDecidesWhenNothingElseDoes)
     doc.OnStart();
     doc.GetClock().SetArchivedState(1, CBattleTime::FromFields(2000, 7, 3, 22)->GetTime(), 0, 0, CLOCK_RUNNING);
     for (int i = 0; i < 20; ++i) {
-        doc.GetBattleMgr().Assess();
+        doc.Assess();
     }
     EXPECT_TRUE(host.victories.empty());  // 22:00 itself is not past it
     doc.GetClock().SetArchivedState(1, CBattleTime::FromFields(2000, 7, 3, 22, 0, 1)->GetTime(), 0, 0, CLOCK_RUNNING);
     for (int i = 0; i < 20; ++i) {
-        doc.GetBattleMgr().Assess();
+        doc.Assess();
     }
     ASSERT_EQ(host.victories.size(), 1u);
     EXPECT_EQ(host.victories[0].winner, 0);
@@ -124,9 +124,9 @@ TEST_F(Battle, AStepFiresMovesAndDisengages)
         int retreats = 0;
         void OnRetreat(const CUnit&) override { ++retreats; }
     } events;
-    SetBattleEvents(&events);
+    doc.SetEventListener(&events);
 
-    doc.GetBrigades().Step(Board(), doc.GetBattleMgr(), {PLAY_FREE, SIDE_UNION});
+    doc.StepBrigades({PLAY_FREE, SIDE_UNION});
     EXPECT_EQ(host.steps, 1);
     EXPECT_EQ(doc.GetBattleMgr().GetFiringCount(), 2);  // both sides fired
     EXPECT_EQ(host.ambience, (std::vector<bool>{true}));
@@ -137,7 +137,7 @@ TEST_F(Battle, AStepFiresMovesAndDisengages)
     EXPECT_EQ(events.retreats, 1);
     // Rested units recover ammunition, firing ones spend it.
     EXPECT_EQ(u.GetAmmunition(), 598);
-    SetBattleEvents(nullptr);
+    doc.SetEventListener(nullptr);
 }
 
 TEST_F(Battle, BrigadesFollowingHistoryHoldTheirGround)
@@ -156,7 +156,7 @@ TEST_F(Battle, BrigadesFollowingHistoryHoldTheirGround)
     for (const Case& k : cases) {
         SetUp();
         const CInfBrigade& c = PlaceSkirmish().c;
-        doc.GetBrigades().Step(Board(), doc.GetBattleMgr(), {k.play, k.side});
+        doc.StepBrigades({k.play, k.side});
         EXPECT_EQ(c.GetRetreating() != 0, k.retreats) << k.play << " " << k.side;
     }
 }
@@ -168,13 +168,13 @@ TEST_F(Battle, GunfireSoundsAndArrivals)
     CInfBrigade& late = PlaceAt(66, 40, 40);
     late.SetOnBoard(0);
     late.SetArrivalTime(kBattleStart.GetTime() + 600);
-    doc.GetBrigades().ActivateArrivals(kBattleStart.GetTime(), Board());
+    doc.GetBrigades().ActivateArrivals(doc, kBattleStart.GetTime(), Board());
     EXPECT_FALSE(late.IsOnBoard());
-    doc.GetBrigades().ActivateArrivals(kBattleStart.GetTime() + 600, Board());
+    doc.GetBrigades().ActivateArrivals(doc, kBattleStart.GetTime() + 600, Board());
     EXPECT_TRUE(late.IsOnBoard());
     EXPECT_TRUE(late.IsPending());  // the flag stays as it was
     for (int i = 0; i < 30 && host.combatSounds == 0; ++i) {
-        doc.GetBrigades().Step(Board(), doc.GetBattleMgr(), {PLAY_FREE, SIDE_BOTH});
+        doc.StepBrigades({PLAY_FREE, SIDE_BOTH});
         Commit();
     }
     EXPECT_EQ(host.combatSounds, 1);

@@ -1,7 +1,7 @@
 #include "battle_fixture.h"
 #include "host_fakes.h"
 
-#include "core/game/field_notes.h"
+#include "core/units/field_notes.h"
 #include "core/host/scripted_message_box.h"
 #include "core/host/settings_store.h"
 #include "core/sim/clock_speed.h"
@@ -62,7 +62,7 @@ TEST_F(Clock, SpeedsSetTimeAndStepFactor)
     for (const Case& c : cases) {
         doc.OnSpeed(c.speed);
         EXPECT_EQ(clock().TimerInterval(), c.interval);
-        EXPECT_EQ(g_stepFactor, c.factor);
+        EXPECT_EQ(doc.StepFactor(), c.factor);
         const std::int32_t before = clock().GetTime();
         doc.OnStep();
         Ticks(1);
@@ -220,7 +220,7 @@ TEST_F(Clock, ASpeedChosenAtNightComesWithTheMorning)
     EXPECT_FALSE(clock().IsNight());
     EXPECT_EQ(clock().GetSpeed(), SPEED_TURBO);
     EXPECT_EQ(clock().TimerInterval(), 275u);
-    EXPECT_EQ(g_stepFactor, 6);
+    EXPECT_EQ(doc.StepFactor(), 6);
 }
 
 TEST_F(Clock, TheDesignerSetsTheDateAndTime)
@@ -315,8 +315,10 @@ TEST(ClockSpeedSetting, EndingTheGameAtNightStoresThePlayersSpeed)
             ASSERT_EQ(host.nights, (std::vector<int>{1}));
             ASSERT_EQ(doc.GetClock().GetSpeed(), SPEED_NIGHT);
             c.act(doc);
+            // What the frontend writes back when it ends.
+            EXPECT_EQ(doc.GetClock().GetChosenSpeed(), c.stored);
+            SaveSpeedSetting(store, doc.GetClock().GetChosenSpeed());
         }
-        EXPECT_EQ(LoadSpeedSetting(store), c.stored);
         CBrellhavenDoc next;
         EXPECT_EQ(next.GetClock().GetSpeed(), c.stored);
     }
@@ -333,9 +335,9 @@ TEST(ClockSpeedSetting, AStoredSpeedOutsideTheMenuReadsAsNormal)
         host::CMemorySettingsStore store;
         host::ScopedSettings installed(store);
         SaveSpeedSetting(store, stored);
-        CTimeMgr clock;
-        EXPECT_EQ(clock.GetSpeed(), read) << stored;
-        EXPECT_EQ(clock.StepFactor(), StepFactorFor(read)) << stored;
+        CBrellhavenDoc battle;
+        EXPECT_EQ(battle.GetClock().GetSpeed(), read) << stored;
+        EXPECT_EQ(battle.StepFactor(), StepFactorFor(read)) << stored;
     }
 }
 

@@ -24,7 +24,7 @@ protected:
 
     void PlayStep()
     {
-        doc.GetBrigades().Step(Board(), doc.GetBattleMgr(), {PLAY_FREE, SIDE_UNION});
+        doc.StepBrigades({PLAY_FREE, SIDE_UNION});
         Commit();
     }
 
@@ -36,7 +36,7 @@ protected:
         const Point target = b.GetFirstWaypoint();
         int stood = 0;
         for (int i = 0; i < steps; ++i) {
-            doc.GetCommander().CommandSide(SIDE_CONFEDERATE, doc.GetBrigades(), Board());
+            doc.GetCommander().CommandSide(doc, SIDE_CONFEDERATE, doc.GetBrigades(), Board());
             if ((b.HasPath() && b.GetFirstWaypoint() != target) || b.GetEntrenchment() > 0) {
                 return stood;
             }
@@ -124,7 +124,7 @@ TEST_F(Commander, ArtilleryStaysButOpensFire)
     guns.SetAggressiveness(100);
     guns.SetEngagementOrder(ENGAGE_LONG_RANGE);
     PlaceAt(66, 20, 26);  // six cells: 1620
-    commander.CommandSide(0, doc.GetBrigades(), Board());
+    commander.CommandSide(doc, 0, doc.GetBrigades(), Board());
     EXPECT_FALSE(guns.HasPath());
     EXPECT_EQ(guns.GetEngagementOrder(), ENGAGE_CLOSE_RANGE);
     EXPECT_EQ(guns.GetAim(), 180);
@@ -137,7 +137,7 @@ TEST_F(Commander, ArtilleryStaysButOpensFire)
     CArtBrigade& far = PlaceAt<CArtBrigade>(0, 20, 20);
     far.SetEngagementOrder(ENGAGE_CLOSE_RANGE);
     PlaceAt(66, 20, 35);  // 15 cells: 4050
-    commander.CommandSide(0, doc.GetBrigades(), Board());
+    commander.CommandSide(doc, 0, doc.GetBrigades(), Board());
     EXPECT_EQ(far.GetEngagementOrder(), ENGAGE_HOLD);
 }
 
@@ -149,7 +149,7 @@ TEST_F(Commander, AnAggressiveBrigadeMarchesOnTheEnemy)
     PlaceAt(66, 20, 25);
     for (int i = 0; i < 20; ++i) {
         b.SetPath(&kNoPoint, 1);
-        commander.CommandSide(0, doc.GetBrigades(), Board());
+        commander.CommandSide(doc, 0, doc.GetBrigades(), Board());
         EXPECT_EQ(b.GetFirstWaypoint(), CentreOf(20, 25));
         EXPECT_EQ(b.GetAim(), 180);
     }
@@ -173,13 +173,13 @@ TEST_F(Commander, WeightsAtTheEndsDecideAsTheLargestDo)
     };
     for (const auto& c : cases) {
         SetUp();
-        g_params.WeightAgg = g_params.WeightDef = g_params.WeightDist = c.weight;
-        g_params.WeightEngag = c.engage;
+        doc.Params().WeightAgg = doc.Params().WeightDef = doc.Params().WeightDist = c.weight;
+        doc.Params().WeightEngag = c.engage;
         CInfBrigade& b = PlaceAt(0, 20, 20);
         b.SetAggressiveness(100);
         b.SetEngagementOrder(ENGAGE_LONG_RANGE);
         PlaceAt(66, 20, 25);
-        commander.CommandSide(0, doc.GetBrigades(), Board());
+        commander.CommandSide(doc, 0, doc.GetBrigades(), Board());
         EXPECT_EQ(b.HasPath(), c.attacks) << c.weight << " " << c.engage;
         if (c.attacks) {
             EXPECT_EQ(b.GetFirstWaypoint(), CentreOf(20, 25)) << c.weight;
@@ -189,18 +189,18 @@ TEST_F(Commander, WeightsAtTheEndsDecideAsTheLargestDo)
 
 TEST_F(Commander, ACautiousBrigadeTakesTheHighGroundOrDigsIn)
 {
-    g_params.WeightDef = 1000;
+    doc.Params().WeightDef = 1000;
     CInfBrigade& b = PlaceAt(0, 20, 20);
     b.SetAggressiveness(0);
     Cell(19, 20).SetDefense(100);
-    commander.CommandSide(0, doc.GetBrigades(), Board());
+    commander.CommandSide(doc, 0, doc.GetBrigades(), Board());
     EXPECT_EQ(b.GetFirstWaypoint(), CentreOf(19, 20));
 
     // Standing on the best ground with no enemy about: it stays and entrenches.
     SetUp();
     CInfBrigade& c = PlaceAt(0, 20, 20);
     Cell(20, 20).SetDefense(100);
-    commander.CommandSide(0, doc.GetBrigades(), Board());
+    commander.CommandSide(doc, 0, doc.GetBrigades(), Board());
     EXPECT_FALSE(c.HasPath());
     EXPECT_EQ(c.GetEntrenchment(), 1);
 }
@@ -216,7 +216,7 @@ TEST_F(Commander, WithoutAnEnemyNoBrigadeAttacks)
     for (int i = 0; i < 50; ++i) {
         b.SetPath(&kNoPoint, 1);
         b.SetAim(45, 0);
-        commander.CommandSide(0, doc.GetBrigades(), Board());
+        commander.CommandSide(doc, 0, doc.GetBrigades(), Board());
         const bool stays = !b.HasPath();
         EXPECT_TRUE(stays || b.GetFirstWaypoint() == CentreOf(20, 21));
         EXPECT_EQ(b.GetAim(), 45);  // no enemy: the aim is kept
@@ -230,7 +230,7 @@ TEST_F(Commander, BusyBrigadesAreLeftAlone)
     SetPathTo(marching, {CentreOf(20, 30)});
     firing.SetFiringFlag(1);
     PlaceAt(66, 20, 25);
-    commander.CommandSide(0, doc.GetBrigades(), Board());
+    commander.CommandSide(doc, 0, doc.GetBrigades(), Board());
     EXPECT_EQ(marching.GetFirstWaypoint(), CentreOf(20, 30));
     EXPECT_FALSE(firing.HasPath());
     EXPECT_EQ(firing.GetEntrenchment(), 0);
@@ -288,7 +288,7 @@ protected:
         const int before = host.combatSounds;
         for (int i = 0; i < steps; ++i) {
             if (computer) {
-                doc.GetCommander().CommandSide(SIDE_UNION, doc.GetBrigades(), Board());
+                doc.GetCommander().CommandSide(doc, SIDE_UNION, doc.GetBrigades(), Board());
             }
             PlayStep();
         }
@@ -380,9 +380,9 @@ TEST_F(StalledMarch, ALoadedGameWatchesItsMarchesAfresh)
     b.SetPositions(CentreOf(30, 40), CentreOf(30, 40));
     SetPathTo(b, {CentreOf(30, 50)});
     // Stalled from the start: two steps of the period are gone when it is saved.
-    doc.GetCommander().CommandSide(SIDE_CONFEDERATE, doc.GetBrigades(), Board());
+    doc.GetCommander().CommandSide(doc, SIDE_CONFEDERATE, doc.GetBrigades(), Board());
     PlayStep();
-    doc.GetCommander().CommandSide(SIDE_CONFEDERATE, doc.GetBrigades(), Board());
+    doc.GetCommander().CommandSide(doc, SIDE_CONFEDERATE, doc.GetBrigades(), Board());
     PlayStep();
     const std::vector<std::uint8_t> saved = doc.StoreGame();
 

@@ -1,6 +1,6 @@
 #include "core/sim/assessment_rules.h"
-#include "core/sim/combat_tables.h"
-#include "core/sim/line_walk.h"
+#include "core/units/combat_tables.h"
+#include "core/units/line_walk.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@ namespace {
 class RandomTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResetRandomGenerators(); }
-    void TearDown() override { ResetRandomGenerators(); }
+    void SetUp() override { ResetPresentationRandom(); }
+    void TearDown() override { ResetPresentationRandom(); }
 };
 
 TEST_F(RandomTest, ReproducesTheRunTimeLibrarySequence)
@@ -22,13 +22,14 @@ TEST_F(RandomTest, ReproducesTheRunTimeLibrarySequence)
 
 TEST_F(RandomTest, BattleAndPresentationDrawsDoNotDisturbEachOther)
 {
+    CRandom battle;
     PresentationRandom().Next();
     PresentationRandom().Next();
-    EXPECT_EQ(BattleRandom().Next(), 41);
+    EXPECT_EQ(battle.Next(), 41);
     EXPECT_EQ(PresentationRandom().Next(), 6334);
 
-    ResetRandomGenerators();
-    EXPECT_EQ(BattleRandom().Next(), 41);
+    ResetPresentationRandom();
+    EXPECT_EQ(battle.Next(), 18467);
     EXPECT_EQ(PresentationRandom().Next(), 41);
 }
 
@@ -77,8 +78,9 @@ TEST_F(RandomTest, DegenerateRangesStayInBoundsAndStillDraw)
     EXPECT_EQ(RangeFor(32767, 6, 4), 4);
     EXPECT_EQ(RangeFor(0, 6, 5), 5);
 
-    RandomRange(6, 4);
-    EXPECT_EQ(BattleRandom().Next(), 18467);
+    CRandom battle;
+    RandomRange(battle, 6, 4);
+    EXPECT_EQ(battle.Next(), 18467);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "../sim/battle_fixture.h"
 
-#include "core/game/field_notes.h"
+#include "core/units/field_notes.h"
 #include "core/host/scripted_message_box.h"
 #include "core/toolkit/helpers.h"
 
@@ -36,7 +36,7 @@ protected:
     {
         Point muzzle = kNoPoint;
         Point impact = kNoPoint;
-        return unit.Fire(Board(), muzzle, impact);
+        return unit.Fire(doc, Board(), muzzle, impact);
     }
 };
 
@@ -72,7 +72,7 @@ TEST_F(Fire, EngagementOrdersDecideWhoOpensFire)
         Place(1, 11, 9).SetEngagementOrder(c.enemy);
         RegisterAll();
         std::vector<CUnit*> targets;
-        EXPECT_EQ(u.FindTargets(Board(), targets), c.engages ? 1 : 0);
+        EXPECT_EQ(u.FindTargets(doc, Board(), targets), c.engages ? 1 : 0);
         EXPECT_EQ(targets.size(), c.engages ? 2u : 0u);
         EXPECT_EQ(u.GetEngagementOrder(), c.orderAfter);
         EXPECT_EQ(box.Calls().size(), c.questions);
@@ -97,7 +97,7 @@ TEST_F(Fire, AUnitAlreadyFiringIsNotAskedAgain)
     Place(1, 10, 9);
     RegisterAll();
     std::vector<CUnit*> targets;
-    EXPECT_EQ(u.FindTargets(Board(), targets), 1);
+    EXPECT_EQ(u.FindTargets(doc, Board(), targets), 1);
     EXPECT_TRUE(box.Calls().empty());
 }
 
@@ -114,7 +114,7 @@ TEST_F(Fire, ScanOrderRearTargetsAndTheAdvance)
     Place(1, 10, 14);  // four columns away: out of reach
     RegisterAll();
     std::vector<CUnit*> targets;
-    ASSERT_EQ(u.FindTargets(Board(), targets), 1);
+    ASSERT_EQ(u.FindTargets(doc, Board(), targets), 1);
     ASSERT_EQ(targets.size(), 3u);
     EXPECT_EQ(targets[0], &front);
     EXPECT_EQ(targets[1], &rearNear);
@@ -197,7 +197,7 @@ TEST_F(Fire, ABrigadeMetTwiceFallsOnceAndTheDrawsGoOn)
     CRandom expected;
     expected.Next();
     expected.Next();
-    EXPECT_EQ(BattleRandom().State(), expected.State());
+    EXPECT_EQ(doc.Random().State(), expected.State());
     EXPECT_FALSE(t.IsOnBoard());
     EXPECT_EQ(t.GetDead(), 3);
     EXPECT_EQ(NoteTexts(), (std::vector<std::string>{"Eliminated:  " + t.GetName()}));
@@ -234,11 +234,11 @@ TEST_F(Fire, ArtilleryRangeFollowsTheInclination)
         guns.SetAim(180, c.inclination);
         int shots = 0;
         for (std::uint32_t seed = 1; shots < 20; ++seed) {
-            BattleRandom().Reset(seed);
+            doc.Random().Reset(seed);
             guns.SetAmmunition(600);
             Point muzzle = kNoPoint;
             Point impact = kNoPoint;
-            if (!guns.Fire(Board(), muzzle, impact)) {
+            if (!guns.Fire(doc, Board(), muzzle, impact)) {
                 continue;
             }
             ++shots;
@@ -282,10 +282,10 @@ TEST_F(Fire, AShellBurstsOverNineCellsAndHitsFriendsToo)
     CInfBrigade& friendly = Place(0, ir - 1, ic + 1);
     CInfBrigade& outside = Place(1, ir + 2, ic);
     RegisterAll();
-    BattleRandom().Reset(seed);
+    doc.Random().Reset(seed);
     Point muzzle = kNoPoint;
     Point hit = kNoPoint;
-    ASSERT_EQ(guns.Fire(Board(), muzzle, hit), 1);
+    ASSERT_EQ(guns.Fire(doc, Board(), muzzle, hit), 1);
     EXPECT_EQ(hit, impact);
     EXPECT_EQ(enemy.GetStrength(), 1000 - 60);
     EXPECT_EQ(friendly.GetStrength(), 1000 - 15);
@@ -321,14 +321,14 @@ TEST_F(Fire, AShellDrawsForTheFallenButHarmsOnlyTheLiving)
     CInfBrigade& standing = Place(1, impact.y / 8, impact.x / 8);
     RegisterAll();
     fallen.SetOnBoard(0);
-    BattleRandom().Reset(seed);
+    doc.Random().Reset(seed);
     ASSERT_EQ(Shoot(guns), 1);
     CRandom expected;
     expected.Reset(seed);
     for (int i = 0; i < 5; ++i) {  // fire or not, distance, bearing, then one per brigade hit
         expected.Next();
     }
-    EXPECT_EQ(BattleRandom().State(), expected.State());
+    EXPECT_EQ(doc.Random().State(), expected.State());
     EXPECT_EQ(standing.GetStrength(), 1000 - 60);
     EXPECT_EQ(fallen.GetDead(), 0);
     EXPECT_TRUE(NoteTexts().empty());
@@ -348,9 +348,9 @@ TEST_F(Fire, AShellJustPastTheEdgeHarmsNobodyInTheEdgeCells)
     Point impact = kNoPoint;
     bool fired = false;
     for (std::uint32_t seed = 1; !fired; ++seed) {
-        BattleRandom().Reset(seed);
+        doc.Random().Reset(seed);
         Point muzzle = kNoPoint;
-        fired = guns.Fire(Board(), muzzle, impact) != 0;
+        fired = guns.Fire(doc, Board(), muzzle, impact) != 0;
     }
     ASSERT_LT(impact.x, 0);
     ASSERT_GT(impact.x, -8);
@@ -367,7 +367,7 @@ TEST_F(Fire, AShellOffTheBoardHarmsNobodyButCostsAShot)
     guns.SetAmmunition(2);
     int fired = 0;
     for (std::uint32_t seed = 1; !fired; ++seed) {
-        BattleRandom().Reset(seed);
+        doc.Random().Reset(seed);
         fired = Shoot(guns);
     }
     EXPECT_EQ(guns.GetAmmunition(), 0);
@@ -413,7 +413,7 @@ TEST_F(Fire, EndStepAmmunitionAndWarnings)
         CInfBrigade& u = Place(0, 10, 10);
         u.SetAmmunition(c.ammo);
         u.SetFiringFlag(static_cast<std::uint8_t>(c.fired));
-        u.EndStep(Board(), 0, c.fired);
+        u.EndStep(doc, Board(), 0, c.fired);
         EXPECT_EQ(u.GetAmmunition(), c.after) << c.ammo;
         EXPECT_EQ(NoteTexts().size(), c.lowNote ? 1u : 0u) << c.ammo;
         if (c.lowNote) {
@@ -429,9 +429,9 @@ TEST_F(Fire, EndStepForGunsGivesNoAmmunitionBack)
 {
     CArtBrigade& guns = Place<CArtBrigade>(0, 10, 10);
     guns.SetAmmunition(300);
-    guns.EndStep(Board(), 0, 0);
+    guns.EndStep(doc, Board(), 0, 0);
     EXPECT_EQ(guns.GetAmmunition(), 300);
-    guns.EndStep(Board(), 0, 1);
+    guns.EndStep(doc, Board(), 0, 1);
     EXPECT_EQ(guns.GetAmmunition(), 298);
 }
 
@@ -451,7 +451,7 @@ TEST_F(Fire, FatigueRisesWithWorkAndFallsAtRest)
         SetUp();
         CInfBrigade& u = Place(0, 10, 10);
         u.SetFatigue(c.before);
-        u.EndStep(Board(), c.moved, c.fired);
+        u.EndStep(doc, Board(), c.moved, c.fired);
         EXPECT_EQ(u.GetFatigue(), c.after) << int(c.before);
         const auto notes = NoteTexts();
         EXPECT_EQ(!notes.empty() && notes.back() == "High fatigue:  " + u.GetName(), c.warned);
@@ -482,7 +482,7 @@ TEST_F(Fire, RatingWithTheDefaultWeights)
         u.SetFatigue(c.fatigue);
         u.SetEntrenchment(c.entrenchment);
         u.SetAmmunition(c.ammo);
-        u.UpdateRating(Board());
+        u.UpdateRating(doc, Board());
         EXPECT_EQ(u.GetRating(), c.rating) << int(c.terrain);
     }
 }
@@ -495,14 +495,14 @@ TEST_F(Fire, RatingWithWeightsAtTheEnds)
                                  kWeightLimit, 1};
     for (std::int32_t w : ends) {
         SetUp();
-        g_params.WeightAlive = g_params.WeightFatig = g_params.WeightMoral = w;
-        g_params.WeightEntrn = g_params.WeightForst = g_params.WeightHill = w;
+        doc.Params().WeightAlive = doc.Params().WeightFatig = doc.Params().WeightMoral = w;
+        doc.Params().WeightEntrn = doc.Params().WeightForst = doc.Params().WeightHill = w;
         Cell(10, 10).SetTerrain(TERRAIN_HILL2 | TERRAIN_TREES);
         CInfBrigade& u = Place(0, 10, 10, 1800);
         u.SetFatigue(20);
         u.SetMorale(60);
         u.SetEntrenchment(10);
-        u.UpdateRating(Board());
+        u.UpdateRating(doc, Board());
         // (1800 / 20 + 80 + 60 + 10 + 100 + 66) / 6, but for weight 1, which loses the
         // remainder of 1800 / 20 no more than the others.
         EXPECT_EQ(u.GetRating(), (90 + 80 + 60 + 10 + 100 + 66) / 6) << w;
@@ -518,15 +518,15 @@ TEST_F(Fire, RetreatTestAndTheWayBack)
     u.SetDisengagementOrder(DISENGAGE_WHEN_FORCED);
     u.SetRecentCasualties(400);
     u.AddAttacker(&a);
-    EXPECT_FALSE(u.RetreatTest());
-    EXPECT_EQ(u.CheckRetreat(Board()), 0);
+    EXPECT_FALSE(u.RetreatTest(doc));
+    EXPECT_EQ(u.CheckRetreat(doc, Board()), 0);
     u.SetRecentCasualties(401);
-    EXPECT_EQ(u.CheckRetreat(Board()), 1);
+    EXPECT_EQ(u.CheckRetreat(doc, Board()), 1);
     // 40 points straight away from the attacker.
     EXPECT_EQ(u.GetFirstWaypoint(), (Point{84 - 40, 84}));
     EXPECT_EQ(NoteTexts(), (std::vector<std::string>{"Retreat:  " + u.GetName()}));
     // A retreating unit is not tested again.
-    EXPECT_EQ(u.CheckRetreat(Board()), 0);
+    EXPECT_EQ(u.CheckRetreat(doc, Board()), 0);
 
     struct Case
     {
@@ -547,7 +547,7 @@ TEST_F(Fire, RetreatTestAndTheWayBack)
         if (c.attacked) {
             v.AddAttacker(&w);
         }
-        EXPECT_EQ(v.CheckRetreat(Board()), c.retreats) << int(c.order);
+        EXPECT_EQ(v.CheckRetreat(doc, Board()), c.retreats) << int(c.order);
         if (c.retreats) {
             EXPECT_EQ(v.GetFirstWaypoint(), (Point{0, 4}));  // held on the board
         }

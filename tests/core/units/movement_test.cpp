@@ -131,18 +131,18 @@ TEST_F(Movement, EnemiesOnBothSidesAheadCloseTheWay)
 TEST_F(Movement, EntrenchingGrowsOnlyWhileNotFiring)
 {
     CInfBrigade& b = Place(0, 10, 10);
-    b.Entrench();
+    b.Entrench(doc);
     EXPECT_EQ(b.GetEntrenchment(), 0);  // not begun
     b.BeginEntrenching();
     EXPECT_EQ(b.GetEntrenchment(), 1);
-    g_stepFactor = 36;
-    g_params.AddEntrench = 5;
+    SetStepFactor(36);
+    doc.Params().AddEntrench = 5;
     b.SetEntrenchment(99);
-    b.Entrench();
+    b.Entrench(doc);
     EXPECT_EQ(b.GetEntrenchment(), 100);
     b.SetEntrenchment(10);
     b.SetFiringFlag(1);
-    b.Entrench();
+    b.Entrench(doc);
     EXPECT_EQ(b.GetEntrenchment(), 10);
 
     CArtBrigade& guns = Place<CArtBrigade>(0, 20, 20);

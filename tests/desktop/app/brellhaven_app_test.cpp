@@ -458,9 +458,13 @@ TEST_F(Options, LargeTroopIconsIsOffAtFirstAndKeptWithTheSettings)
 TEST_F(Options, DescribeHistoryShowsTheFieldNotes)
 {
     g_app.HistoricalNotes = false;
+    PlayOptions play = doc->GetPlayOptions();
+    play.historicalNotes = false;
+    doc->SetPlayOptions(play);
     frame->show();
     Run(ID_OPT_DESCRIBE_HISTORY);
     EXPECT_TRUE(g_app.HistoricalNotes);
+    EXPECT_TRUE(doc->GetPlayOptions().historicalNotes);
     EXPECT_TRUE(app->GetFieldNotes()->isVisible());
 }
 

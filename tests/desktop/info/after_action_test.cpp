@@ -34,9 +34,9 @@ protected:
         const std::string scenario = std::string(BRV_BIN_DIR) + "/july1.brv";
         if (!std::filesystem::exists(scenario))
             GTEST_SKIP() << "the scenarios are not built";
-        g_params = BattleParams{};
+        doc.Params() = BattleParams{};
         g_app = AppSettings{};
-        ResetRandomGenerators();
+        ResetPresentationRandom();
         ASSERT_TRUE(doc.OnOpenDocument(scenario));
         doc.OnSpeed(1);
         doc.OnStart();
@@ -109,7 +109,7 @@ TEST_F(AfterActionReport, TheTableOfFormationsAddsUpToTheArmies)
     }
     for (int side = 0; side < 2; ++side) {
         SideStats stats;
-        doc.GetBattleMgr().GetSideStats(side, stats);
+        stats = doc.GetSideStats(side);
         for (int c : columns)
             EXPECT_EQ(corpsSums[side][c], armies[side][c]) << "side " << side << " column " << c;
         EXPECT_EQ(armies[side][1], stats.m_initialStrength);

@@ -1,5 +1,5 @@
 #include "core/board/war_zone.h"
-#include "core/game/field_notes.h"
+#include "core/units/field_notes.h"
 #include "core/game/zone_notes.h"
 #include "core/units/brigade.h"
 #include "desktop/app/window_helpers.h"

@@ -200,7 +200,7 @@ TEST_F(Orders, ABatteryFirstOpensTheArtilleryAimAndTheGunsAloneTakeAmmunitionAnd
         Key(dialog.Dial(), Qt::Key_Right);
         Click(&dialog, IDC_OPEN_FIRE);
     });
-    EXPECT_TRUE(OrderAim(selection, nullptr));
+    EXPECT_TRUE(OrderAim(nullptr, selection, nullptr));
     ASSERT_NE(seen, nullptr);
     for (int i : {9, 0, 19}) {
         EXPECT_EQ(Brigade(i)->GetAim(), 195) << i;
@@ -220,14 +220,14 @@ TEST_F(Orders, ABrigadeFirstOpensTheAimAndCancelChangesNothing)
         Key(dialog.Dial(), Qt::Key_Right);
         dialog.reject();
     });
-    EXPECT_FALSE(OrderAim(selection, nullptr));
+    EXPECT_FALSE(OrderAim(nullptr, selection, nullptr));
     EXPECT_EQ(Brigade(9)->GetAim(), 270);
 
     WhenModal<CAimDlg>([](CAimDlg& dialog) {
         Key(dialog.Dial(), Qt::Key_Right);
         dialog.accept();
     });
-    EXPECT_TRUE(OrderAim(selection, nullptr));
+    EXPECT_TRUE(OrderAim(nullptr, selection, nullptr));
     EXPECT_EQ(Brigade(0)->GetAim(), 135);
     EXPECT_EQ(Brigade(9)->GetAim(), 135);
     EXPECT_EQ(Brigade(9)->GetInclination(), 50);  // the first brigade's, passed through
@@ -243,13 +243,13 @@ TEST_F(Orders, EngageAndDisengageGiveEverySelectedBrigadeTheChosenOrder)
         Click(&dialog, 704);
         dialog.accept();
     });
-    EXPECT_TRUE(OrderEngagement(selection, nullptr));
+    EXPECT_TRUE(OrderEngagement(nullptr, selection, nullptr));
     WhenModal<CDisengagementDlg>([](CDisengagementDlg& dialog) {
         EXPECT_TRUE(qobject_cast<QRadioButton*>(GetControl(&dialog, 703))->isChecked());
         Click(&dialog, 701);
         dialog.accept();
     });
-    EXPECT_TRUE(OrderDisengagement(selection, nullptr));
+    EXPECT_TRUE(OrderDisengagement(nullptr, selection, nullptr));
     for (int i : {3, 4, 9}) {
         EXPECT_EQ(Brigade(i)->GetEngagementOrder(), 3) << i;
         EXPECT_EQ(Brigade(i)->GetDisengagementOrder(), 0) << i;
@@ -259,9 +259,9 @@ TEST_F(Orders, EngageAndDisengageGiveEverySelectedBrigadeTheChosenOrder)
 
 TEST_F(Orders, NothingSelectedOpensNoDialog)
 {
-    EXPECT_FALSE(OrderAim(selection, nullptr));
-    EXPECT_FALSE(OrderEngagement(selection, nullptr));
-    EXPECT_FALSE(OrderDisengagement(selection, nullptr));
+    EXPECT_FALSE(OrderAim(nullptr, selection, nullptr));
+    EXPECT_FALSE(OrderEngagement(nullptr, selection, nullptr));
+    EXPECT_FALSE(OrderDisengagement(nullptr, selection, nullptr));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         TestApp();
-        ResetRandomGenerators();
+        ResetPresentationRandom();
         g_app = AppSettings{};
     }
     void TearDown() override { g_app = AppSettings{}; }
@@ -75,7 +75,6 @@ TEST_F(Scenes, VictoryShowsWinnerBasisFiguresAndEpilogue)
 {
     g_app.PlayType = PLAY_HISTORICAL;
     g_app.Side = SIDE_BOTH;
-    const std::uint32_t battleState = BattleRandom().State();
     CVictoryDlg dialog(0, 7, union_, confederate);
     EXPECT_EQ(dialog.ControlText(801), QStringLiteral("The Army of the Potomac has won !"));
     EXPECT_EQ(dialog.ControlText(802), QStringLiteral("Union troops repelled Confederates"));
@@ -87,7 +86,6 @@ TEST_F(Scenes, VictoryShowsWinnerBasisFiguresAndEpilogue)
     EXPECT_EQ(lines[0], QStringLiteral("* Confederate troops retreat to Virginia"));
     EXPECT_EQ(lines[6], QStringLiteral("* The South begins to collapse as the Union invades"));
     EXPECT_TRUE(dialog.GetPicture().IsLoaded());
-    EXPECT_EQ(BattleRandom().State(), battleState);
     dialog.show();
     SaveScreenshot(dialog, "victory-union");
 
@@ -95,7 +93,6 @@ TEST_F(Scenes, VictoryShowsWinnerBasisFiguresAndEpilogue)
     CVictoryDlg south(1, 6, union_, confederate);
     EXPECT_EQ(south.ControlText(801), QStringLiteral("The Army of Northern Virginia has won !"));
     EXPECT_EQ(south.ControlText(802), QStringLiteral("Confederate troops take Baltimore Pike"));
-    EXPECT_EQ(BattleRandom().State(), battleState);
     south.show();
     SaveScreenshot(south, "victory-confederate");
 }

@@ -26,7 +26,7 @@ TEST(MapPicture, BattleOfTheSecondDayShowsEveryBrigadeOnTheMap)
     host::ScopedSettings settings(store);
     host::CScriptedMessageBox boxes;
     host::ScopedMessageBox installedBoxes(boxes);
-    ResetRandomGenerators();
+    ResetPresentationRandom();
 
     AppSettings app;
     app.PlayType = PLAY_HISTORICAL;

@@ -8,8 +8,8 @@
 #include "core/game/brellhaven_doc.h"
 #include "core/game/settings.h"
 #include "core/host/settings_store.h"
-#include "core/sim/battle_events.h"
-#include "core/sim/line_walk.h"
+#include "core/units/battle_events.h"
+#include "core/units/line_walk.h"
 #include "core/toolkit/random.h"
 #include "temp_dir.h"
 
@@ -230,26 +230,21 @@ ArrivalRecord PlayThroughTheArrivals(const std::string& file, int play, int side
 {
     host::CMemorySettingsStore store;
     host::ScopedSettings scopedSettings(store);
-    LoadSettings(g_app);
-    g_params = BattleParams{};
-    g_app.PlayType = static_cast<std::uint16_t>(play);
-    g_app.Side = side;
-    ResetRandomGenerators();
+    ResetPresentationRandom();
 
     ArrivalRecord record;
     {
         CBrellhavenDoc doc;
+        doc.SetPlayOptions(PlayOptions{static_cast<std::uint16_t>(play), side, true, false});
         ArrivalWatch watch(doc, record);
-        SetBattleEvents(&watch);
+        doc.SetEventListener(&watch);
         EXPECT_TRUE(doc.OnOpenDocument(file));
         doc.OnStart();
         const std::int32_t until = CBattleTime::FromFields(2000, 7, 2, 19, 0)->GetTime();
         CTimeMgr& clock = doc.GetClock();
         while (clock.GetTime() < until && clock.IsRunning())
             clock.OnTimer(clock.GetTimerId());
-        SetBattleEvents(nullptr);
     }
-    g_app = AppSettings{};
     return record;
 }
 

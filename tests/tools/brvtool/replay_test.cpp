@@ -70,24 +70,20 @@ class PlayedBattle
 public:
     PlayedBattle(std::uint16_t playType, std::int32_t side) : m_settings(m_store)
     {
-        LoadSettings(g_app);
-        g_params = BattleParams{};
-        g_app.PlayType = playType;
-        g_app.Side = side;
-        ResetRandomGenerators();
+        ResetPresentationRandom();
         m_boxes.SetFallback(host::MsgAnswer::Yes);
         host::SetScenes(&m_scenes);
         m_doc = std::make_unique<CBrellhavenDoc>();
+        m_doc->SetPlayOptions(PlayOptions{playType, side, true, false});
         m_doc->GetHistory().Load(DataFilePath(DATA_TEXT, "history.txt"), &m_doc->GetFieldNotes(),
                                  &host::MapWindow());
         m_log = std::make_unique<brvtool::CEventLog>(*m_doc, &m_events);
-        SetBattleEvents(m_log.get());
+        m_doc->SetEventListener(m_log.get());
         m_doc->GetFieldNotes().AddObserver(m_log.get());
     }
     ~PlayedBattle()
     {
         m_doc->GetFieldNotes().RemoveObserver(m_log.get());
-        SetBattleEvents(nullptr);
         host::SetScenes(nullptr);
     }
 

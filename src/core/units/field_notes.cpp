@@ -1,4 +1,4 @@
-#include "core/game/field_notes.h"
+#include "core/units/field_notes.h"
 
 #include <algorithm>
 

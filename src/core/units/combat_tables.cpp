@@ -1,4 +1,4 @@
-#include "core/sim/combat_tables.h"
+#include "core/units/combat_tables.h"
 
 #include "core/toolkit/helpers.h"
 

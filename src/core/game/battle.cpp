@@ -1,0 +1,388 @@
+#include "core/game/battle.h"
+
+#include "core/archive/archive.h"
+#include "core/game/app_options.h"
+#include "core/game/arrival_notes.h"
+#include "core/game/settings.h"
+#include "core/host/battle_host.h"
+#include "core/host/map_view.h"
+#include "core/host/message_box.h"
+#include "core/host/settings_store.h"
+#include "core/host/shell.h"
+#include "core/toolkit/data_paths.h"
+#include "core/toolkit/format.h"
+#include "core/toolkit/helpers.h"
+#include "core/toolkit/string_table.h"
+#include "core/units/combat_support.h"
+
+BRV_IMPLEMENT_DYNAMIC(CBattle, CObject, 3)
+
+CBattle::CBattle() : m_host(&host::ScreenHost())
+{
+    AppSettings app;
+    LoadSettings(host::Settings(), app, m_params);
+    m_options = PlayOptions{app.PlayType, app.Side, app.HistoricalNotes, app.CombatZones};
+    m_clock.SetInitialSpeed(LoadSpeedSetting(host::Settings()));
+    m_clock.SetOwner(this);
+    m_script.ReadFile(DataFilePath(DATA_TEXT, "script.txt"));
+    m_roads.ReadFile(DataFilePath(DATA_TEXT, "roads.txt"));
+}
+
+CBattle::~CBattle() = default;
+
+bool CBattle::IsOnScreen() const
+{
+    return m_host->IsOnScreen();
+}
+
+void CBattle::Serialize(CArchive& ar)
+{
+    m_clock.Serialize(ar);
+    m_battleMgr.Serialize(ar);
+    m_board.Serialize(ar);
+    m_armies.Serialize(ar);
+    m_corps.Serialize(ar);
+    m_divisions.Serialize(ar);
+    m_brigades.Serialize(ar);
+}
+
+void CBattle::DeleteContents()
+{
+    // The map's selection and a drag under way hold the brigades about to go; they let
+    // go first, and the map is repainted for the game as it will stand.
+    m_host->Selection().ClearSelection();
+    m_board.DeleteContents();
+    m_armies.RemoveAll();
+    m_corps.RemoveAll();
+    m_divisions.RemoveAll();
+    m_brigades.RemoveAll();
+    m_commander.Forget();
+    m_zoneNotes.DeleteAll();
+    // Notes point at the brigades that have just gone; none may outlive them, even
+    // when the load that follows fails.
+    m_fieldNotes.Clear();
+}
+
+std::vector<std::uint8_t> CBattle::StoreGame()
+{
+    CArchive ar;
+    Serialize(ar);
+    return ar.TakeBytes();
+}
+
+void CBattle::AfterLoad()
+{
+    const std::int32_t now = m_clock.GetTime();
+    m_script.Resync(now);
+    m_history.Resync(now);
+    m_battleMgr.ResetAfterLoad();
+    m_brigades.ChoosePicturesAll();
+    host::IMapWindow* view = &m_host->MapWindow();
+    m_zoneNotes.BuildZoneNotes(m_board, &m_fieldNotes, view);
+    m_fieldNotes.Clear();
+    m_host->Selection().ClearSelection();
+    m_clock.ShowTime();
+    m_brigades.SetLinksAll(&m_fieldNotes, view);
+    if (m_recordRestored) {
+        m_record.Resume(*this);
+    } else {
+        m_record.Start(*this);
+    }
+    m_recordRestored = false;
+    // Last, so that whatever the clock starts for the loaded time finds the
+    // whole game in place.
+    m_clock.AfterLoad();
+}
+
+// ---- Play control
+
+void CBattle::OnStart()
+{
+    m_clock.SetState(CLOCK_RUNNING);
+}
+
+void CBattle::OnStop()
+{
+    m_clock.SetState(CLOCK_STOPPED);
+}
+
+void CBattle::SuspendPlay()
+{
+    m_wasState = m_clock.GetRunState();
+    OnStop();
+    m_host->MapComposer().SuspendDrawing(true);
+    host::IToolWindows& windows = m_host->ToolWindows();
+    m_tsWasVisible = windows.IsVisible(host::ToolWindow::TroopStats);
+    m_fnWasVisible = windows.IsVisible(host::ToolWindow::FieldNotes);
+    windows.SetVisible(host::ToolWindow::TroopStats, false);
+    windows.SetVisible(host::ToolWindow::FieldNotes, false);
+}
+
+void CBattle::ResumePlay()
+{
+    if (m_wasState == CLOCK_RUNNING) {
+        OnStart();
+    } else if (m_wasState == CLOCK_STEP) {
+        // The step under way goes on (not a new Step of the player's).
+        m_clock.SetState(CLOCK_STEP);
+    }
+    m_host->MapComposer().SuspendDrawing(false);
+    host::IToolWindows& windows = m_host->ToolWindows();
+    if (m_tsWasVisible) {
+        windows.SetVisible(host::ToolWindow::TroopStats, true);
+    }
+    if (m_fnWasVisible) {
+        windows.SetVisible(host::ToolWindow::FieldNotes, true);
+    }
+}
+
+int CBattle::ShowVictory(int winner, int basis)
+{
+    SuspendPlay();
+    const SideStats u = GetSideStats(SIDE_UNION);
+    const SideStats c = GetSideStats(SIDE_CONFEDERATE);
+    const int end = m_host->Scenes().RunVictory(winner, basis, u, c);
+    OnVictoryChosen(end, winner, basis);
+    switch (end) {
+    case host::kVictoryContinue:
+        ResumePlay();
+        break;
+    case host::kVictoryQuit:
+        m_host->AppCommands().PostCloseRequest();
+        m_host->MapComposer().SuspendDrawing(false);
+        break;
+    case host::kVictoryRestart:
+        m_host->AppCommands().NewGame();
+        ResumePlay();
+        break;
+    default:
+        break;
+    }
+    return end;
+}
+
+bool CBattle::AnswerFireQuestion(const CUnit& unit)
+{
+    if (!IsOnScreen()) {
+        return m_lastFireAnswer;
+    }
+    const std::string question = StrFormat(LoadResString(IDS_FIRE_QUESTION), unit.GetName());
+    m_lastFireAnswer = host::MessageBox().Show(question, host::MsgButtons::YesNo, host::MsgIcon::Question) ==
+                       host::MsgAnswer::Yes;
+    return m_lastFireAnswer;
+}
+
+SideStats CBattle::GetSideStats(int side) const
+{
+    SideStats stats;
+    m_battleMgr.GetSideStats(m_brigades, m_board, side, stats);
+    return stats;
+}
+
+CBrigade* CBattle::NextBrigadeOfDivision(int division, int& cursor)
+{
+    if (division < 0 || static_cast<std::size_t>(division) >= m_divisions.GetSize()) {
+        return nullptr;
+    }
+    const std::uint16_t index = m_divisions[static_cast<std::size_t>(division)]->NextBrigade(cursor);
+    if (index == 0xFFFF || index >= m_brigades.GetSize()) {
+        return nullptr;
+    }
+    return m_brigades[index];
+}
+
+CBrigade* CBattle::NextBrigadeOfCorps(int corps, int& cursor)
+{
+    if (corps < 0 || static_cast<std::size_t>(corps) >= m_corps.GetSize()) {
+        return nullptr;
+    }
+    const CCorps& c = *m_corps[static_cast<std::size_t>(corps)];
+    if (cursor == -2) {
+        cursor = -1;
+        m_corpsCursor = -1;
+        const std::uint16_t first = c.NextDivision(m_corpsCursor);
+        m_corpsDivision = first == 0xFFFF ? -1 : first;
+    }
+    while (m_corpsDivision >= 0) {
+        if (CBrigade* b = NextBrigadeOfDivision(m_corpsDivision, cursor)) {
+            return b;
+        }
+        const std::uint16_t next = c.NextDivision(m_corpsCursor);
+        m_corpsDivision = next == 0xFFFF ? -1 : next;
+        cursor = -1;
+    }
+    return nullptr;
+}
+
+int CBattle::IndexOfBrigade(const CPlayingPiece* piece) const
+{
+    for (std::size_t i = 0; i < m_brigades.GetSize(); ++i)
+        if (m_brigades[i] == piece)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// ---- The rules' view
+
+void CBattle::OnZoneHit(CWarZone& zone)
+{
+    if (!m_options.combatZones) {
+        return;
+    }
+    // The zone's note shows the fighting of its latest half hour: fresh fire in a quiet
+    // zone starts the count again.
+    if (CZoneNote* note = m_zoneNotes.GetNote(zone.GetNumber())) {
+        const std::int32_t now = m_clock.GetTime();
+        if (!note->IsActive()) {
+            zone.ClearCasualties();
+            note->SetStart(now);
+        }
+        note->SetEnd(now + 1800);
+    }
+}
+
+void CBattle::BeginTick()
+{
+    m_record.BeginTick(*this);
+}
+
+void CBattle::EndTick(bool commits)
+{
+    m_record.EndTick(*this, commits);
+    Assess();
+}
+
+void CBattle::Assess()
+{
+    if (const std::optional<BattleDecision> decision = m_battleMgr.Assess(m_brigades, m_board, m_clock.GetTime())) {
+        OnDecision(decision->winner, decision->basis, decision->union_, decision->confederate);
+        m_battleMgr.FinishAssessment(ShowVictory(decision->winner, decision->basis) == host::kVictoryContinue);
+    }
+}
+
+void CBattle::RunPhase(int phase)
+{
+    const std::int32_t now = m_clock.GetTime();
+    switch (phase) {
+    case 0:
+        PostArrivalNotes(m_brigades.ActivateArrivals(*this, now, m_board), m_options, m_computerBoth, m_divisions,
+                         m_board, m_roads, m_fieldNotes);
+        if (m_options.playType == PLAY_HISTORICAL) {
+            m_script.Apply(now, m_options.side, m_brigades, m_divisions, m_corps);
+        } else if (m_computerBoth) {
+            m_commander.CommandSide(*this, SIDE_UNION, m_brigades, m_board);
+            m_commander.CommandSide(*this, SIDE_CONFEDERATE, m_brigades, m_board);
+        } else if (m_options.side != SIDE_BOTH) {
+            m_commander.CommandSide(*this, m_options.side == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION, m_brigades,
+                                    m_board);
+        }
+        StepBrigades({m_options.playType, m_options.side});
+        break;
+    case 1:
+        if (m_options.playType == PLAY_HISTORICAL) {
+            m_history.Update(now, m_options.historicalNotes);
+        }
+        m_zoneNotes.UpdateZoneNotes(now, m_options.combatZones);
+        break;
+    case 2:
+        m_host->MapComposer().StageMap();
+        break;
+    case 3:
+        m_host->MapComposer().StageOverlays();
+        break;
+    case 4:
+        m_host->MapComposer().StagePieces();
+        break;
+    case 5:
+        m_brigades.CommitAll();
+        m_board.CommitOccupancy();
+        m_host->MapComposer().Present();
+        break;
+    default:
+        break;
+    }
+}
+
+void CBattle::StepBrigades(const StepOptions& options)
+{
+    const StepResult step = m_brigades.Step(*this, m_board, options);
+    m_battleMgr.SetFiringCount(step.firing);
+    for (const int side : step.retreats) {
+        m_battleMgr.CountRetreat(side);
+    }
+}
+
+void CBattle::PostTimeStamp(const std::string& time)
+{
+    m_fieldNotes.AddNote(std::make_unique<CFieldNote>(NOTE_INFORMATION, 0, time, NOTE_LEFT, ColourByIndex(15), nullptr,
+                                                      nullptr, 0, ""));
+}
+
+void CBattle::OnNightfall(int dayOfMonth)
+{
+    SuspendPlay();
+    const SideStats u = GetSideStats(SIDE_UNION);
+    const SideStats c = GetSideStats(SIDE_CONFEDERATE);
+    OnNight(dayOfMonth, u, c);
+    m_host->Scenes().RunNight(dayOfMonth, u, c);
+}
+
+void CBattle::AfterNightfall()
+{
+    ResumePlay();
+}
+
+void CBattle::OnDawn()
+{
+    m_brigades.ResupplyAll();
+}
+
+// ---- Events
+
+void CBattle::OnArrival(const CBrigade& brigade)
+{
+    m_record.OnArrival(*this, brigade);
+    if (m_listener) {
+        m_listener->OnArrival(brigade);
+    }
+}
+
+void CBattle::OnRetreat(const CUnit& unit)
+{
+    m_record.OnRetreat(*this, unit);
+    if (m_listener) {
+        m_listener->OnRetreat(unit);
+    }
+}
+
+void CBattle::OnEliminated(const CUnit& unit)
+{
+    m_record.OnEliminated(*this, unit);
+    if (m_listener) {
+        m_listener->OnEliminated(unit);
+    }
+}
+
+void CBattle::OnCasualties(const CWarCell& cell, int side, const CasualtyRecord& record)
+{
+    m_record.OnCasualties(cell, side, record);
+    if (m_listener) {
+        m_listener->OnCasualties(cell, side, record);
+    }
+}
+
+void CBattle::OnNight(int dayOfMonth, const SideStats& u, const SideStats& c)
+{
+    m_record.OnNight(*this, dayOfMonth);
+    if (m_listener) {
+        m_listener->OnNight(dayOfMonth, u, c);
+    }
+}
+
+void CBattle::OnDecision(int winner, int basis, const SideStats& u, const SideStats& c)
+{
+    m_record.OnDecision(*this, winner, basis);
+    if (m_listener) {
+        m_listener->OnDecision(winner, basis, u, c);
+    }
+}
