@@ -42,6 +42,17 @@ public:
     CPlayingPiece* NextOccupant(int& index, int which) const;
     void CommitOccupants();
     void ClearOccupants();
+    // Both occupancy lists as the same pieces of another battle.
+    template <class Map>
+    void RemapOccupants(Map&& map)
+    {
+        for (CPlayingPiece*& p : m_lastOccupants) {
+            p = map(p);
+        }
+        for (CPlayingPiece*& p : m_occupants) {
+            p = map(p);
+        }
+    }
 
 protected:
     std::uint16_t m_row = 0;

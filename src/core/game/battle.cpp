@@ -1,6 +1,7 @@
 #include "core/game/battle.h"
 
 #include "core/archive/archive.h"
+#include "core/game/game_classes.h"
 #include "core/game/app_options.h"
 #include "core/game/arrival_notes.h"
 #include "core/game/settings.h"
@@ -15,6 +16,8 @@
 #include "core/toolkit/string_table.h"
 #include "core/units/combat_support.h"
 
+#include <unordered_map>
+
 BRV_IMPLEMENT_DYNAMIC(CBattle, CObject, 3)
 
 CBattle::CBattle() : m_host(&host::ScreenHost())
@@ -26,6 +29,82 @@ CBattle::CBattle() : m_host(&host::ScreenHost())
     m_clock.SetOwner(this);
     m_script.ReadFile(DataFilePath(DATA_TEXT, "script.txt"));
     m_roads.ReadFile(DataFilePath(DATA_TEXT, "roads.txt"));
+}
+
+CBattle::CBattle(const CBattle& other)
+    : CObject(other),
+      m_clock(other.m_clock),
+      m_battleMgr(other.m_battleMgr),
+      m_commander(other.m_commander),
+      m_script(other.m_script),
+      m_roads(other.m_roads),
+      m_keepsRecord(false),
+      m_params(other.m_params),
+      m_options(other.m_options),
+      m_random(other.m_random),
+      m_computerBoth(other.m_computerBoth),
+      m_lastFireAnswer(other.m_lastFireAnswer),
+      m_host(&host::SilentHost()),
+      m_wasState(other.m_wasState),
+      m_tsWasVisible(other.m_tsWasVisible),
+      m_fnWasVisible(other.m_fnWasVisible),
+      m_corpsCursor(other.m_corpsCursor),
+      m_corpsDivision(other.m_corpsDivision)
+{
+    m_clock.SetOwner(this);
+
+    // The order of battle, piece for piece; a piece of the original stands for the copy's
+    // piece of the same index wherever the board or an attacker list names it.
+    for (const auto& a : other.m_armies) {
+        m_armies.Add(std::make_unique<CArmy>(*a));
+    }
+    for (const auto& c : other.m_corps) {
+        m_corps.Add(std::make_unique<CCorps>(*c));
+    }
+    for (const auto& d : other.m_divisions) {
+        m_divisions.Add(std::make_unique<CDivision>(*d));
+    }
+    std::unordered_map<const CPlayingPiece*, CBrigade*> same;
+    same.reserve(other.m_brigades.GetSize());
+    for (const auto& b : other.m_brigades) {
+        CBrigade* copy = m_brigades.Add(b->Clone());
+        same.emplace(b.get(), copy);
+    }
+    auto piece = [&](CPlayingPiece* p) -> CPlayingPiece* {
+        const auto it = same.find(p);
+        return it != same.end() ? it->second : nullptr;
+    };
+    auto unit = [&](CUnit* u) -> CUnit* {
+        const auto it = same.find(u);
+        return it != same.end() ? it->second : nullptr;
+    };
+    for (const auto& b : m_brigades) {
+        b->RemapAttackers(unit);
+    }
+
+    // The board: the cells with all they hold, then the zones as a file holds them (the
+    // grid is laid out afresh first, which empties the zones; storing only reads them).
+    if (!other.m_board.GetRows().IsEmpty()) {
+        m_board.CreateGrid();
+        for (int r = 0; r < BOARD_ROWS; ++r) {
+            for (int c = 0; c < BOARD_COLUMNS; ++c) {
+                CWarCell& cell = *m_board.GetCell(r, c);
+                cell = *other.m_board.GetCell(r, c);
+                cell.RemapOccupants(piece);
+            }
+        }
+    }
+    {
+        CArchive out;
+        const_cast<CTypedObArray<CZone>&>(other.m_board.GetZones()).SerializeElements(out);
+        CArchive in(out.GetBytes(), GameClassRegistry());
+        m_board.Zones().SerializeElements(in);
+    }
+
+    host::IMapWindow* view = &m_host->MapWindow();
+    m_zoneNotes.BuildZoneNotes(m_board, &m_fieldNotes, view);
+    m_zoneNotes.CopyStateFrom(other.m_zoneNotes);
+    m_brigades.SetLinksAll(&m_fieldNotes, view);
 }
 
 CBattle::~CBattle() = default;
@@ -243,12 +322,16 @@ void CBattle::OnZoneHit(CWarZone& zone)
 
 void CBattle::BeginTick()
 {
-    m_record.BeginTick(*this);
+    if (m_keepsRecord) {
+        m_record.BeginTick(*this);
+    }
 }
 
 void CBattle::EndTick(bool commits)
 {
-    m_record.EndTick(*this, commits);
+    if (m_keepsRecord) {
+        m_record.EndTick(*this, commits);
+    }
     Assess();
 }
 
@@ -341,7 +424,9 @@ void CBattle::OnDawn()
 
 void CBattle::OnArrival(const CBrigade& brigade)
 {
-    m_record.OnArrival(*this, brigade);
+    if (m_keepsRecord) {
+        m_record.OnArrival(*this, brigade);
+    }
     if (m_listener) {
         m_listener->OnArrival(brigade);
     }
@@ -349,7 +434,9 @@ void CBattle::OnArrival(const CBrigade& brigade)
 
 void CBattle::OnRetreat(const CUnit& unit)
 {
-    m_record.OnRetreat(*this, unit);
+    if (m_keepsRecord) {
+        m_record.OnRetreat(*this, unit);
+    }
     if (m_listener) {
         m_listener->OnRetreat(unit);
     }
@@ -357,7 +444,9 @@ void CBattle::OnRetreat(const CUnit& unit)
 
 void CBattle::OnEliminated(const CUnit& unit)
 {
-    m_record.OnEliminated(*this, unit);
+    if (m_keepsRecord) {
+        m_record.OnEliminated(*this, unit);
+    }
     if (m_listener) {
         m_listener->OnEliminated(unit);
     }
@@ -365,7 +454,9 @@ void CBattle::OnEliminated(const CUnit& unit)
 
 void CBattle::OnCasualties(const CWarCell& cell, int side, const CasualtyRecord& record)
 {
-    m_record.OnCasualties(cell, side, record);
+    if (m_keepsRecord) {
+        m_record.OnCasualties(cell, side, record);
+    }
     if (m_listener) {
         m_listener->OnCasualties(cell, side, record);
     }
@@ -373,7 +464,9 @@ void CBattle::OnCasualties(const CWarCell& cell, int side, const CasualtyRecord&
 
 void CBattle::OnNight(int dayOfMonth, const SideStats& u, const SideStats& c)
 {
-    m_record.OnNight(*this, dayOfMonth);
+    if (m_keepsRecord) {
+        m_record.OnNight(*this, dayOfMonth);
+    }
     if (m_listener) {
         m_listener->OnNight(dayOfMonth, u, c);
     }
@@ -381,7 +474,9 @@ void CBattle::OnNight(int dayOfMonth, const SideStats& u, const SideStats& c)
 
 void CBattle::OnDecision(int winner, int basis, const SideStats& u, const SideStats& c)
 {
-    m_record.OnDecision(*this, winner, basis);
+    if (m_keepsRecord) {
+        m_record.OnDecision(*this, winner, basis);
+    }
     if (m_listener) {
         m_listener->OnDecision(winner, basis, u, c);
     }

@@ -44,7 +44,13 @@ public:
     CBattle();
     ~CBattle() override;
 
-    CBattle(const CBattle&) = delete;
+    // A copy of the battle with everything that decides its future, played out of sight:
+    // its clock, board, order of battle, battle manager, parameters, play options,
+    // generator and commander's memory are the original's as they stand; its field notes,
+    // history and record start empty, nobody listens to its events, it is shown through the
+    // silent host and answers the fire question as the original last did. Stepping it never
+    // touches the original.
+    CBattle(const CBattle& other);
     CBattle& operator=(const CBattle&) = delete;
 
     // The whole game file: clock, battle manager, board, armies, corps, divisions,
@@ -184,6 +190,8 @@ protected:
     CZoneNoteList m_zoneNotes;
     CRoadNames m_roads;
     CBattleRecord m_record;
+    // A copy keeps no record of its own.
+    bool m_keepsRecord = true;
     // The record read back with the game in hand, until AfterLoad takes it up.
     bool m_recordRestored = false;
 

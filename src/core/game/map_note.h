@@ -31,6 +31,15 @@ public:
 
     void Activate(bool post);
     void Deactivate();
+    // Takes the other note's times and state (a copied battle's notes).
+    void CopyStateFrom(const CMapNote& other)
+    {
+        m_start = other.m_start;
+        m_end = other.m_end;
+        m_active = other.m_active;
+        m_done = other.m_done;
+        m_heard = other.m_heard;
+    }
 
     virtual void MarkHeard();
     // The button picture for not heard (false) or heard (true).

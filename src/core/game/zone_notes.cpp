@@ -45,6 +45,13 @@ void CZoneNoteList::BuildZoneNotes(const CWarGameBoard& board, CFieldNotesList* 
     }
 }
 
+void CZoneNoteList::CopyStateFrom(const CZoneNoteList& other)
+{
+    for (std::size_t i = 0; i < m_notes.size() && i < other.m_notes.size(); ++i) {
+        m_notes[i]->CopyStateFrom(*other.m_notes[i]);
+    }
+}
+
 void CZoneNoteList::UpdateZoneNotes(std::int32_t now, bool combatZones)
 {
     for (const auto& note : m_notes) {

@@ -38,6 +38,8 @@ public:
     void UpdateZoneNotes(std::int32_t now, bool combatZones);
     void DeactivateAll();
     void DeleteAll() { m_notes.clear(); }
+    // Each note takes the state of the other list's note of its zone.
+    void CopyStateFrom(const CZoneNoteList& other);
 
     std::size_t GetCount() const { return m_notes.size(); }
     // The note of zone number n (1..count), null for any other number.

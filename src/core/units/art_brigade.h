@@ -10,6 +10,7 @@ class CArtBrigade : public CBrigade
 public:
     void Serialize(CArchive& ar) override;
     int GetArm() const override { return ARM_ARTILLERY; }
+    std::unique_ptr<CBrigade> Clone() const override { return std::make_unique<CArtBrigade>(*this); }
     void BeginEntrenching() override;
     int Fire(IUnitRules& rules, CWarGameBoard& board, Point& muzzle, Point& impact) override;
     // As any unit's, but the guns get no ammunition back.

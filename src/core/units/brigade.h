@@ -3,6 +3,7 @@
 #include "core/units/unit.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The one kind of unit on the board: a unit with its place in the command
@@ -17,6 +18,16 @@ public:
 
     void Serialize(CArchive& ar) override;
     virtual int GetArm() const { return ARM_INFANTRY; }
+    // A copy of the same arm (a copied battle's brigade); its links are the copy's to set.
+    virtual std::unique_ptr<CBrigade> Clone() const { return std::make_unique<CBrigade>(*this); }
+    // The units that fired at this one, as the same units of another list.
+    template <class Map>
+    void RemapAttackers(Map&& map)
+    {
+        for (CUnit*& a : m_attackers) {
+            a = map(a);
+        }
+    }
     // The arm's picture for display mode, alternate, side, state (0 idle, 1 moving,
     // 2 firing) and facing (0 west, 1 east).
     virtual CMaskedBitmap* GetPicture(int mode, int alternate, int side, int state, int facing) const;
@@ -59,6 +70,7 @@ class CInfBrigade : public CBrigade
     BRV_DECLARE_SERIAL(CInfBrigade)
 public:
     int GetArm() const override { return ARM_INFANTRY; }
+    std::unique_ptr<CBrigade> Clone() const override { return std::make_unique<CInfBrigade>(*this); }
 };
 
 class CCavBrigade : public CBrigade
@@ -66,4 +78,5 @@ class CCavBrigade : public CBrigade
     BRV_DECLARE_SERIAL(CCavBrigade)
 public:
     int GetArm() const override { return ARM_CAVALRY; }
+    std::unique_ptr<CBrigade> Clone() const override { return std::make_unique<CCavBrigade>(*this); }
 };
