@@ -1,7 +1,7 @@
 // Reading and writing a whole game file (the test game: every cell, two zones, 118 brigades).
 
 #include "core/game/brellhaven_doc.h"
-#include "core/game/test_game_builder.h"
+#include "test_game_builder.h"
 
 #include <benchmark/benchmark.h>
 

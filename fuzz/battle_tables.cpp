@@ -4,8 +4,8 @@
 
 #include "core/game/brellhaven_doc.h"
 #include "core/game/history_list.h"
-#include "core/game/test_game_builder.h"
 #include "core/sim/historical_script.h"
+#include "test_game_builder.h"
 
 #include <cstdint>
 #include <sstream>

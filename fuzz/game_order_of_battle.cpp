@@ -2,8 +2,8 @@
 // that the fuzzer spends its effort on the armies, corps, divisions and brigades
 // instead of on the thousands of cells before them.
 
-#include "core/game/test_game_builder.h"
 #include "game_file_checks.h"
+#include "test_game_builder.h"
 
 #include "core/archive/archive.h"
 

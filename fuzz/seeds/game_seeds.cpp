@@ -5,8 +5,8 @@
 #include "core/archive/archive.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/order_log.h"
-#include "core/game/test_game_builder.h"
 #include "core/units/art_brigade.h"
+#include "test_game_builder.h"
 
 #include <filesystem>
 #include <fstream>

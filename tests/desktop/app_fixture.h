@@ -2,7 +2,6 @@
 
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
-#include "core/game/test_game_builder.h"
 #include "core/units/corps.h"
 #include "core/units/division.h"
 #include "core/host/file_dialog.h"
@@ -14,6 +13,7 @@
 #include "desktop/app/main_frame.h"
 #include "desktop/gfx/bitmap_resources.h"
 #include "desktop/test_app.h"
+#include "test_game_builder.h"
 
 #include <QDir>
 #include <QTemporaryDir>

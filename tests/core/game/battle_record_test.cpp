@@ -2,12 +2,12 @@
 #include "core/game/battle_record.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/settings.h"
-#include "core/game/test_game_builder.h"
 #include "core/host/scripted_message_box.h"
 #include "core/units/battle_events.h"
 #include "core/toolkit/calendar.h"
 #include "core/toolkit/random.h"
 #include "temp_dir.h"
+#include "test_game_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "core/archive/ob_array.h"
 #include "core/game/brellhaven_doc.h"
-#include "core/game/test_game_builder.h"
 #include "core/host/file_dialog.h"
 #include "core/host/message_box.h"
 #include "core/units/art_brigade.h"
 #include "temp_dir.h"
+#include "test_game_builder.h"
 
 #include <gtest/gtest.h>
 

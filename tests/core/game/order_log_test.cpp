@@ -1,10 +1,10 @@
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/order_log.h"
-#include "core/game/test_game_builder.h"
 #include "core/host/scripted_message_box.h"
 #include "core/units/brigade.h"
 #include "temp_dir.h"
+#include "test_game_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "battle_fixture.h"
 #include "host_fakes.h"
 
-#include "core/game/test_game_builder.h"
 #include "core/units/battle_events.h"
+#include "test_game_builder.h"
 
 namespace {
 

@@ -276,8 +276,8 @@ TEST_F(Clock, SettingAnEveningTimeGoesThroughTheNight)
 
 }  // namespace
 
-#include "core/game/test_game_builder.h"
 #include "temp_dir.h"
+#include "test_game_builder.h"
 
 namespace {
 

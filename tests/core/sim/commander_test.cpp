@@ -1,8 +1,8 @@
 #include "battle_fixture.h"
 #include "host_fakes.h"
 
-#include "core/game/test_game_builder.h"
 #include "core/sim/computer_commander.h"
+#include "test_game_builder.h"
 
 #include <limits>
 

@@ -1,6 +1,5 @@
 #include "core/board/board_geometry.h"
 #include "core/game/brellhaven_doc.h"
-#include "core/game/test_game_builder.h"
 #include "core/host/scripted_message_box.h"
 #include "core/toolkit/data_paths.h"
 #include "core/toolkit/helpers.h"
@@ -17,6 +16,7 @@
 #include "desktop/info/unit_info_dlg.h"
 #include "desktop/info/zone_info_dlg.h"
 #include "desktop/view/view_input.h"
+#include "test_game_builder.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,5 +1,4 @@
 #include "core/game/brellhaven_doc.h"
-#include "core/game/test_game_builder.h"
 #include "core/units/art_brigade.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/controls/rotary_ctl.h"
@@ -10,6 +9,7 @@
 #include "desktop/test_app.h"
 #include "desktop/view/selection.h"
 #include "modal_driver.h"
+#include "test_game_builder.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

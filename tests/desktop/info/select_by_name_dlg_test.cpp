@@ -1,10 +1,10 @@
 #include "core/game/brellhaven_doc.h"
-#include "core/game/test_game_builder.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/gfx/bitmap_resources.h"
 #include "desktop/info/select_by_name_dlg.h"
 #include "desktop/test_app.h"
 #include "desktop/view/selection.h"
+#include "test_game_builder.h"
 
 #include <QListWidget>
 #include <QRadioButton>

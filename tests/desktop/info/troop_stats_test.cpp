@@ -1,5 +1,4 @@
 #include "core/game/brellhaven_doc.h"
-#include "core/game/test_game_builder.h"
 #include "core/units/brigade.h"
 #include "core/units/corps.h"
 #include "core/units/division.h"
@@ -10,6 +9,7 @@
 #include "desktop/view/selection.h"
 #include "desktop/view/view_input.h"
 #include "desktop/app_fixture.h"
+#include "test_game_builder.h"
 
 #include <QLabel>
 #include <QTest>

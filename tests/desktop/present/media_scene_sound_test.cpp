@@ -2,8 +2,8 @@
 
 #include "core/host/scripted_message_box.h"
 #include "core/toolkit/data_paths.h"
-#include "core/media/fake_media_engine.h"
 #include "desktop/test_app.h"
+#include "fake_media_engine.h"
 #include "temp_dir.h"
 
 #include <algorithm>

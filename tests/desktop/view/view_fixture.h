@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/game/brellhaven_doc.h"
-#include "core/game/test_game_builder.h"
 #include "desktop/gfx/bitmap_resources.h"
 #include "desktop/test_app.h"
 #include "desktop/view/brellhaven_view.h"
 #include "desktop/view/piece_pictures.h"
+#include "test_game_builder.h"
 
 #include <QDir>
 #include <QImage>

@@ -2,8 +2,8 @@
 #include "brvtool/cli.h"
 #include "brvtool/headless_run.h"
 #include "core/game/brellhaven_doc.h"
-#include "core/game/test_game_builder.h"
 #include "temp_dir.h"
+#include "test_game_builder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "brvtool/cli.h"
 #include "core/game/brellhaven_doc.h"
-#include "core/game/test_game_builder.h"
 #include "temp_dir.h"
+#include "test_game_builder.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,7 +5,6 @@
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/settings.h"
-#include "core/game/test_game_builder.h"
 #include "core/host/map_view.h"
 #include "core/host/scripted_message_box.h"
 #include "core/host/settings_store.h"
@@ -15,6 +14,7 @@
 #include "core/toolkit/random.h"
 #include "core/units/brigade.h"
 #include "temp_dir.h"
+#include "test_game_builder.h"
 
 #include <gtest/gtest.h>
 

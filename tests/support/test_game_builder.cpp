@@ -1,4 +1,4 @@
-#include "core/game/test_game_builder.h"
+#include "test_game_builder.h"
 
 #include "core/game/brellhaven_doc.h"
 #include "core/units/art_brigade.h"
