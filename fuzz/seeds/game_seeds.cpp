@@ -122,11 +122,11 @@ int main(int argc, char** argv)
     fs::create_directories(out / "battle_record");
     CBattleRecord& record = doc.GetRecord();
     record.Start(doc);
-    record.OnArrival(*doc.GetBrigades()[1]);
-    record.OnRetreat(*doc.GetBrigades()[2]);
-    record.OnEliminated(*doc.GetBrigades()[70]);
-    record.OnNight(1, SideStats{}, SideStats{});
-    record.OnDecision(0, 7, SideStats{}, SideStats{});
+    record.OnArrival(doc, *doc.GetBrigades()[1]);
+    record.OnRetreat(doc, *doc.GetBrigades()[2]);
+    record.OnEliminated(doc, *doc.GetBrigades()[70]);
+    record.OnNight(doc, 1);
+    record.OnDecision(doc, 0, 7);
     const std::string text = record.Store();
     Write(out / "battle_record" / "test_game.brvrec", std::vector<std::uint8_t>(text.begin(), text.end()));
     return 0;
