@@ -2,6 +2,7 @@
 
 #include "core/archive/object.h"
 #include "core/board/war_game_board.h"
+#include "core/game/battle_orders.h"
 #include "core/game/battle_record.h"
 #include "core/game/history_list.h"
 #include "core/game/order_log.h"
@@ -144,6 +145,29 @@ public:
     const CBrigadeList& GetBrigades() const { return m_brigades; }
     const CBattleMgr& GetBattleMgr() const { return m_battleMgr; }
 
+    // --- Orders (battle_orders.cpp). Each checks all it is given first and changes nothing
+    // when it refuses.
+
+    // The player of this battle: the side the play mode gives him (none while the computer
+    // commands both sides).
+    OrderGiver PlayerGiver() const;
+    // Whether the giver may order these brigades: each exists, stands on the field and is of
+    // a side the giver commands; at least one.
+    OrderResult CheckOrderable(const OrderGiver& giver, std::span<const int> brigades) const;
+    OrderResult OrderPath(const OrderGiver& giver, std::span<const int> brigades, const PathOrder& order);
+    OrderResult OrderAim(const OrderGiver& giver, std::span<const int> brigades, const AimOrder& order);
+    OrderResult OrderEngagement(const OrderGiver& giver, std::span<const int> brigades, int order);
+    OrderResult OrderDisengagement(const OrderGiver& giver, std::span<const int> brigades, int order);
+    OrderResult OrderEntrench(const OrderGiver& giver, std::span<const int> brigades);
+    // What one order did to one brigade, as replays and peers hand it on: its standing orders
+    // and path become to. Checked like any other order: the brigade may be ordered by the giver
+    // (a replay names brigades off the field too), and the orders are what a game file may
+    // hold (the path's points on the map and without gaps, the orders in their ranges).
+    OrderResult SetStandingOrders(const OrderGiver& giver, int brigade, const StandingOrders& to);
+    // Why the standing orders cannot stand on a brigade (batteries alone take ammunition), or
+    // empty when they can.
+    static std::string StandingOrdersFault(const StandingOrders& orders, bool battery);
+
     // --- The rules' view of the battle.
 
     std::uint16_t StepFactor() const override { return m_clock.GetStepFactor(); }
@@ -175,6 +199,9 @@ protected:
     void AfterLoad();
     // The victory scene ended with end, before what the end asks for is done.
     virtual void OnVictoryChosen(int /*end*/, int /*winner*/, int /*basis*/) {}
+    // An order of the player or a peer changed brigades (what they held before and after,
+    // where they stood); the document logs it.
+    virtual void OnBrigadeOrder(OrderEntry /*entry*/) {}
 
     CFieldNotesList m_fieldNotes;
     CTimeMgr m_clock;

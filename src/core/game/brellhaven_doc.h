@@ -102,8 +102,8 @@ public:
     const ReplayRecord& GetOrderLog() const { return m_log; }
     // Running ticks of the clock since the log began.
     std::uint32_t GetTicks() const { return m_ticks; }
-    // Records an order at the current tick. Orders to brigades are best given through
-    // COrderGiving, which fills in what the brigades had before and after.
+    // Records an order at the current tick. Orders to brigades are given through the
+    // battle's commands, which fill in what the brigades had before and after.
     void RecordOrder(OrderEntry entry);
     // The clock's call before every running tick: a replay gives its orders, the log
     // notes changed options. False when the tick must not run (a replay at its end).
@@ -143,6 +143,7 @@ public:
 
 protected:
     void OnVictoryChosen(int end, int winner, int basis) override;
+    void OnBrigadeOrder(OrderEntry entry) override { RecordOrder(std::move(entry)); }
 
 private:
     BattleContext CaptureContext() const;
@@ -159,7 +160,6 @@ private:
     void ApplySpeed(std::int32_t speed);
     void ApplyPlayMode(const PlayOptions& options);
     bool BrigadesStill(const std::vector<OrderedBrigade>& brigades, std::string* why, const char* what) const;
-    friend class COrderGiving;
 
     bool m_modified = false;
     std::string m_pathName;
@@ -182,20 +182,4 @@ private:
     std::size_t m_cursor = 0;
 };
 
-// An order to brigades being given: what they hold is taken now, and Commit records
-// the order when it changed anything. With a null document nothing is recorded.
-class COrderGiving
-{
-public:
-    COrderGiving(CBrellhavenDoc* doc, OrderKind kind, const std::vector<CPlayingPiece*>& pieces);
-    // A path's dragged points and formation.
-    void SetPath(std::span<const Point> waypoints, int formation);
-    // True when the order was recorded.
-    bool Commit();
-
-private:
-    CBrellhavenDoc* m_doc;
-    OrderEntry m_entry;
-    std::vector<CUnit*> m_units;
-};
 

@@ -51,6 +51,14 @@ std::string WhenText(std::int32_t t)
     return ShortDateText(time) + " " + TimeText(time);
 }
 
+// From July 1, 0:00 to July 4, 8:00 AM: the moments a battle time read from a file may name.
+bool InBattleCalendar(std::int32_t t)
+{
+    static const std::int32_t first = CBattleTime::FromFields(2000, 7, 1, 0)->GetTime();
+    static const std::int32_t last = CBattleTime::FromFields(2000, 7, 4, 8)->GetTime();
+    return t >= first && t <= last;
+}
+
 GameFileResult Refused(std::string message)
 {
     return GameFileResult{false, message, message};
@@ -252,52 +260,6 @@ void CBrellhavenDoc::SetPlayMode(std::uint16_t playType, std::int32_t side)
     e.kind = OrderKind::playMode;
     e.options = options;
     RecordOrder(std::move(e));
-}
-
-// ---- Orders to brigades
-
-COrderGiving::COrderGiving(CBrellhavenDoc* doc, OrderKind kind, const std::vector<CPlayingPiece*>& pieces)
-    : m_doc(doc && !doc->IsReplaying() ? doc : nullptr)
-{
-    m_entry.kind = kind;
-    if (!m_doc)
-        return;
-    for (CPlayingPiece* piece : pieces) {
-        auto* unit = dynamic_cast<CUnit*>(piece);
-        const int index = m_doc->IndexOfBrigade(piece);
-        if (!unit || index < 0)
-            continue;
-        OrderedBrigade b;
-        b.index = static_cast<std::uint16_t>(index);
-        b.before = OrdersOf(*unit);
-        b.position = unit->GetPoint(0);
-        b.movePosition = unit->GetPoint(1);
-        m_entry.brigades.push_back(b);
-        m_units.push_back(unit);
-    }
-}
-
-void COrderGiving::SetPath(std::span<const Point> waypoints, int formation)
-{
-    m_entry.waypoints.assign(waypoints.begin(), waypoints.begin() + std::min<std::size_t>(waypoints.size(), 8));
-    m_entry.value = formation;
-}
-
-bool COrderGiving::Commit()
-{
-    if (!m_doc)
-        return false;
-    bool changed = false;
-    for (std::size_t i = 0; i < m_units.size(); ++i) {
-        OrderedBrigade& b = m_entry.brigades[i];
-        b.after = OrdersOf(*m_units[i]);
-        changed = changed || b.after != b.before;
-    }
-    if (!changed)
-        return false;
-    m_doc->RecordOrder(std::move(m_entry));
-    m_doc = nullptr;
-    return true;
 }
 
 // ---- Undo and redo
@@ -532,12 +494,30 @@ void CBrellhavenDoc::ApplyReplayEntry(const OrderEntry& e)
                                      WhenText(m_clock.GetTime()), OrderKindName(e.kind), int(b.index)));
                 return;
             }
-            ApplyOrders(*brigade, b.before, b.after);
         }
+        // Every brigade's new orders are checked before any is given.
+        for (const OrderedBrigade& b : e.brigades) {
+            const CBrigade& brigade = *m_brigades[b.index];
+            if (const std::string fault = StandingOrdersFault(b.after, brigade.GetArm() == ARM_ARTILLERY);
+                !fault.empty()) {
+                StopReplay(StrFormat("The replay's %s order at %s cannot be given: for %s %s.", OrderKindName(e.kind),
+                                     WhenText(m_clock.GetTime()), brigade.GetName(), fault));
+                return;
+            }
+        }
+        for (const OrderedBrigade& b : e.brigades)
+            SetStandingOrders(OrderGiver{OrderGiverKind::replay, SIDE_BOTH}, b.index, b.after);
         break;
     case OrderKind::undo:
     case OrderKind::redo: {
-        const OrderEntry& target = m_log.entries.at(static_cast<std::size_t>(e.value));
+        // Only an order to brigades given earlier in this battle can be taken back or given again.
+        if (e.value < 0 || static_cast<std::size_t>(e.value) >= m_log.entries.size() ||
+            !IsBrigadeOrder(m_log.entries[static_cast<std::size_t>(e.value)].kind)) {
+            StopReplay(StrFormat("The replay's %s order at %s names no order to brigades before it.",
+                                 OrderKindName(e.kind), WhenText(m_clock.GetTime())));
+            return;
+        }
+        const OrderEntry& target = m_log.entries[static_cast<std::size_t>(e.value)];
         for (const OrderedBrigade& b : target.brigades) {
             if (b.index >= m_brigades.GetSize())
                 continue;
@@ -546,14 +526,37 @@ void CBrellhavenDoc::ApplyReplayEntry(const OrderEntry& e)
         }
         break;
     }
-    case OrderKind::speed: ApplySpeed(e.value); break;
-    case OrderKind::step: break;
-    case OrderKind::playMode: ApplyPlayMode(e.options); break;
-    case OrderKind::options:
-        SetPlayOptions(e.options);
-        m_loggedOptions = e.options;
+    case OrderKind::speed:
+        if (e.value < SPEED_TURBO || e.value > SPEED_GRADUAL) {
+            StopReplay(StrFormat("The replay's speed order at %s names no speed of the menu (%d).",
+                                 WhenText(m_clock.GetTime()), e.value));
+            return;
+        }
+        ApplySpeed(e.value);
         break;
-    case OrderKind::setTime: GoToTime(e.value); break;
+    case OrderKind::step: break;
+    case OrderKind::playMode:
+    case OrderKind::options:
+        if (e.options.playType > PLAY_FREE || e.options.side < SIDE_UNION || e.options.side > SIDE_BOTH) {
+            StopReplay(StrFormat("The replay's %s order at %s names no play mode or side of the game.",
+                                 OrderKindName(e.kind), WhenText(m_clock.GetTime())));
+            return;
+        }
+        if (e.kind == OrderKind::playMode) {
+            ApplyPlayMode(e.options);
+        } else {
+            SetPlayOptions(e.options);
+            m_loggedOptions = e.options;
+        }
+        break;
+    case OrderKind::setTime:
+        if (!InBattleCalendar(e.value)) {
+            StopReplay(StrFormat("The replay's Set Date/Time order at %s names a moment outside the battle.",
+                                 WhenText(m_clock.GetTime())));
+            return;
+        }
+        GoToTime(e.value);
+        break;
     case OrderKind::reload: {
         const std::vector<std::uint8_t> bytes = StoreGame();
         if (GameHash(bytes) != e.gameHash) {
@@ -578,7 +581,7 @@ void CBrellhavenDoc::ApplyReplayEntry(const OrderEntry& e)
     // Command carries on from it.
     m_log.entries.push_back(e);
     if (e.kind == OrderKind::undo || e.kind == OrderKind::redo)
-        m_log.entries.at(static_cast<std::size_t>(e.value)).undone = e.kind == OrderKind::undo;
+        m_log.entries[static_cast<std::size_t>(e.value)].undone = e.kind == OrderKind::undo;
 }
 
 const OrderEntry* CBrellhavenDoc::TakeReplayAnswer(OrderKind kind, int brigade)

@@ -1,6 +1,7 @@
 #include "desktop/info/order_commands.h"
 
 #include "core/game/brellhaven_doc.h"
+#include "core/host/message_box.h"
 #include "core/units/art_brigade.h"
 #include "core/units/brigade.h"
 #include "desktop/info/order_dialogs.h"
@@ -15,12 +16,17 @@ CUnit* UnitAt(const CSelection& selection, int index)
     return dynamic_cast<CUnit*>(selection.GetAt(index));
 }
 
-std::vector<CPlayingPiece*> PiecesOf(const CSelection& selection)
+// The selected brigades still on the field, by index in the game.
+std::vector<int> BrigadesOf(const CBrellhavenDoc& doc, const CSelection& selection)
 {
-    std::vector<CPlayingPiece*> pieces;
-    for (int i = 0; i < selection.GetCount(); ++i)
-        pieces.push_back(selection.GetAt(i));
-    return pieces;
+    std::vector<int> brigades;
+    for (int i = 0; i < selection.GetCount(); ++i) {
+        const CPlayingPiece* piece = selection.GetAt(i);
+        const int index = doc.IndexOfBrigade(piece);
+        if (index >= 0 && piece->IsOnBoard())
+            brigades.push_back(index);
+    }
+    return brigades;
 }
 
 CArtBrigade* Battery(CPlayingPiece* piece)
@@ -29,13 +35,22 @@ CArtBrigade* Battery(CPlayingPiece* piece)
     return brigade && brigade->GetArm() == ARM_ARTILLERY ? dynamic_cast<CArtBrigade*>(brigade) : nullptr;
 }
 
+// The battle gives the order; a refusal is told to the player.
+bool Given(const OrderResult& result)
+{
+    if (!result)
+        host::MessageBox().Show(result.message, host::MsgButtons::Ok, host::MsgIcon::Exclamation);
+    return result.ok;
+}
+
 }  // namespace
 
 bool OrderAim(CBrellhavenDoc* doc, const CSelection& selection, QWidget* owner)
 {
     CUnit* first = selection.GetCount() > 0 ? UnitAt(selection, 0) : nullptr;
-    if (!first)
+    if (!first || !doc)
         return false;
+    AimOrder order;
     if (CArtBrigade* battery = Battery(first)) {
         CArtilleryAimDlg dialog(owner);
         dialog.m_ammunitionType = battery->GetAmmunitionType();
@@ -43,64 +58,47 @@ bool OrderAim(CBrellhavenDoc* doc, const CSelection& selection, QWidget* owner)
         dialog.m_inclination = first->GetInclination();
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        COrderGiving order(doc, OrderKind::aim, PiecesOf(selection));
-        for (int i = 0; i < selection.GetCount(); ++i) {
-            CUnit* unit = UnitAt(selection, i);
-            if (!unit)
-                continue;
-            unit->SetAim(dialog.m_aim, dialog.m_inclination);
-            // Ammunition and the fire order are the batteries' alone.
-            if (CArtBrigade* guns = Battery(unit)) {
-                guns->SetAmmunitionType(dialog.m_ammunitionType);
-                if (dialog.m_fireChoice == FIRE_OPEN || dialog.m_fireChoice == FIRE_CEASE)
-                    guns->SetEngagementOrder(dialog.m_fireChoice);
-            }
-        }
-        order.Commit();
-        return true;
+        order.aim = dialog.m_aim;
+        order.inclination = dialog.m_inclination;
+        order.ammunition = dialog.m_ammunitionType;
+        if (dialog.m_fireChoice == FIRE_OPEN || dialog.m_fireChoice == FIRE_CEASE)
+            order.fire = dialog.m_fireChoice;
+    } else {
+        CAimDlg dialog(owner);
+        dialog.m_aim = first->GetAim();
+        dialog.m_inclination = first->GetInclination();
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        order.aim = dialog.m_aim;
+        order.inclination = dialog.m_inclination;
     }
-    CAimDlg dialog(owner);
-    dialog.m_aim = first->GetAim();
-    dialog.m_inclination = first->GetInclination();
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    COrderGiving order(doc, OrderKind::aim, PiecesOf(selection));
-    for (int i = 0; i < selection.GetCount(); ++i)
-        if (CUnit* unit = UnitAt(selection, i))
-            unit->SetAim(dialog.m_aim, dialog.m_inclination);
-    order.Commit();
-    return true;
+    return Given(doc->OrderAim(doc->PlayerGiver(), BrigadesOf(*doc, selection), order));
 }
 
 namespace {
 
-template <class Dialog, class Get, class Set>
-bool OrderAll(CBrellhavenDoc* doc, const CSelection& selection, QWidget* owner, OrderKind kind, Get get, Set set)
+template <class Dialog, class Get, class Give>
+bool OrderAll(CBrellhavenDoc* doc, const CSelection& selection, QWidget* owner, Get get, Give give)
 {
     CUnit* first = selection.GetCount() > 0 ? UnitAt(selection, 0) : nullptr;
-    if (!first)
+    if (!first || !doc)
         return false;
     Dialog dialog(owner);
     dialog.m_order = (first->*get)();
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    COrderGiving order(doc, kind, PiecesOf(selection));
-    for (int i = 0; i < selection.GetCount(); ++i)
-        if (CUnit* unit = UnitAt(selection, i))
-            (unit->*set)(dialog.m_order);
-    order.Commit();
-    return true;
+    return Given((doc->*give)(doc->PlayerGiver(), BrigadesOf(*doc, selection), dialog.m_order));
 }
 
 }  // namespace
 
 bool OrderEngagement(CBrellhavenDoc* doc, const CSelection& selection, QWidget* owner)
 {
-    return OrderAll<CEngagementDlg>(doc, selection, owner, OrderKind::engagement, &CUnit::GetEngagementOrder, &CUnit::SetEngagementOrder);
+    return OrderAll<CEngagementDlg>(doc, selection, owner, &CUnit::GetEngagementOrder, &CBattle::OrderEngagement);
 }
 
 bool OrderDisengagement(CBrellhavenDoc* doc, const CSelection& selection, QWidget* owner)
 {
-    return OrderAll<CDisengagementDlg>(doc, selection, owner, OrderKind::disengagement,
-                                       &CUnit::GetDisengagementOrder, &CUnit::SetDisengagementOrder);
+    return OrderAll<CDisengagementDlg>(doc, selection, owner, &CUnit::GetDisengagementOrder,
+                                       &CBattle::OrderDisengagement);
 }

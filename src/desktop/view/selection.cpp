@@ -54,45 +54,6 @@ int CSelection::SelectInRect(const CBrigadeList& brigades, int w, int h, const R
     return added;
 }
 
-Point CSelection::SpreadOffset(Point position, Point start)
-{
-    int g = position.x - start.x;
-    int h = position.y - start.y;
-    if ((g != 0 || h != 0) && std::abs(g) < 5 && std::abs(h) < 5) {
-        g = 5 * Sign(g);
-        h = 5 * Sign(h);
-    }
-    return {g, h};
-}
-
-void CSelection::AssignPaths(const Point* waypoints, int count, Point start, const Rect& visible)
-{
-    if (count <= 0)
-        return;
-    count = std::min(count, kMaxWaypoints);
-    for (CPlayingPiece* piece : m_pieces) {
-        if (!piece->IsOnBoard())
-            continue;
-        if (m_formation == FORMATION_CONVERGE) {
-            piece->SetPath(waypoints, count);
-            continue;
-        }
-        const Point position = piece->GetPoint(0);
-        Point offset{position.x - start.x, position.y - start.y};
-        if (m_formation == FORMATION_SPREAD) {
-            offset = SpreadOffset(position, start);
-            const int u = std::max(1, ApproxDistance(waypoints[0].x, waypoints[0].y, start.x, start.y) / 8);
-            offset = {u * offset.x, u * offset.y};
-        }
-        Point shifted[kMaxWaypoints];
-        for (int i = 0; i < count; ++i) {
-            shifted[i].x = std::clamp(waypoints[i].x + offset.x, visible.left, visible.right - 1);
-            shifted[i].y = std::clamp(waypoints[i].y + offset.y, visible.top, visible.bottom - 1);
-        }
-        piece->SetPath(shifted, count);
-    }
-}
-
 std::vector<BoardLine> CSelection::RubberLines(Point start, Point pointer, bool first, Point anchor) const
 {
     std::vector<BoardLine> lines;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game/battle_orders.h"
 #include "core/toolkit/geometry.h"
 #include "desktop/view/brellhaven_view.h"
 
@@ -19,14 +20,6 @@ enum SelectLevel : std::uint16_t {
     SELECT_BRIGADE = 3,
 };
 
-// How one dragged path is shared among the selected pieces.
-enum Formation : int {
-    FORMATION_CONVERGE = 0,  // every piece to the same waypoints
-    FORMATION_KEEP = 1,      // each piece keeps its offset from the leader
-    FORMATION_SPREAD = 2,    // the offsets grow with the first leg's length
-};
-inline constexpr int kFormationCount = 3;
-inline constexpr int kMaxWaypoints = 8;
 
 // A line on the map, in board points.
 struct BoardLine
@@ -54,9 +47,6 @@ public:
     void SetFormation(int formation) { m_formation = formation; }
     void NextFormation() { m_formation = (m_formation + 1) % kFormationCount; }
 
-    // Shares the waypoints among the on-board pieces by the formation, each path
-    // kept within the visible part of the map.
-    void AssignPaths(const Point* waypoints, int count, Point start, const Rect& visible);
     // The rubber lines of a drag from start to the pointer: first is on until the
     // first waypoint, anchor is the last waypoint.
     std::vector<BoardLine> RubberLines(Point start, Point pointer, bool first, Point anchor) const;
@@ -64,8 +54,6 @@ public:
     bool IsSelected(const CPlayingPiece& piece) const override { return Contains(&piece); }
 
 private:
-    // A piece's offset from start, spread apart at least five points each way.
-    static Point SpreadOffset(Point position, Point start);
 
     std::vector<CPlayingPiece*> m_pieces;
     int m_formation = FORMATION_KEEP;

@@ -1,5 +1,7 @@
 #include "desktop/view/view_input.h"
 
+#include "core/host/message_box.h"
+
 #include "core/board/board_geometry.h"
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
@@ -184,20 +186,29 @@ void CBattleMapView::ClearSelection()
 
 void CBattleMapView::OnEntrench()
 {
-    COrderGiving order(m_game, OrderKind::entrench, SelectedPieces());
-    for (int i = 0; i < m_selection.GetCount(); ++i) {
-        if (auto* unit = dynamic_cast<CUnit*>(m_selection.GetAt(i)))
-            unit->BeginEntrenching();
-    }
-    order.Commit();
+    if (m_game)
+        GiveOrder(m_game->OrderEntrench(m_game->PlayerGiver(), SelectedBrigades()));
 }
 
-std::vector<CPlayingPiece*> CBattleMapView::SelectedPieces() const
+std::vector<int> CBattleMapView::SelectedBrigades() const
 {
-    std::vector<CPlayingPiece*> pieces;
-    for (int i = 0; i < m_selection.GetCount(); ++i)
-        pieces.push_back(m_selection.GetAt(i));
-    return pieces;
+    std::vector<int> brigades;
+    if (!m_game)
+        return brigades;
+    for (int i = 0; i < m_selection.GetCount(); ++i) {
+        const CPlayingPiece* piece = m_selection.GetAt(i);
+        const int index = m_game->IndexOfBrigade(piece);
+        // A piece that has left the field since it was selected takes no order.
+        if (index >= 0 && piece->IsOnBoard())
+            brigades.push_back(index);
+    }
+    return brigades;
+}
+
+void CBattleMapView::GiveOrder(const OrderResult& result)
+{
+    if (!result)
+        host::MessageBox().Show(result.message, host::MsgButtons::Ok, host::MsgIcon::Exclamation);
 }
 
 // ---- Clicks
@@ -595,20 +606,15 @@ void CBattleMapView::EndPathTrack(bool keep)
 {
     const int count = keep ? m_count : 0;
     StopTracking();
-    if (count > 0 && m_game) {
-        COrderGiving order(m_game, OrderKind::path, SelectedPieces());
-        order.SetPath(std::span<const Point>(m_waypoints.data(), static_cast<std::size_t>(count)),
-                      m_selection.GetFormation());
-        m_selection.AssignPaths(m_waypoints.data(), count, m_start, GetScroller().GetVisibleRect());
-        if (m_options && m_options->FixedArtillery && m_selection.GetCount() > 1) {
-            const Point stay = kNoPoint;
-            for (int i = 0; i < m_selection.GetCount(); ++i) {
-                auto* brigade = dynamic_cast<CBrigade*>(m_selection.GetAt(i));
-                if (brigade && brigade->GetArm() == ARM_ARTILLERY)
-                    brigade->SetPath(&stay, 1);
-            }
-        }
-        order.Commit();
+    const std::vector<int> brigades = SelectedBrigades();
+    if (count > 0 && m_game && !brigades.empty()) {
+        PathOrder order;
+        order.waypoints = std::span<const Point>(m_waypoints.data(), static_cast<std::size_t>(count));
+        order.formation = m_selection.GetFormation();
+        order.start = m_start;
+        order.bounds = GetScroller().GetVisibleRect();
+        order.fixedArtillery = m_options && m_options->FixedArtillery;
+        GiveOrder(m_game->OrderPath(m_game->PlayerGiver(), brigades, order));
         DrawPaths(m_clickedSide == 0 ? kUnionPaths : kConfederatePaths);
         Invalidate();
     }

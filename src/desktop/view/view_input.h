@@ -113,7 +113,9 @@ private:
     void DrawPaths(RgbColour colour);
 
     // The selection as the pieces an order goes to.
-    std::vector<CPlayingPiece*> SelectedPieces() const;
+    // The selected brigades on the field, by index, and the message of an order refused.
+    std::vector<int> SelectedBrigades() const;
+    static void GiveOrder(const OrderResult& result);
 
     CBrellhavenDoc* m_game = nullptr;
     AppSettings* m_options = nullptr;

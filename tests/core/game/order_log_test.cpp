@@ -132,15 +132,13 @@ protected:
 
     CBrigade& B(int i) { return *m_doc->GetBrigades()[static_cast<std::size_t>(i)]; }
 
-    template <class F> void Give(OrderKind kind, std::vector<int> brigades, F&& apply)
+    // The player's orders, through the battle's commands.
+    OrderGiver Player() const { return m_doc->PlayerGiver(); }
+    void Path(std::vector<int> brigades, std::span<const Point> path)
     {
-        std::vector<CPlayingPiece*> pieces;
-        for (int i : brigades)
-            pieces.push_back(&B(i));
-        COrderGiving order(m_doc.get(), kind, pieces);
-        for (int i : brigades)
-            apply(B(i));
-        ASSERT_TRUE(order.Commit());
+        const PathOrder order{path, FORMATION_CONVERGE, path[0], Rect{0, 0, BOARD_WIDTH, BOARD_HEIGHT}, false};
+        const OrderResult r = m_doc->OrderPath(Player(), brigades, order);
+        ASSERT_TRUE(r) << r.message;
     }
     void Tick()
     {
@@ -161,9 +159,9 @@ TEST_F(UndoTest, TakesBackTheLastOrdersExactlyAndGivesThemAgain)
     const StandingOrders before3 = OrdersOf(B(3));
     const StandingOrders before9 = OrdersOf(B(9));
     const Point path[] = {{200, 100}, {220, 140}, {260, 150}};
-    Give(OrderKind::path, {0, 3}, [&](CBrigade& b) { b.SetPath(path, 3); });
-    Give(OrderKind::aim, {3, 9}, [](CBrigade& b) { b.SetAim(45, 80); });
-    Give(OrderKind::engagement, {9}, [](CBrigade& b) { b.SetEngagementOrder(2); });
+    Path({0, 3}, path);
+    ASSERT_TRUE(m_doc->OrderAim(Player(), std::vector<int>{3, 9}, AimOrder{45, 80, {}, {}}));
+    ASSERT_TRUE(m_doc->OrderEngagement(Player(), std::vector<int>{9}, 2));
     const StandingOrders given3 = OrdersOf(B(3));
     const StandingOrders given9 = OrdersOf(B(9));
 
@@ -197,15 +195,15 @@ TEST_F(UndoTest, TakesBackTheLastOrdersExactlyAndGivesThemAgain)
 
     // A new order after an undo leaves nothing to redo.
     ASSERT_TRUE(m_doc->Undo());
-    Give(OrderKind::disengagement, {9}, [](CBrigade& b) { b.SetDisengagementOrder(2); });
+    ASSERT_TRUE(m_doc->OrderDisengagement(Player(), std::vector<int>{9}, 2));
     EXPECT_FALSE(m_doc->CanRedo());
 }
 
 TEST_F(UndoTest, RefusedOnceABrigadeOfTheOrderHasMoved)
 {
     const Point path[] = {{200, 100}};
-    Give(OrderKind::path, {0}, [&](CBrigade& b) { b.SetPath(path, 1); });
-    Give(OrderKind::entrench, {3}, [](CBrigade& b) { b.BeginEntrenching(); });
+    Path({0}, path);
+    ASSERT_TRUE(m_doc->OrderEntrench(Player(), std::vector<int>{3}));
     // Brigade 3 stands: its order can still be taken back after the step...
     Tick();
     std::string why;

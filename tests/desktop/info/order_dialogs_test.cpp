@@ -173,10 +173,17 @@ struct Orders : Dialogs
     }
     CUnit* Brigade(int i) { return doc.GetBrigades().GetAt(static_cast<std::size_t>(i)); }
     CArtBrigade* Battery(int i) { return dynamic_cast<CArtBrigade*>(Brigade(i)); }
+    // Brigades on the field, selected; orders go to brigades on the field only.
     void Select(std::initializer_list<int> brigades)
     {
-        for (int i : brigades)
+        for (int i : brigades) {
+            if (!Brigade(i)->IsOnBoard()) {
+                const Point at{100 + 10 * i, 120};
+                Brigade(i)->SetPositions(at, at);
+                Brigade(i)->SetOnBoard(1);
+            }
             ASSERT_TRUE(selection.Add(Brigade(i)));
+        }
     }
 
     CBrellhavenDoc doc;
@@ -200,7 +207,7 @@ TEST_F(Orders, ABatteryFirstOpensTheArtilleryAimAndTheGunsAloneTakeAmmunitionAnd
         Key(dialog.Dial(), Qt::Key_Right);
         Click(&dialog, IDC_OPEN_FIRE);
     });
-    EXPECT_TRUE(OrderAim(nullptr, selection, nullptr));
+    EXPECT_TRUE(OrderAim(&doc, selection, nullptr));
     ASSERT_NE(seen, nullptr);
     for (int i : {9, 0, 19}) {
         EXPECT_EQ(Brigade(i)->GetAim(), 195) << i;
@@ -220,14 +227,14 @@ TEST_F(Orders, ABrigadeFirstOpensTheAimAndCancelChangesNothing)
         Key(dialog.Dial(), Qt::Key_Right);
         dialog.reject();
     });
-    EXPECT_FALSE(OrderAim(nullptr, selection, nullptr));
+    EXPECT_FALSE(OrderAim(&doc, selection, nullptr));
     EXPECT_EQ(Brigade(9)->GetAim(), 270);
 
     WhenModal<CAimDlg>([](CAimDlg& dialog) {
         Key(dialog.Dial(), Qt::Key_Right);
         dialog.accept();
     });
-    EXPECT_TRUE(OrderAim(nullptr, selection, nullptr));
+    EXPECT_TRUE(OrderAim(&doc, selection, nullptr));
     EXPECT_EQ(Brigade(0)->GetAim(), 135);
     EXPECT_EQ(Brigade(9)->GetAim(), 135);
     EXPECT_EQ(Brigade(9)->GetInclination(), 50);  // the first brigade's, passed through
@@ -243,13 +250,13 @@ TEST_F(Orders, EngageAndDisengageGiveEverySelectedBrigadeTheChosenOrder)
         Click(&dialog, 704);
         dialog.accept();
     });
-    EXPECT_TRUE(OrderEngagement(nullptr, selection, nullptr));
+    EXPECT_TRUE(OrderEngagement(&doc, selection, nullptr));
     WhenModal<CDisengagementDlg>([](CDisengagementDlg& dialog) {
         EXPECT_TRUE(qobject_cast<QRadioButton*>(GetControl(&dialog, 703))->isChecked());
         Click(&dialog, 701);
         dialog.accept();
     });
-    EXPECT_TRUE(OrderDisengagement(nullptr, selection, nullptr));
+    EXPECT_TRUE(OrderDisengagement(&doc, selection, nullptr));
     for (int i : {3, 4, 9}) {
         EXPECT_EQ(Brigade(i)->GetEngagementOrder(), 3) << i;
         EXPECT_EQ(Brigade(i)->GetDisengagementOrder(), 0) << i;
@@ -259,9 +266,9 @@ TEST_F(Orders, EngageAndDisengageGiveEverySelectedBrigadeTheChosenOrder)
 
 TEST_F(Orders, NothingSelectedOpensNoDialog)
 {
-    EXPECT_FALSE(OrderAim(nullptr, selection, nullptr));
-    EXPECT_FALSE(OrderEngagement(nullptr, selection, nullptr));
-    EXPECT_FALSE(OrderDisengagement(nullptr, selection, nullptr));
+    EXPECT_FALSE(OrderAim(&doc, selection, nullptr));
+    EXPECT_FALSE(OrderEngagement(&doc, selection, nullptr));
+    EXPECT_FALSE(OrderDisengagement(&doc, selection, nullptr));
 }
 
 }  // namespace

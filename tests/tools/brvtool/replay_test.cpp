@@ -114,26 +114,13 @@ public:
         m_doc->OnStep();
         m_doc->GetClock().OnTimer(m_doc->GetClock().GetTimerId());
     }
+    // The player's orders, through the battle's commands.
+    OrderGiver Player() const { return m_doc->PlayerGiver(); }
     void Path(std::vector<int> brigades, std::vector<Point> points)
     {
-        std::vector<CPlayingPiece*> pieces;
-        for (int i : brigades)
-            pieces.push_back(&Brigade(i));
-        COrderGiving order(m_doc.get(), OrderKind::path, pieces);
-        order.SetPath(points, 0);
-        for (CPlayingPiece* p : pieces)
-            p->SetPath(points.data(), static_cast<int>(points.size()));
-        order.Commit();
-    }
-    template <class F> void Order(OrderKind kind, std::vector<int> brigades, F&& apply)
-    {
-        std::vector<CPlayingPiece*> pieces;
-        for (int i : brigades)
-            pieces.push_back(&Brigade(i));
-        COrderGiving order(m_doc.get(), kind, pieces);
-        for (int i : brigades)
-            apply(Brigade(i));
-        order.Commit();
+        const PathOrder order{points, FORMATION_CONVERGE, points[0], Rect{0, 0, BOARD_WIDTH, BOARD_HEIGHT}, false};
+        const OrderResult r = m_doc->OrderPath(Player(), brigades, order);
+        ASSERT_TRUE(r) << r.message;
     }
 
     // What was written since the mark, dropped: a stretch the player abandoned by
@@ -230,14 +217,14 @@ TEST(BrvtoolReplay, ScriptedBattleWithReloadReplaysToTheSameEventsOutcomeAndGame
         // Paths for two Union brigades towards the Confederates, one on its own.
         battle.Path({0, 6}, {{200, 120}, {320, 160}});
         battle.Path({12}, {{300, 220}});
-        battle.Order(OrderKind::aim, {9}, [](CBrigade& b) { b.SetAim(90, 70); });
-        battle.Order(OrderKind::engagement, {0, 6, 12}, [](CBrigade& b) { b.SetEngagementOrder(1); });
-        battle.Order(OrderKind::disengagement, {69}, [](CBrigade& b) { b.SetDisengagementOrder(2); });
+        ASSERT_TRUE(battle.Doc().OrderAim(battle.Player(), std::vector<int>{9}, AimOrder{90, 70, {}, {}}));
+        ASSERT_TRUE(battle.Doc().OrderEngagement(battle.Player(), std::vector<int>{0, 6, 12}, 1));
+        ASSERT_TRUE(battle.Doc().OrderDisengagement(battle.Player(), std::vector<int>{69}, 2));
         battle.Ticks(30);
         battle.Doc().OnSpeed(SPEED_FAST);
         battle.Step();
         battle.Ticks(40);
-        battle.Order(OrderKind::entrench, {15}, [](CBrigade& b) { b.BeginEntrenching(); });
+        ASSERT_TRUE(battle.Doc().OrderEntrench(battle.Player(), std::vector<int>{15}));
         battle.Save(midway);
         const std::size_t mark = battle.Mark();
 
