@@ -97,6 +97,7 @@ const CTypedObArray<CObArray>& CGameBoard::GetMisshapenRows() const
 void CGameBoard::ResetCells()
 {
     ForEachCell([](CCell& cell) { cell.ClearOccupants(); });
+    m_grid.ForgetOccupancy();
 }
 
 void CGameBoard::DeleteContents()

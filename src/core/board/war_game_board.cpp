@@ -9,6 +9,8 @@ void CWarGameBoard::ResetCells()
         cell.SetCombatActivity(0);
         cell.ClearOccupants();
     });
+    m_grid.ForgetOccupancy();
+    m_grid.ForgetCombatActivity();
 }
 
 void CWarGameBoard::ClearCombatActivity()
