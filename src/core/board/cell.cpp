@@ -57,14 +57,6 @@ std::size_t CCell::GetOccupantCount(int which) const
     return which == 1 ? m_occupants.size() : m_lastOccupants.size();
 }
 
-CPlayingPiece* CCell::NextOccupant(int& index, int which) const
-{
-    const auto& list = which == 1 ? m_occupants : m_lastOccupants;
-    if (index < static_cast<int>(list.size()))
-        ++index;
-    return index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
-}
-
 void CCell::NoteOccupancy()
 {
     if (!m_link.changes)

@@ -60,7 +60,13 @@ public:
     }
     std::size_t GetOccupantCount(int which) const;
     // Advances index (start it at -1) and returns that piece, or null at the end.
-    CPlayingPiece* NextOccupant(int& index, int which) const;
+    CPlayingPiece* NextOccupant(int& index, int which) const
+    {
+        const auto& list = which == 1 ? m_occupants : m_lastOccupants;
+        if (index < static_cast<int>(list.size()))
+            ++index;
+        return index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
+    }
     void CommitOccupants();
     void ClearOccupants();
 
