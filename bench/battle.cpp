@@ -59,16 +59,16 @@ void BM_BrigadeStep(benchmark::State& state)
             doc.OnOpenDocument(path);
             state.ResumeTiming();
         }
+        // The step and the end of its cycle, when pieces and cells take in what it did.
         doc.StepBrigades(options);
-        state.PauseTiming();
         doc.GetBrigades().CommitAll();
         doc.GetBoard().CommitOccupancy();
         ++steps;
-        state.ResumeTiming();
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_BrigadeStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Give --benchmark_repetitions=N for medians.
+BENCHMARK(BM_BrigadeStep)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeBattle(benchmark::State& state)
 {

@@ -87,6 +87,10 @@ public:
     void RequireRemaining(std::size_t count, std::size_t eachSize) const;
     // The schema in the class record of the object being read.
     std::uint16_t GetObjectSchema() const;
+    // For an owner that lets go of objects it read from this archive before the
+    // archive is done: what it hands over here lives as long as the archive, so
+    // that a later reference to those objects is refused as it would have been.
+    void KeepUntilDone(std::shared_ptr<const void> owner) { m_keptUntilDone.push_back(std::move(owner)); }
 
     // --- both directions ---
     void Io(std::uint8_t& value);
@@ -128,6 +132,7 @@ private:
     const CClassRegistry* m_registry = nullptr;
     std::vector<LoadEntry> m_loaded;        // by index; entry 0 is null
     std::vector<std::uint16_t> m_schemas;   // of the objects being read, innermost last
+    std::vector<std::shared_ptr<const void>> m_keptUntilDone;
 };
 
 template <class T>

@@ -17,6 +17,25 @@ void CCell::Init(int row, int column, int size)
     m_terrain = 0;
 }
 
+CCell& CCell::operator=(const CCell& other)
+{
+    CObject::operator=(other);
+    m_row = other.m_row;
+    m_column = other.m_column;
+    m_left = other.m_left;
+    m_top = other.m_top;
+    m_center = other.m_center;
+    m_size = other.m_size;
+    m_zone = other.m_zone;
+    m_moveCost = other.m_moveCost;
+    m_terrain = other.m_terrain;
+    m_lastOccupants = other.m_lastOccupants;
+    m_occupants = other.m_occupants;
+    if ((!m_occupants.empty() || !m_lastOccupants.empty()) && !m_link.occupancyNoted)
+        NoteOccupancy();
+    return *this;
+}
+
 void CCell::Serialize(CArchive& ar)
 {
     ar.Io(m_row);
@@ -38,12 +57,12 @@ std::size_t CCell::GetOccupantCount(int which) const
     return which == 1 ? m_occupants.size() : m_lastOccupants.size();
 }
 
-CPlayingPiece* CCell::NextOccupant(int& index, int which) const
+void CCell::NoteOccupancy()
 {
-    const auto& list = which == 1 ? m_occupants : m_lastOccupants;
-    if (index < static_cast<int>(list.size()))
-        ++index;
-    return index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
+    if (!m_link.changes)
+        return;
+    m_link.occupancyNoted = true;
+    m_link.changes->occupancy.push_back(m_link.index);
 }
 
 void CCell::CommitOccupants()

@@ -3,13 +3,17 @@
 #include "core/archive/ob_array.h"
 #include "core/board/board_geometry.h"
 #include "core/board/cell.h"
+#include "core/board/cell_grid.h"
 #include "core/board/zone.h"
 
 #include <cstddef>
+#include <memory>
 
-// The grid of cells over the battle map and the zones. Row r of m_rows is an
-// object array of the cells of that row in column order; zone n is element n - 1
-// of m_zones. The board owns rows, cells and zones.
+// The grid of cells over the battle map and the zones. The cells are the
+// battle's CWarCells, all 53 x 80 in one grid (or none, before a game is laid
+// out or loaded); files carry them as 53 object arrays of 80 cells, one per
+// row in column order. Zone n is element n - 1 of m_zones. The board owns
+// cells and zones.
 class CGameBoard : public CObject
 {
     BRV_DECLARE_DYNAMIC(CGameBoard)
@@ -20,15 +24,14 @@ public:
     void Serialize(CArchive& ar) override;
     // Empties the occupancy of every cell.
     virtual void ResetCells();
-    // Deletes every cell, row and zone.
+    // Deletes every cell and zone.
     void DeleteContents();
 
-    // Row 0..52, column 0..79; the caller derives them from points on the map.
-    CCell* GetCell(int row, int column) const
-    {
-        auto* cells = static_cast<CObArray*>(m_rows[static_cast<std::size_t>(row)]);
-        return static_cast<CCell*>(cells->GetAt(static_cast<std::size_t>(column)));
-    }
+    // True once the grid is laid out or loaded.
+    bool HasCells() const { return !m_grid.IsEmpty(); }
+    // Row 0..52, column 0..79 of a board with cells; the caller derives them
+    // from points on the map.
+    CCell* GetCell(int row, int column) const { return &m_grid.At(row, column); }
     CCell* GetCellAt(Point p) const { return GetCell(p.y / CELL_SIZE, p.x / CELL_SIZE); }
 
     std::size_t GetZoneCount() const { return m_zones.GetSize(); }
@@ -41,11 +44,13 @@ public:
     std::uint8_t GetZoneKind(int number) const;
 
     // Moves every cell's occupants of this step into its last occupants.
-    void CommitOccupancy();
+    void CommitOccupancy() { m_grid.CommitOccupancy(); }
 
-    const CTypedObArray<CObArray>& GetRows() const { return m_rows; }
+    // The rows a loaded file gave when they were not 53 object arrays of 80
+    // battle cells: kept as read, for the check that refuses the file, and the
+    // board then has no cells. Empty otherwise.
+    const CTypedObArray<CObArray>& GetMisshapenRows() const;
     const CTypedObArray<CZone>& GetZones() const { return m_zones; }
-    CTypedObArray<CObArray>& Rows() { return m_rows; }
     CTypedObArray<CZone>& Zones() { return m_zones; }
 
 protected:
@@ -53,13 +58,12 @@ protected:
     template <class F>
     void ForEachCell(F&& f) const
     {
-        for (const auto& row : m_rows)
-            if (row)
-                for (const auto& cell : *row)
-                    if (cell)
-                        f(static_cast<CCell&>(*cell));
+        for (CCell& cell : m_grid.Cells())
+            f(cell);
     }
 
-    CTypedObArray<CObArray> m_rows;
+    CCellGrid m_grid;
+    // Never changed once read, so copies of the board may share them.
+    std::shared_ptr<const CTypedObArray<CObArray>> m_misshapenRows;
     CTypedObArray<CZone> m_zones;
 };

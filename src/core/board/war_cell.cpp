@@ -12,6 +12,16 @@ CWarCell::CWarCell()
     ClearOccupants();
 }
 
+CWarCell& CWarCell::operator=(const CWarCell& other)
+{
+    CCell::operator=(other);
+    m_defense = other.m_defense;
+    SetCombatActivity(other.m_combatActivity);
+    m_casualties[0] = other.m_casualties[0];
+    m_casualties[1] = other.m_casualties[1];
+    return *this;
+}
+
 void CWarCell::Serialize(CArchive& ar)
 {
     CCell::Serialize(ar);
@@ -25,6 +35,14 @@ void CWarCell::Serialize(CArchive& ar)
         ar.Io(record.m_wounded);
         ar.Io(record.m_missing);
     }
+}
+
+void CWarCell::NoteCombatActivity()
+{
+    if (!m_link.changes)
+        return;
+    m_link.combatActivityNoted = true;
+    m_link.changes->combatActivity.push_back(m_link.index);
 }
 
 void CWarCell::AddCasualties(int side, const CasualtyRecord& record)

@@ -9,23 +9,17 @@ void CWarGameBoard::ResetCells()
         cell.SetCombatActivity(0);
         cell.ClearOccupants();
     });
+    m_grid.ForgetOccupancy();
+    m_grid.ForgetCombatActivity();
 }
 
 void CWarGameBoard::ClearCombatActivity()
 {
-    ForEachWarCell([](CWarCell& cell) { cell.SetCombatActivity(0); });
+    m_grid.ClearCombatActivity();
 }
 
 void CWarGameBoard::CreateGrid()
 {
     DeleteContents();
-    for (int r = 0; r < BOARD_ROWS; ++r) {
-        auto row = std::make_unique<CObArray>();
-        for (int c = 0; c < BOARD_COLUMNS; ++c) {
-            auto cell = std::make_unique<CWarCell>();
-            cell->Init(r, c, CELL_SIZE);
-            row->Add(std::move(cell));
-        }
-        m_rows.Add(std::move(row));
-    }
+    m_grid.LayOut();
 }

@@ -20,7 +20,7 @@ public:
     void ResetCells() override;
     virtual void ClearCombatActivity();
 
-    CWarCell* GetCell(int row, int column) const { return static_cast<CWarCell*>(CGameBoard::GetCell(row, column)); }
+    CWarCell* GetCell(int row, int column) const { return &m_grid.At(row, column); }
     CWarCell* GetCellAt(Point p) const { return GetCell(p.y / CELL_SIZE, p.x / CELL_SIZE); }
     CWarZone* GetZone(int number) const { return static_cast<CWarZone*>(CGameBoard::GetZone(number)); }
     CWarZone* GetZoneAt(int x, int y) const { return static_cast<CWarZone*>(CGameBoard::GetZoneAt(x, y)); }
@@ -30,9 +30,11 @@ public:
     void CreateGrid();
     CWarZone* AddZone(std::unique_ptr<CWarZone> zone) { return static_cast<CWarZone*>(m_zones.Add(std::move(zone))); }
 
+    // Calls f on every cell, row by row and in column order.
     template <class F>
     void ForEachWarCell(F&& f) const
     {
-        ForEachCell([&](CCell& cell) { f(static_cast<CWarCell&>(cell)); });
+        for (CWarCell& cell : m_grid.Cells())
+            f(cell);
     }
 };

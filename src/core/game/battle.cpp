@@ -84,7 +84,7 @@ CBattle::CBattle(const CBattle& other)
 
     // The board: the cells with all they hold, then the zones as a file holds them (the
     // grid is laid out afresh first, which empties the zones; storing only reads them).
-    if (!other.m_board.GetRows().IsEmpty()) {
+    if (other.m_board.HasCells()) {
         m_board.CreateGrid();
         for (int r = 0; r < BOARD_ROWS; ++r) {
             for (int c = 0; c < BOARD_COLUMNS; ++c) {

@@ -31,24 +31,15 @@ bool StandsInObjective(const CBrigade& b)
 template <class F>
 void ForEachCellLoss(const CWarGameBoard& board, F&& f)
 {
-    for (const auto& row : board.GetRows()) {
-        if (!row) {
-            continue;
+    board.ForEachWarCell([&](const CWarCell& cell) {
+        const CasualtyRecord u = cell.GetCasualties(0);
+        const CasualtyRecord k = cell.GetCasualties(1);
+        const std::uint32_t lu = std::uint32_t{u.m_dead} + u.m_wounded + u.m_missing;
+        const std::uint32_t lk = std::uint32_t{k.m_dead} + k.m_wounded + k.m_missing;
+        if (lu != 0 || lk != 0) {
+            f(cell, lu, lk);
         }
-        for (const auto& object : *row) {
-            const auto* cell = dynamic_cast<const CWarCell*>(object.get());
-            if (!cell) {
-                continue;
-            }
-            const CasualtyRecord u = cell->GetCasualties(0);
-            const CasualtyRecord k = cell->GetCasualties(1);
-            const std::uint32_t lu = std::uint32_t{u.m_dead} + u.m_wounded + u.m_missing;
-            const std::uint32_t lk = std::uint32_t{k.m_dead} + k.m_wounded + k.m_missing;
-            if (lu != 0 || lk != 0) {
-                f(*cell, lu, lk);
-            }
-        }
-    }
+    });
 }
 
 }  // namespace

@@ -44,6 +44,29 @@ std::string CheckCell(const CObject* object, int r, int c, std::size_t zoneCount
     return {};
 }
 
+// The rows of a file that did not give the board its grid, in the order the
+// game reads them: the first fault found.
+std::string CheckMisshapenRows(const CTypedObArray<CObArray>& rows, std::size_t zoneCount)
+{
+    if (rows.GetSize() != BOARD_ROWS)
+        return "the board has " + std::to_string(rows.GetSize()) + " rows, not 53";
+    for (int r = 0; r < BOARD_ROWS; ++r) {
+        const CObArray* row = rows[static_cast<std::size_t>(r)];
+        if (!row || row->GetRuntimeClass() != &CObArray::classInfo)
+            return At("row", static_cast<std::size_t>(r)) + " is not a row of cells";
+        if (row->GetSize() != BOARD_COLUMNS)
+            return At("row", static_cast<std::size_t>(r)) + " has " + std::to_string(row->GetSize()) +
+                   " cells, not 80";
+        for (int c = 0; c < BOARD_COLUMNS; ++c) {
+            std::string fault = CheckCell(row->GetAt(static_cast<std::size_t>(c)), r, c, zoneCount);
+            if (!fault.empty())
+                return fault;
+        }
+    }
+    // Rows of that shape are the grid; a board without cells never passes.
+    return "the board has no grid of cells";
+}
+
 std::string CheckBoard(const CWarGameBoard& board)
 {
     const auto& zones = board.GetZones();
@@ -56,18 +79,11 @@ std::string CheckBoard(const CWarGameBoard& board)
         if (zone->GetKind() >= kZoneKindCount)
             return At("zone", i + 1) + " has kind " + std::to_string(zone->GetKind());
     }
-    const auto& rows = board.GetRows();
-    if (rows.GetSize() != BOARD_ROWS)
-        return "the board has " + std::to_string(rows.GetSize()) + " rows, not 53";
+    if (!board.HasCells())
+        return CheckMisshapenRows(board.GetMisshapenRows(), zones.GetSize());
     for (int r = 0; r < BOARD_ROWS; ++r) {
-        const CObArray* row = rows[static_cast<std::size_t>(r)];
-        if (!row || row->GetRuntimeClass() != &CObArray::classInfo)
-            return At("row", static_cast<std::size_t>(r)) + " is not a row of cells";
-        if (row->GetSize() != BOARD_COLUMNS)
-            return At("row", static_cast<std::size_t>(r)) + " has " + std::to_string(row->GetSize()) +
-                   " cells, not 80";
         for (int c = 0; c < BOARD_COLUMNS; ++c) {
-            std::string fault = CheckCell(row->GetAt(static_cast<std::size_t>(c)), r, c, zones.GetSize());
+            std::string fault = CheckCell(board.GetCell(r, c), r, c, zones.GetSize());
             if (!fault.empty())
                 return fault;
         }

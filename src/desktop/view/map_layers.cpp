@@ -36,13 +36,7 @@ void FillCells(CDeviceContext& dc, const Board& board, ColourOf colourOf)
 
 bool BoardComplete(const CGameBoard& board)
 {
-    const auto& rows = board.GetRows();
-    if (rows.GetSize() != static_cast<std::size_t>(BOARD_ROWS))
-        return false;
-    for (const auto& row : rows)
-        if (!row || row->GetSize() != static_cast<std::size_t>(BOARD_COLUMNS))
-            return false;
-    return true;
+    return board.HasCells();
 }
 
 CBrush PatternOf(std::uint16_t id)

@@ -37,7 +37,8 @@ Bytes TestGameBytes()
 
 void ExpectEmptyGame(const CBrellhavenDoc& doc)
 {
-    EXPECT_EQ(doc.GetBoard().GetRows().GetSize(), 0u);
+    EXPECT_FALSE(doc.GetBoard().HasCells());
+    EXPECT_TRUE(doc.GetBoard().GetMisshapenRows().IsEmpty());
     EXPECT_EQ(doc.GetBoard().GetZoneCount(), 0u);
     EXPECT_EQ(doc.GetArmies().GetSize(), 0u);
     EXPECT_EQ(doc.GetCorpsList().GetSize(), 0u);
@@ -215,22 +216,6 @@ TEST(GameFile, BrokenRulesAreRejected)
         {"cell in zone 3 of 2", [](CBrellhavenDoc& d) { d.GetBoard().GetCell(52, 79)->SetZone(3); }},
         {"cell at the wrong place", [](CBrellhavenDoc& d) { d.GetBoard().GetCell(1, 2)->Init(2, 1, 8); }},
         {"cell of size 16", [](CBrellhavenDoc& d) { d.GetBoard().GetCell(1, 0)->Init(1, 0, 16); }},
-        {"row of 79 cells", [](CBrellhavenDoc& d) {
-             d.GetBoard().Rows()[4]->RemoveAt(79);
-         }},
-        {"row that is a zone", [](CBrellhavenDoc& d) {
-             auto zone = std::make_unique<CWarZone>();
-             for (int c = 0; c < 80; ++c) {
-                 auto cell = std::make_unique<CWarCell>();
-                 cell->Init(7, c, 8);
-                 cell->SetZone(1);
-                 zone->Add(std::move(cell));
-             }
-             d.GetBoard().Rows().SetAt(7, std::move(zone));
-         }},
-        {"cell that is an army", [](CBrellhavenDoc& d) {
-             d.GetBoard().Rows()[8]->SetAt(3, std::make_unique<CArmy>());
-         }},
         {"zone numbered 3", [](CBrellhavenDoc& d) { d.GetBoard().GetZone(2)->SetNumber(3); }},
         {"zone of kind 5", [](CBrellhavenDoc& d) { d.GetBoard().GetZone(1)->SetKind(5); }},
         {"117 brigades", [](CBrellhavenDoc& d) { d.GetBrigades().RemoveAt(117); }},
@@ -290,6 +275,139 @@ TEST(GameFile, BrokenRulesAreRejected)
     }
 }
 
+// The board's cells as files carry them: an object array of copies of the
+// cells of each row.
+CTypedObArray<CObArray> RowsOf(const CWarGameBoard& board)
+{
+    CTypedObArray<CObArray> rows;
+    for (int r = 0; r < BOARD_ROWS; ++r) {
+        auto row = std::make_unique<CObArray>();
+        for (int c = 0; c < BOARD_COLUMNS; ++c)
+            row->Add(std::make_unique<CWarCell>(*board.GetCell(r, c)));
+        rows.Add(std::move(row));
+    }
+    return rows;
+}
+
+// The game's file with these rows in place of the board's cells.
+Bytes StoreWithRows(CBrellhavenDoc& doc, CTypedObArray<CObArray>& rows)
+{
+    CArchive ar;
+    doc.GetClock().Serialize(ar);
+    doc.GetBattleMgr().Serialize(ar);
+    rows.SerializeElements(ar);
+    doc.GetBoard().Zones().SerializeElements(ar);
+    doc.GetArmies().Serialize(ar);
+    doc.GetCorpsList().Serialize(ar);
+    doc.GetDivisions().Serialize(ar);
+    doc.GetBrigades().Serialize(ar);
+    return ar.TakeBytes();
+}
+
+TEST(GameFile, TheBoardStoresItsCellsAsRowsOfCells)
+{
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    CTypedObArray<CObArray> rows = RowsOf(doc.GetBoard());
+    const Bytes asRows = StoreWithRows(doc, rows);
+    EXPECT_EQ(doc.StoreGame(), asRows);
+
+    CBrellhavenDoc loaded;
+    ASSERT_TRUE(loaded.LoadGameBytes(asRows).ok);
+    EXPECT_TRUE(loaded.GetBoard().GetMisshapenRows().IsEmpty());
+    EXPECT_EQ(loaded.StoreGame(), asRows);
+}
+
+// Rows that are not 53 object arrays of 80 battle cells, each refused with the
+// first fault in the order the game reads the board: zones, then rows and
+// their cells.
+TEST(GameFile, RowsThatAreNotTheGridAreRejected)
+{
+    using Damage = std::function<void(CBrellhavenDoc&, CTypedObArray<CObArray>&)>;
+    auto cellOf = [](CTypedObArray<CObArray>& rows, int r, int c) {
+        return static_cast<CWarCell*>(rows[static_cast<std::size_t>(r)]->GetAt(static_cast<std::size_t>(c)));
+    };
+    auto fullRow = [](int r) {
+        auto row = std::make_unique<CObArray>();
+        for (int c = 0; c < BOARD_COLUMNS; ++c) {
+            auto cell = std::make_unique<CWarCell>();
+            cell->Init(r, c, CELL_SIZE);
+            cell->SetZone(1);
+            row->Add(std::move(cell));
+        }
+        return row;
+    };
+    struct Case
+    {
+        const char* what;
+        Damage damage;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"no rows", [](CBrellhavenDoc&, CTypedObArray<CObArray>& rows) { rows.RemoveAll(); },
+         "the board has 0 rows, not 53"},
+        {"52 rows", [](CBrellhavenDoc&, CTypedObArray<CObArray>& rows) { rows.RemoveAt(52); },
+         "the board has 52 rows, not 53"},
+        {"54 rows", [=](CBrellhavenDoc&, CTypedObArray<CObArray>& rows) { rows.Add(fullRow(53)); },
+         "the board has 54 rows, not 53"},
+        {"a missing row", [](CBrellhavenDoc&, CTypedObArray<CObArray>& rows) { rows.SetAt(10, nullptr); },
+         "row 10 is not a row of cells"},
+        {"row that is a zone",
+         [](CBrellhavenDoc&, CTypedObArray<CObArray>& rows) {
+             auto zone = std::make_unique<CWarZone>();
+             for (int c = 0; c < BOARD_COLUMNS; ++c) {
+                 auto cell = std::make_unique<CWarCell>();
+                 cell->Init(7, c, CELL_SIZE);
+                 cell->SetZone(1);
+                 zone->Add(std::move(cell));
+             }
+             rows.SetAt(7, std::move(zone));
+         },
+         "row 7 is not a row of cells"},
+        {"row of 79 cells", [](CBrellhavenDoc&, CTypedObArray<CObArray>& rows) { rows[4]->RemoveAt(79); },
+         "row 4 has 79 cells, not 80"},
+        {"row of 81 cells",
+         [](CBrellhavenDoc&, CTypedObArray<CObArray>& rows) { rows[4]->Add(std::make_unique<CWarCell>()); },
+         "row 4 has 81 cells, not 80"},
+        {"a missing cell", [](CBrellhavenDoc&, CTypedObArray<CObArray>& rows) { rows[2]->SetAt(5, nullptr); },
+         "cell (2, 5) is not a battle cell"},
+        {"cell that is an army",
+         [](CBrellhavenDoc&, CTypedObArray<CObArray>& rows) { rows[8]->SetAt(3, std::make_unique<CArmy>()); },
+         "cell (8, 3) is not a battle cell"},
+        {"a misplaced cell before a short row",
+         [=](CBrellhavenDoc&, CTypedObArray<CObArray>& rows) {
+             cellOf(rows, 1, 2)->Init(2, 1, CELL_SIZE);
+             rows[4]->RemoveAt(79);
+         },
+         "cell (1, 2) says it is at (2, 1)"},
+        {"a short row before a misplaced cell",
+         [=](CBrellhavenDoc&, CTypedObArray<CObArray>& rows) {
+             rows[4]->RemoveAt(79);
+             cellOf(rows, 9, 2)->Init(2, 1, CELL_SIZE);
+         },
+         "row 4 has 79 cells, not 80"},
+        {"a misnumbered zone and a short row",
+         [](CBrellhavenDoc& d, CTypedObArray<CObArray>& rows) {
+             d.GetBoard().GetZone(2)->SetNumber(3);
+             rows[4]->RemoveAt(79);
+         },
+         "zone 2 is numbered 3"},
+    };
+    CBrellhavenDoc loaded;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBrellhavenDoc doc;
+        BuildTestGame(doc);
+        CTypedObArray<CObArray> rows = RowsOf(doc.GetBoard());
+        c.damage(doc, rows);
+        GameFileResult result = loaded.LoadGameBytes(StoreWithRows(doc, rows));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, "Unexpected file format.");
+        EXPECT_EQ(result.detail, c.fault);
+        ExpectEmptyGame(loaded);
+    }
+}
+
 TEST(GameFile, ElementsOfTheWrongClassAreRejected)
 {
     // A division where the brigade list expects a brigade: the class record says division.
@@ -311,6 +429,33 @@ TEST(GameFile, ElementsOfTheWrongClassAreRejected)
     GameFileResult result = loaded.LoadGameBytes(damaged);
     EXPECT_EQ(result.message, "Unexpected file format.");
     ExpectEmptyGame(loaded);
+}
+
+// After the board, the army list names objects the board has read already.
+TEST(GameFile, TheBoardsObjectsNamedAgainAreRejected)
+{
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    CArchive head;
+    doc.GetClock().Serialize(head);
+    doc.GetBattleMgr().Serialize(head);
+    doc.GetBoard().Serialize(head);
+    // Classes and objects share one numbering: the row class is 1, the first row
+    // 2, the cell class 3, the first row's cells 4..83, the second row 84, and so
+    // on to the last row's cells, 4216..4295.
+    const std::pair<const char*, std::uint16_t> named[] = {
+        {"the first row", 2}, {"the first cell", 4}, {"the last row", 4215}, {"the last cell", 4295}};
+    for (const auto& [what, index] : named) {
+        SCOPED_TRACE(what);
+        Bytes damaged = head.GetBytes();
+        const Bytes oneArmy = {0x01, 0x00, static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(index >> 8)};
+        damaged.insert(damaged.end(), oneArmy.begin(), oneArmy.end());
+        CBrellhavenDoc loaded;
+        GameFileResult result = loaded.LoadGameBytes(damaged);
+        EXPECT_EQ(result.message, "Unexpected file format.");
+        EXPECT_EQ(result.detail, "bad class");
+        ExpectEmptyGame(loaded);
+    }
 }
 
 TEST(GameFile, OpeningTellsThePlayerOnceAndKeepsTheGameWhenTheFileIsMissing)

@@ -88,18 +88,24 @@ const Bytes kBattleMgrFields = {
     0x05, 0x00,  // calls since the last assessment
 };
 
+// The cell at row 2, column 3.
+void FillCell(CWarCell& cell)
+{
+    cell.Init(2, 3, 8);
+    cell.SetZone(5);
+    cell.SetMoveCost(40);
+    cell.SetTerrain(0x12);
+    cell.SetDefense(60);
+    cell.SetCombatActivity(7);
+    // Cells keep no spare word and no total.
+    cell.AddCasualties(0, CasualtyRecord{9, 11, 12, 13, 99});
+    cell.AddCasualties(1, CasualtyRecord{8, 21, 22, 23, 77});
+}
+
 std::unique_ptr<CWarCell> MakeCell()
 {
     auto cell = std::make_unique<CWarCell>();
-    cell->Init(2, 3, 8);
-    cell->SetZone(5);
-    cell->SetMoveCost(40);
-    cell->SetTerrain(0x12);
-    cell->SetDefense(60);
-    cell->SetCombatActivity(7);
-    // Cells keep no spare word and no total.
-    cell->AddCasualties(0, CasualtyRecord{9, 11, 12, 13, 99});
-    cell->AddCasualties(1, CasualtyRecord{8, 21, 22, 23, 77});
+    FillCell(*cell);
     return cell;
 }
 
@@ -290,6 +296,36 @@ Bytes NewClass(const std::string& name, std::uint8_t schema = 3)
                 Bytes(name.begin(), name.end())});
 }
 
+// A cell of a laid-out grid: its place and nothing else.
+Bytes LaidOutCellFields(int row, int column)
+{
+    auto u16 = [](int v) { return Bytes{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}; };
+    auto i32 = [&](int v) { return Cat({u16(v), {0x00, 0x00}}); };
+    return Cat({u16(row), u16(column), u16(column * 8), u16(row * 8),  // row, column, left, top
+                i32(column * 8 + 4), i32(row * 8 + 4),                   // centre
+                u16(8),                                                  // size
+                Bytes(2 + 2 + 1 + 1 + 1 + 12, 0x00)});  // zone, move cost, terrain, defense, activity, casualties
+}
+
+// A whole board of laid-out cells, but for the one filled at row 2, column 3:
+// 53 rows, each an object array of 80 cells. The first row and the first cell
+// name their classes, which become index 1 (rows) and 3 (cells, after the first
+// row, object 2); every later row and cell names its class by that index.
+Bytes GridFields()
+{
+    Bytes bytes = {0x35, 0x00};
+    auto append = [&](const Bytes& more) { bytes.insert(bytes.end(), more.begin(), more.end()); };
+    for (int r = 0; r < 53; ++r) {
+        append(r == 0 ? NewClass("CObArray", 0) : Bytes{0x01, 0x80});
+        append({0x50, 0x00});
+        for (int c = 0; c < 80; ++c) {
+            append(r == 0 && c == 0 ? NewClass("CWarCell") : Bytes{0x03, 0x80});
+            append(r == 2 && c == 3 ? kCellFields : LaidOutCellFields(r, c));
+        }
+    }
+    return bytes;
+}
+
 // --- checks -------------------------------------------------------------------
 
 Bytes StoredObject(CObject& object)
@@ -473,9 +509,8 @@ TEST(SavedLayout, TheGameFileIsTheDocumentsMembersInOrder)
     CBrellhavenDoc doc;
     MakeClock(doc.GetClock());
     MakeBattleMgr(doc.GetBattleMgr());
-    auto row = std::make_unique<CObArray>();
-    row->Add(MakeCell());
-    doc.GetBoard().Rows().Add(std::move(row));
+    doc.GetBoard().CreateGrid();
+    FillCell(*doc.GetBoard().GetCell(2, 3));
     doc.GetBoard().AddZone(MakeZone());
     doc.GetArmies().Add(MakeArmy());
     doc.GetCorpsList().Add(MakeCorps());
@@ -488,8 +523,8 @@ TEST(SavedLayout, TheGameFileIsTheDocumentsMembersInOrder)
     const Bytes expected = Cat({
         kClockFields,
         kBattleMgrFields,
-        // The board: its rows, then its zones.
-        {0x01, 0x00}, NewClass("CObArray", 0), {0x01, 0x00}, NewClass("CWarCell"), kCellFields,
+        // The board: its rows of cells, then its zones.
+        GridFields(),
         {0x01, 0x00}, NewClass("CWarZone"), kZoneFields,
         {0x01, 0x00}, NewClass("CArmy"), kArmyFields,
         {0x01, 0x00}, NewClass("CCorps"), kCorpsFields,

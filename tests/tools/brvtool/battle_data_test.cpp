@@ -190,7 +190,7 @@ TEST(BuiltScenarios, ClockAndSizesOfTheThreeMornings)
         EXPECT_EQ(doc.GetCorpsList().GetSize(), 12u);
         EXPECT_EQ(doc.GetDivisions().GetSize(), 31u);
         EXPECT_EQ(doc.GetBrigades().GetSize(), 118u);
-        EXPECT_EQ(doc.GetBoard().GetRows().GetSize(), 53u);
+        EXPECT_TRUE(doc.GetBoard().HasCells());
         EXPECT_EQ(doc.GetBoard().GetZoneCount(), 11u);
     }
 }
