@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <stdexcept>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -371,6 +375,86 @@ TEST(BrvtoolReplay, ReplayOfAnotherStartingGameIsRefused)
     again.Open(dir / "foreign.brv");
     EXPECT_TRUE(again.Doc().GetOrderLog().entries.empty());
     EXPECT_EQ(again.Doc().GetTicks(), 0u);
+}
+
+// A replay file made by hand: each holds one order the battle cannot take. The replay stops at
+// that order and says which it is; what it saves is a game the game opens.
+TEST(BrvtoolReplay, ACraftedOrderStopsTheReplayWhereItStands)
+{
+    const TempDir dir("brv-replay-test");
+    const std::string start = WriteFacingGame(dir);
+    const std::string saved = dir / "saved.brv";
+    {
+        PlayedBattle battle(PLAY_FREE, SIDE_BOTH);
+        battle.Open(start);
+        battle.Ticks(6);
+        battle.Path({0}, {{200, 120}});
+        ASSERT_TRUE(battle.Doc().OrderEngagement(battle.Player(), std::vector<int>{6}, 1));
+        battle.Ticks(30);
+        battle.Save(saved);
+    }
+    const ReplayRecord good = ReadReplayFile(ReplayPathFor(saved));
+    // A new entry in the place of the path order, at its tick.
+    auto before = [](ReplayRecord& r, OrderKind kind, std::int32_t value) {
+        for (std::size_t i = 0; i < r.entries.size(); ++i) {
+            if (r.entries[i].kind == OrderKind::path) {
+                OrderEntry e;
+                e.tick = r.entries[i].tick;
+                e.kind = kind;
+                e.value = value;
+                r.entries.insert(r.entries.begin() + static_cast<std::ptrdiff_t>(i), e);
+                return;
+            }
+        }
+    };
+    auto entryOf = [](ReplayRecord& r, OrderKind kind) -> OrderEntry& {
+        for (OrderEntry& e : r.entries)
+            if (e.kind == kind)
+                return e;
+        throw std::runtime_error("no such entry");
+    };
+    constexpr int kFar = std::numeric_limits<int>::max();
+    const struct Case
+    {
+        const char* what;
+        std::function<void(ReplayRecord&)> craft;
+        const char* says;
+    } cases[] = {
+        {"a waypoint far off the map",
+         [&](ReplayRecord& r) { entryOf(r, OrderKind::path).brigades[0].after.path[0] = {kFar, kFar}; },
+         "path order"},
+        {"engagement order 255",
+         [&](ReplayRecord& r) { entryOf(r, OrderKind::engagement).brigades[0].after.engagement = 255; },
+         "engagement order 255"},
+        {"a moment before the battle",
+         [&](ReplayRecord& r) { before(r, OrderKind::setTime, std::numeric_limits<std::int32_t>::min()); },
+         "outside the battle"},
+        {"a moment after the battle",
+         [&](ReplayRecord& r) { before(r, OrderKind::setTime, std::numeric_limits<std::int32_t>::max()); },
+         "outside the battle"},
+        // The reader itself refuses these.
+        {"an undo of nothing", [&](ReplayRecord& r) { before(r, OrderKind::undo, 99); }, "does not come before it"},
+        {"speed 99", [&](ReplayRecord& r) { before(r, OrderKind::speed, 99); }, "speed out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReplayRecord crafted = good;
+        c.craft(crafted);
+        const std::string path = dir / "crafted.brvreplay";
+        WriteFileOf(path, StoreReplay(crafted));
+        const std::string game = dir / (std::string(c.what) + ".brv");
+        const Replayed r = Replay(path, "", game);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        // A replay that was played as far as the order leaves a game that opens; one the
+        // reader refused leaves none.
+        if (std::filesystem::exists(game)) {
+            CBrellhavenDoc check;
+            EXPECT_TRUE(check.LoadGame(game).ok);
+        } else {
+            EXPECT_NE(r.err.find("damaged"), std::string::npos) << r.err;
+        }
+    }
 }
 
 }  // namespace
