@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ./run.sh        set up, build and start the game
-# ./run.sh test   set up, build and run every test, then again under the sanitizers
+# ./run.sh test   set up, build and run every test, then each test program whole, in order and
+#                 shuffled (scripts/whole-tests.sh), then every test again under the sanitizers
 #                 (AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer: build-asan)
 # ./run.sh package  set up, build and make the Debian package; prints its path
 set -euo pipefail
@@ -22,6 +23,8 @@ cmake --build --preset default -j "$jobs"
 case "${1:-}" in
   test)
     ctest --preset default -j "$jobs"
+    # Before the sanitizers' run, so that CTest's summary stays the last word of the log.
+    ./scripts/whole-tests.sh build
     if [[ ! -f build-asan/build.ninja ]]; then
       cmake --preset asan
     fi

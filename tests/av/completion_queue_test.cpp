@@ -112,6 +112,8 @@ TEST(CompletionQueue, NoticesFromAnotherThreadAreToldOnlyByTheInterfaceThreadsDe
 
     // A thread goes on queueing while the interface thread delivers and takes the hook away:
     // every notice is told once, in order, and the hook is not called once it has been replaced.
+    // Halfway the queueing thread waits until the hook is gone, so that on a busy machine it
+    // cannot finish before the interface thread has looked.
     log.clear();
     std::atomic<bool> replaced = false;
     std::atomic<bool> calledAfterReplaced = false;
@@ -122,8 +124,12 @@ TEST(CompletionQueue, NoticesFromAnotherThreadAreToldOnlyByTheInterfaceThreadsDe
     });
     constexpr MediaDeviceId kMore = 20000;
     std::thread renderer([&] {
-        while (queued < kMore)
+        while (queued < kMore) {
             queue.Queue(&owner, MCI_NOTIFY_SUCCESSFUL, ++queued);
+            if (queued == kMore / 2)
+                while (!replaced)
+                    std::this_thread::yield();
+        }
     });
     while (queued < kMore) {
         queue.Deliver();

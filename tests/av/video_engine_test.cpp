@@ -2,6 +2,7 @@
 #include "av/media_engine.h"
 #include "av/video_engine.h"
 #include "core/media/video_device.h"
+#include "scoped_state.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -249,7 +250,7 @@ TEST_F(VideoEngineTest, OpeningRefusesWhatItCannotPlayAndAliasesInUse)
 
 TEST_F(VideoEngineTest, ClosingEndsThePlayTakesTheWindowAndTargetsThatGoHearNothing)
 {
-    IVideoEngine* previous = SetVideoEngine(&m_engine);
+    const ScopedVideoEngine installed(m_engine);
     CParent parent;
     const MediaDeviceId id = Open(&parent);
     CListener stays;
@@ -271,13 +272,12 @@ TEST_F(VideoEngineTest, ClosingEndsThePlayTakesTheWindowAndTargetsThatGoHearNoth
     }
     m_engine.Pump();  // would reach a listener that is gone
     m_engine.Close(again);
-    SetVideoEngine(previous);
 }
 
 // The player of the toolkit on the real engine: a film resumed from where it was paused.
 TEST_F(VideoEngineTest, PlayerPausesAndResumesWhereItStood)
 {
-    IVideoEngine* previous = SetVideoEngine(&m_engine);
+    const ScopedVideoEngine installed(m_engine);
     {
         CParent parent;
         CAviPlayer player;
@@ -300,7 +300,6 @@ TEST_F(VideoEngineTest, PlayerPausesAndResumesWhereItStood)
         EXPECT_EQ(m_engine.OpenDevices(), 2u);
     }
     EXPECT_EQ(m_engine.OpenDevices(), 0u);
-    SetVideoEngine(previous);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "desktop/app/brellhaven_app.h"
 #include "desktop/app/command_router.h"
 #include "desktop/app/main_frame.h"
-#include "desktop/gfx/bitmap_resources.h"
 #include "desktop/test_app.h"
+#include "scoped_state.h"
 #include "test_game_builder.h"
 
 #include <QDir>
@@ -58,14 +58,14 @@ private:
 };
 
 // The whole game with an in-memory settings store, scripted message boxes and file
-// dialogs, and a fresh folder for its files.
+// dialogs, and a fresh folder for its files. The options the game loads into g_app and
+// changes there go back to what they were when the test ends.
 class AppHarness : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         TestApp();
-        InstallBitmapResources();
         ASSERT_TRUE(m_dir.isValid());
     }
 
@@ -92,6 +92,7 @@ protected:
     std::string Path(const char* name) const { return QDir(m_dir.path()).filePath(name).toStdString(); }
     QString Folder() const { return m_dir.path(); }
 
+    ScopedAppSettings savedApp;
     host::CMemorySettingsStore store;
     host::ScopedSettings installedStore{store};
     host::CScriptedMessageBox box;

@@ -527,12 +527,14 @@ TEST(GameFile, AFailedSaveLeavesTheOldFileAsItWas)
     // The disk refuses the write part way through.
     rlimit saved{};
     ::getrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_IGN);
+    // The write fails with EFBIG instead of the signal ending the program.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
     small.rlim_cur = 4096;
     ::setrlimit(RLIMIT_FSIZE, &small);
     bool ok = doc.OnSaveDocument(target);
     ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(ok);
     ASSERT_EQ(box.shown.size(), 1u);
     EXPECT_EQ(box.shown[0], "Disk full while accessing " + target + ".");

@@ -13,6 +13,7 @@
 #include "core/host/bitmap_resources.h"
 #include "core/host/message_box.h"
 #include "core/toolkit/helpers.h"
+#include "scoped_state.h"
 #include "temp_dir.h"
 
 namespace {
@@ -535,7 +536,7 @@ TEST_F(DibFiles, ResourcesComeFromTheHostAndFillAnEmptyPalette)
 {
     FakeResources resources;
     resources.bitmaps[112] = EightBitFile(16);
-    host::SetBitmapResources(&resources);
+    ScopedBitmapResources installed(resources);
     g_bShowErrors = true;
 
     CTDib dib;
@@ -552,7 +553,6 @@ TEST_F(DibFiles, ResourcesComeFromTheHostAndFillAnEmptyPalette)
     ASSERT_TRUE(dib.Load_win32(Write("d.bmp", EightBitFile(0)), nullptr));
     EXPECT_FALSE(dib.IsFromResource());
     EXPECT_TRUE(m_box.shown.empty());
-    host::SetBitmapResources(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "core/units/art_brigade.h"
 #include "core/units/brigade.h"
 
+#include "scoped_state.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,8 +44,6 @@ protected:
             cell.SetZone(1);
         });
     }
-
-    void TearDown() override { g_app = AppSettings{}; }
 
     // The battle minutes of one cycle: 1 at Normal, 2 Fast, 6 Turbo, 36 the night's.
     void SetStepFactor(int factor)
@@ -122,5 +122,7 @@ protected:
         piece.SetPath(v.data(), static_cast<int>(v.size()));
     }
 
+    // Whatever a test does to the options ends with it.
+    ScopedAppSettings savedApp;
     CBrellhavenDoc doc;
 };

@@ -10,17 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/gfx/bitmap_resources.h"
 #include "desktop/test_app.h"
 
 // The first member of a fixture that makes widgets in its members.
 struct CAppFirst
 {
-    CAppFirst()
-    {
-        TestApp();
-        InstallBitmapResources();
-    }
+    CAppFirst() { TestApp(); }
 };
 
 // A parent that keeps every notification its controls send, as (id, code).

@@ -2,7 +2,6 @@
 
 #include "control_test_support.h"
 #include "core/toolkit/data_paths.h"
-#include "desktop/gfx/bitmap_resources.h"
 #include "desktop/test_app.h"
 
 #include <QColor>
@@ -40,7 +39,6 @@ struct Slider
     Slider(std::uint16_t flags, QSize track, QSize thumb, bool gauge = false)
     {
         TestApp();
-        InstallBitmapResources();
         slider = gauge ? new CTProgressCtl(&parent, QRect(0, 0, track.width(), track.height()))
                        : new CTSliderCtl(&parent, QRect(0, 0, track.width(), track.height()));
         SetControlId(slider, 601);
@@ -55,7 +53,6 @@ struct Slider
 TEST(SliderCtl, ATemplateMadeSliderHasTheBuiltInPicturesCentredInItsPlace)
 {
     TestApp();
-    InstallBitmapResources();
     QWidget dialog;
     CTSliderCtl slider(&dialog, QRect(10, 10, 200, 40));
     EXPECT_EQ(slider.GetMin(), 0);
@@ -196,7 +193,6 @@ TEST(ProgressCtl, TheBarRunsFromTheStartOfTheTrackToTheValue)
 TEST(ProgressCtl, ATrackThatFailsToLoadKeepsTheOldOne)
 {
     TestApp();
-    InstallBitmapResources();
     QWidget parent;
     CTProgressCtl gauge(&parent, QRect(0, 0, 120, 24));
     EXPECT_FALSE(gauge.LoadBitmaps("/no/such/track.bmp", "", "", "", ""));

@@ -1,23 +1,14 @@
 #include "desktop/gfx/cursor_resource.h"
+#include "desktop/test_app.h"
 
-#include <QApplication>
 #include <QBitmap>
 #include <gtest/gtest.h>
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "desktop_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 TEST(CursorResource, MapCursorsCarryTheirPicturesAndHotSpots)
 {
-    App();
+    TestApp();
     struct Case {
         int id;
         QPoint hotSpot;

@@ -9,6 +9,7 @@
 #include "desktop/gfx/anim_sprite.h"
 #include "desktop/gfx/bitmap_resources.h"
 #include "desktop/test_app.h"
+#include "scoped_state.h"
 #include "temp_dir.h"
 
 namespace {
@@ -116,15 +117,16 @@ TEST(MaskedBitmap, LoadsFilesAndResourcesThroughTheGamesReader)
 
     FakeResources resources;
     resources.bitmaps[178] = EightBitBmp({kGreen, kYellow});
-    host::SetBitmapResources(&resources);
-    CMaskedBitmap strip;
-    EXPECT_TRUE(strip.LoadResource(178));
-    EXPECT_EQ(At(strip.Image(), 1, 0), kYellow);
-    CPalette resourcePalette;
-    EXPECT_TRUE(strip.LoadResource(178, &resourcePalette));
-    EXPECT_EQ(resourcePalette.Get()->entries[0], (PaletteEntry{0, 255, 0, 0}));
-    EXPECT_FALSE(strip.LoadResource(179));
-    host::SetBitmapResources(nullptr);
+    {
+        ScopedBitmapResources installed(resources);
+        CMaskedBitmap strip;
+        EXPECT_TRUE(strip.LoadResource(178));
+        EXPECT_EQ(At(strip.Image(), 1, 0), kYellow);
+        CPalette resourcePalette;
+        EXPECT_TRUE(strip.LoadResource(178, &resourcePalette));
+        EXPECT_EQ(resourcePalette.Get()->entries[0], (PaletteEntry{0, 255, 0, 0}));
+        EXPECT_FALSE(strip.LoadResource(179));
+    }
 
     EXPECT_EQ(BitmapResourcePath(30012), ":/bmp/30012.bmp");
 }

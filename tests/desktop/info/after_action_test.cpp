@@ -9,6 +9,7 @@
 #include "core/toolkit/random.h"
 #include "desktop/present/scene_test_support.h"
 #include "desktop/test_app.h"
+#include "scoped_state.h"
 #include "temp_dir.h"
 
 #include <QFile>
@@ -46,8 +47,8 @@ protected:
             clock.OnTimer(clock.GetTimerId());
         doc.OnStop();
     }
-    void TearDown() override { g_app = AppSettings{}; }
 
+    ScopedAppSettings savedApp;
     host::CScriptedMessageBox boxes;
     host::ScopedMessageBox scopedBoxes{boxes};
     CBrellhavenDoc doc;

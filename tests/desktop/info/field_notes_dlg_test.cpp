@@ -3,7 +3,6 @@
 #include "core/game/zone_notes.h"
 #include "core/units/brigade.h"
 #include "desktop/app/window_helpers.h"
-#include "desktop/gfx/bitmap_resources.h"
 #include "desktop/info/field_notes_dlg.h"
 #include "desktop/test_app.h"
 
@@ -27,7 +26,6 @@ struct FieldNotesWindow : ::testing::Test
     void SetUp() override
     {
         TestApp();
-        InstallBitmapResources();
         dialog = std::make_unique<CFieldNotesDlg>(&notes, nullptr);
         dialog->MoveToPlace(QRect(360, 100, 260, 350));
     }

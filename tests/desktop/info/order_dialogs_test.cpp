@@ -3,7 +3,6 @@
 #include "desktop/app/window_helpers.h"
 #include "desktop/controls/rotary_ctl.h"
 #include "desktop/controls/slider_ctl.h"
-#include "desktop/gfx/bitmap_resources.h"
 #include "desktop/info/order_commands.h"
 #include "desktop/info/order_dialogs.h"
 #include "desktop/test_app.h"
@@ -34,7 +33,6 @@ struct Dialogs : ::testing::Test
     void SetUp() override
     {
         TestApp();
-        InstallBitmapResources();
     }
 };
 

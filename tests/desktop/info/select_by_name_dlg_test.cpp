@@ -1,6 +1,5 @@
 #include "core/game/brellhaven_doc.h"
 #include "desktop/app/window_helpers.h"
-#include "desktop/gfx/bitmap_resources.h"
 #include "desktop/info/select_by_name_dlg.h"
 #include "desktop/test_app.h"
 #include "desktop/view/selection.h"
@@ -19,7 +18,6 @@ struct SelectByName : ::testing::Test
     void SetUp() override
     {
         TestApp();
-        InstallBitmapResources();
         BuildTestGame(doc);
         auto division = [this](const char* name, const char* commander, std::uint16_t corps,
                                std::vector<std::uint16_t> brigades) {

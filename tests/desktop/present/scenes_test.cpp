@@ -11,6 +11,7 @@
 #include "desktop/present/victory_dlg.h"
 
 #include "scene_test_support.h"
+#include "scoped_state.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -39,8 +40,8 @@ protected:
         ResetPresentationRandom();
         g_app = AppSettings{};
     }
-    void TearDown() override { g_app = AppSettings{}; }
 
+    ScopedAppSettings savedApp;
     CRecordingSceneSound sound;
     SideStats union_ = Stats(93921, 23049, 24);
     SideStats confederate = Stats(71699, 28063, 39);

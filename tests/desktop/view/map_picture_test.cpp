@@ -7,6 +7,7 @@
 #include "core/host/scripted_message_box.h"
 #include "core/host/settings_store.h"
 #include "core/toolkit/random.h"
+#include "scoped_state.h"
 
 #include <QDir>
 #include <filesystem>
@@ -20,8 +21,6 @@ TEST(MapPicture, BattleOfTheSecondDayShowsEveryBrigadeOnTheMap)
     if (!std::filesystem::exists(scenario))
         GTEST_SKIP() << "july2.brv is not built";
     TestApp();
-    InstallBitmapResources();
-    InstallPiecePictures();
     host::CMemorySettingsStore store;
     host::ScopedSettings settings(store);
     host::CScriptedMessageBox boxes;
@@ -32,8 +31,7 @@ TEST(MapPicture, BattleOfTheSecondDayShowsEveryBrigadeOnTheMap)
     app.PlayType = PLAY_HISTORICAL;
     app.Side = SIDE_BOTH;
     app.CombatZones = true;
-    const AppSettings saved = g_app;
-    g_app = app;
+    ScopedAppSettings installedApp(app);
     CBrellhavenDoc doc;
     doc.GetHistory().Load(std::string(BRV_BIN_DIR) + "/INFO/history.txt", &doc.GetFieldNotes(), nullptr);
     ASSERT_TRUE(doc.OnOpenDocument(scenario));
@@ -105,7 +103,6 @@ TEST(MapPicture, BattleOfTheSecondDayShowsEveryBrigadeOnTheMap)
     EXPECT_NE(view.GetScroller().GetMapPicture().Image().pixel(100, 100), bare.pixel(100, 100));
     view.RedrawAll();
     view.grab().toImage().save(QString::fromStdString(shots + "/july2_antique_zoom2.png"));
-    g_app = saved;
 }
 
 } // namespace

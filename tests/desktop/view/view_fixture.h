@@ -1,10 +1,8 @@
 #pragma once
 
 #include "core/game/brellhaven_doc.h"
-#include "desktop/gfx/bitmap_resources.h"
 #include "desktop/test_app.h"
 #include "desktop/view/brellhaven_view.h"
-#include "desktop/view/piece_pictures.h"
 #include "test_game_builder.h"
 
 #include <QDir>
@@ -31,8 +29,6 @@ struct ViewFixture
     explicit ViewFixture(QSize client = QSize(640, 424))
     {
         TestApp();
-        InstallBitmapResources();
-        InstallPiecePictures();
         BuildTestGame(doc);
         doc.GetBoard().ResetCells();
         doc.GetBoard().ForEachWarCell([](CWarCell& cell) { cell.ClearCasualties(); });
