@@ -84,7 +84,8 @@ public:
     // Play control: the clock commands (Start marks the game as changed).
     void OnStart() override;
     void OnStep();
-    void OnSpeed(std::int32_t speed);
+    // A speed of the menu, 1 Turbo to 5 Gradual; any other is refused.
+    OrderResult OnSpeed(std::int32_t speed);
     // The Field Notes and Troop Statistics commands: show the window if hidden, else hide it.
     void OnToggleToolWindow(host::ToolWindow window);
     // The victory scene; a replay ends it as the recorded battle did.
@@ -112,7 +113,9 @@ public:
     bool AnswerFireQuestion(const CUnit& unit) override;
     // The Play menu: historical or free play and the side; the historical notes carry on
     // from now.
-    void SetPlayMode(std::uint16_t playType, std::int32_t side);
+    // Historical (0) or free (1) play and the side (0 Union, 1 Confederate, 2 both); any other
+    // is refused.
+    OrderResult SetPlayMode(std::uint16_t playType, std::int32_t side);
 
     // Undo takes back the last order to brigades while none of them has moved since;
     // Redo gives it again. Without why, the reason it cannot is dropped.

@@ -250,8 +250,10 @@ void CBrellhavenDoc::ApplyPlayMode(const PlayOptions& options)
     m_history.Resync(m_clock.GetTime());
 }
 
-void CBrellhavenDoc::SetPlayMode(std::uint16_t playType, std::int32_t side)
+OrderResult CBrellhavenDoc::SetPlayMode(std::uint16_t playType, std::int32_t side)
 {
+    if (playType > PLAY_FREE || side < SIDE_UNION || side > SIDE_BOTH)
+        return OrderResult::Refused(StrFormat("There is no play mode %d for side %d.", int(playType), side));
     PlayOptions options = m_options;
     options.playType = playType;
     options.side = side;
@@ -260,6 +262,7 @@ void CBrellhavenDoc::SetPlayMode(std::uint16_t playType, std::int32_t side)
     e.kind = OrderKind::playMode;
     e.options = options;
     RecordOrder(std::move(e));
+    return OrderResult{};
 }
 
 // ---- Undo and redo

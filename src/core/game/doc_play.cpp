@@ -3,6 +3,7 @@
 #include "core/host/battle_host.h"
 #include "core/host/shell.h"
 #include "core/toolkit/calendar.h"
+#include "core/toolkit/format.h"
 
 #include <optional>
 
@@ -20,13 +21,16 @@ void CBrellhavenDoc::OnStep()
     RecordOrder(std::move(e));
 }
 
-void CBrellhavenDoc::OnSpeed(std::int32_t speed)
+OrderResult CBrellhavenDoc::OnSpeed(std::int32_t speed)
 {
+    if (speed < SPEED_TURBO || speed > SPEED_GRADUAL)
+        return OrderResult::Refused(StrFormat("A speed is 1 (Turbo) to 5 (Gradual), not %d.", speed));
     ApplySpeed(speed);
     OrderEntry e;
     e.kind = OrderKind::speed;
     e.value = speed;
     RecordOrder(std::move(e));
+    return OrderResult{};
 }
 
 void CBrellhavenDoc::ApplySpeed(std::int32_t speed)

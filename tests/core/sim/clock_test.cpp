@@ -60,7 +60,11 @@ TEST_F(Clock, SpeedsSetTimeAndStepFactor)
     } cases[] = {{SPEED_TURBO, 275, 60, 6}, {SPEED_FAST, 275, 20, 2}, {SPEED_NORMAL, 275, 10, 1},
                  {SPEED_SLOW, 550, 10, 1}, {SPEED_GRADUAL, 1100, 10, 1}, {SPEED_NIGHT, 275, 360, 36}};
     for (const Case& c : cases) {
-        doc.OnSpeed(c.speed);
+        // The night's pace is the clock's own; the player chooses among the others.
+        if (c.speed == SPEED_NIGHT)
+            clock().SetSpeed(c.speed);
+        else
+            ASSERT_TRUE(doc.OnSpeed(c.speed));
         EXPECT_EQ(clock().TimerInterval(), c.interval);
         EXPECT_EQ(doc.StepFactor(), c.factor);
         const std::int32_t before = clock().GetTime();
@@ -69,6 +73,17 @@ TEST_F(Clock, SpeedsSetTimeAndStepFactor)
         if (c.speed != SPEED_NIGHT) {
             EXPECT_EQ(clock().GetTime() - before, c.seconds);
         }
+    }
+}
+
+TEST_F(Clock, ASpeedOrderOutsideTheMenuIsRefused)
+{
+    ASSERT_TRUE(doc.OnSpeed(SPEED_FAST));
+    for (const std::int32_t speed : {std::int32_t{SPEED_NIGHT}, 6, -1}) {
+        const OrderResult r = doc.OnSpeed(speed);
+        EXPECT_FALSE(r) << speed;
+        EXPECT_NE(r.message.find("1 (Turbo) to 5 (Gradual)"), std::string::npos) << r.message;
+        EXPECT_EQ(clock().GetSpeed(), SPEED_FAST);
     }
 }
 
