@@ -83,8 +83,55 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The commanders --opponent names for the Union and the Confederates, or why it cannot.
+std::optional<std::array<Opponent, 2>> ReadOpponents(const RunOptions& options, std::ostream& err)
+{
+    std::array<Opponent, 2> opponents{Opponent::classic, Opponent::classic};
+    if (options.opponent.empty())
+        return opponents;
+    const bool free = options.play == "free";
+    const bool computerSide = free && (options.computerBoth || options.side != "both");
+    if (!computerSide) {
+        err << "brvtool run: --opponent names the computer's commander: it needs free play with a side for the "
+               "computer (--side union or confederate, or --computer-both)\n";
+        return std::nullopt;
+    }
+    auto one = [](const std::string& word) -> std::optional<Opponent> {
+        if (word == "classic")
+            return Opponent::classic;
+        if (word == "hard")
+            return Opponent::hard;
+        return std::nullopt;
+    };
+    const std::size_t comma = options.opponent.find(',');
+    if (comma != std::string::npos) {
+        const auto u = one(options.opponent.substr(0, comma));
+        const auto c = one(options.opponent.substr(comma + 1));
+        if (!options.computerBoth || !u || !c) {
+            err << "brvtool run: --opponent UNION,CONFEDERATE (each classic or hard) is for --computer-both; "
+                   "otherwise give classic or hard\n";
+            return std::nullopt;
+        }
+        return std::array<Opponent, 2>{*u, *c};
+    }
+    const auto both = one(options.opponent);
+    if (!both) {
+        err << "brvtool run: --opponent is classic or hard, not \"" << options.opponent << "\"\n";
+        return std::nullopt;
+    }
+    return std::array<Opponent, 2>{*both, *both};
+}
+
+}  // namespace
+
 int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
 {
+    const std::optional<std::array<Opponent, 2>> opponents = ReadOpponents(options, err);
+    if (!opponents) {
+        return 2;
+    }
     const std::optional<CBattleTime> until = ParseBattleTime(options.until);
     if (!until) {
         err << "brvtool run: --until wants a battle time like \"7/4/00 8:00 AM\", not \"" << options.until << "\"\n";
@@ -111,6 +158,8 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     if (options.seed) {
         doc->Random().Reset(*options.seed);
     }
+    doc->SetOpponent(SIDE_UNION, (*opponents)[0]);
+    doc->SetOpponent(SIDE_CONFEDERATE, (*opponents)[1]);
     if (!options.script.empty()) {
         doc->GetScript() = CHistoricalScript();
         doc->GetScript().ReadFile(options.script);

@@ -22,6 +22,9 @@ struct RunOptions
     std::string record;               // battle record to write at the end
     std::string script;               // script file instead of the data folder's
     std::string history;              // historical notes instead of the data folder's
+    // The computer's commander: classic or hard for its side, or with computerBoth one value
+    // for both sides or UNION,CONFEDERATE (classic when left out).
+    std::string opponent;
     // Where the battle generator starts; without it the game's own sequence (which
     // is seed 1).
     std::optional<std::uint32_t> seed;

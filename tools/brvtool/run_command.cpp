@@ -27,6 +27,9 @@ void AddPlayOptions(CLI::App& command, RunOptions& options)
     command.add_option("--answer", options.answer, "The answer when a brigade asks whether to fire: yes or no")
         ->capture_default_str()
         ->check(CLI::IsMember({"yes", "no"}));
+    command.add_option("--opponent", options.opponent,
+                       "The computer's commander, classic or hard; with --computer-both one for both sides "
+                       "or UNION,CONFEDERATE (classic when left out)");
     command.add_option("--script", options.script, "The historical script (default: the data folder's script.txt)");
     command.add_option("--history", options.history,
                        "The historical notes (default: the data folder's history.txt)");

@@ -43,6 +43,8 @@ CBattle::CBattle(const CBattle& other)
       m_options(other.m_options),
       m_random(other.m_random),
       m_computerBoth(other.m_computerBoth),
+      m_opponents(other.m_opponents),
+      m_hard(other.m_hard),
       m_lastFireAnswer(other.m_lastFireAnswer),
       m_host(&host::SilentHost()),
       m_wasState(other.m_wasState),
@@ -136,6 +138,9 @@ void CBattle::DeleteContents()
     m_divisions.RemoveAll();
     m_brigades.RemoveAll();
     m_commander.Forget();
+    for (CHardCommander& hard : m_hard) {
+        hard.Forget();
+    }
     m_zoneNotes.DeleteAll();
     // Notes point at the brigades that have just gone; none may outlive them, even
     // when the load that follows fails.
@@ -353,11 +358,10 @@ void CBattle::RunPhase(int phase)
         if (m_options.playType == PLAY_HISTORICAL) {
             m_script.Apply(now, m_options.side, m_brigades, m_divisions, m_corps);
         } else if (m_computerBoth) {
-            m_commander.CommandSide(*this, SIDE_UNION, m_brigades, m_board);
-            m_commander.CommandSide(*this, SIDE_CONFEDERATE, m_brigades, m_board);
+            CommandComputerSide(SIDE_UNION);
+            CommandComputerSide(SIDE_CONFEDERATE);
         } else if (m_options.side != SIDE_BOTH) {
-            m_commander.CommandSide(*this, m_options.side == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION, m_brigades,
-                                    m_board);
+            CommandComputerSide(m_options.side == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION);
         }
         StepBrigades({m_options.playType, m_options.side});
         break;
@@ -383,6 +387,22 @@ void CBattle::RunPhase(int phase)
         break;
     default:
         break;
+    }
+}
+
+void CBattle::SetOpponent(int side, Opponent opponent)
+{
+    const int s = side == SIDE_UNION ? 0 : 1;
+    m_opponents[s] = opponent;
+    m_hard[s] = CHardCommander(s);
+}
+
+void CBattle::CommandComputerSide(int side)
+{
+    if (GetOpponent(side) == Opponent::hard) {
+        m_hard[side == SIDE_UNION ? 0 : 1].Command(*this);
+    } else {
+        m_commander.CommandSide(*this, side, m_brigades, m_board);
     }
 }
 

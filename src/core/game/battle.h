@@ -4,6 +4,7 @@
 #include "core/board/war_game_board.h"
 #include "core/game/battle_orders.h"
 #include "core/game/battle_record.h"
+#include "core/game/hard_commander.h"
 #include "core/game/history_list.h"
 #include "core/game/order_log.h"
 #include "core/game/road_names.h"
@@ -23,12 +24,17 @@
 #include "core/units/field_notes.h"
 #include "core/units/unit_rules.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace host {
 class IBattleHost;
 }
+
+// Who commands a side the computer plays: the classic commander, or the Hard one that plans
+// by army and division.
+enum class Opponent : std::uint8_t { classic = 0, hard = 1 };
 
 // One battle: everything that decides its course (the clock, the board, the order of
 // battle, the battle manager, the battle parameters and play options, the battle
@@ -72,6 +78,9 @@ public:
     // Headless runs may let the computer command both sides in free play.
     void SetComputerCommandsBoth(bool both) { m_computerBoth = both; }
     bool IsComputerCommandingBoth() const { return m_computerBoth; }
+    // The commander of a side the computer plays; a change starts the Hard commander afresh.
+    void SetOpponent(int side, Opponent opponent);
+    Opponent GetOpponent(int side) const { return m_opponents[side == SIDE_UNION ? 0 : 1]; }
     // The battle generator: the rules draw every chance from it.
     CRandom& Random() override { return m_random; }
     const CRandom& Random() const { return m_random; }
@@ -106,6 +115,8 @@ public:
     // One step of every brigade (move, entrench, fire, take stock, disengage), counted by
     // the battle manager.
     void StepBrigades(const StepOptions& options);
+    // The computer's orders for the side, from the commander it plays with.
+    void CommandComputerSide(int side);
 
     // The next brigade of a division (cursor from -1), null at the end.
     CBrigade* NextBrigadeOfDivision(int division, int& cursor);
@@ -226,6 +237,8 @@ protected:
     PlayOptions m_options;
     CRandom m_random;
     bool m_computerBoth = false;
+    std::array<Opponent, 2> m_opponents{Opponent::classic, Opponent::classic};
+    std::array<CHardCommander, 2> m_hard{CHardCommander(SIDE_UNION), CHardCommander(SIDE_CONFEDERATE)};
     bool m_lastFireAnswer = true;
     IBattleEvents* m_listener = nullptr;
     host::IBattleHost* m_host = nullptr;

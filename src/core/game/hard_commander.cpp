@@ -1,0 +1,623 @@
+#include "core/game/hard_commander.h"
+
+#include "core/game/battle.h"
+#include "core/sim/assessment_rules.h"
+#include "core/sim/computer_commander.h"
+#include "core/toolkit/calendar.h"
+#include "core/toolkit/helpers.h"
+#include "core/units/art_brigade.h"
+#include "core/units/line_walk.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <queue>
+
+namespace {
+
+struct Cell
+{
+    int row = 0;
+    int col = 0;
+};
+
+Cell CellOf(Point p)
+{
+    return {p.y / CELL_SIZE, p.x / CELL_SIZE};
+}
+
+Point Centre(Cell c)
+{
+    return {c.col * CELL_SIZE + CELL_SIZE / 2, c.row * CELL_SIZE + CELL_SIZE / 2};
+}
+
+// Cells apart, the longer of the two ways.
+int Apart(Cell a, Cell b)
+{
+    return std::max(std::abs(a.row - b.row), std::abs(a.col - b.col));
+}
+
+bool Same(Cell a, Cell b)
+{
+    return a.row == b.row && a.col == b.col;
+}
+
+bool IsFoot(const CBrigade& b)
+{
+    return b.GetArm() != ARM_ARTILLERY;
+}
+
+bool IsShattered(const CBrigade& b)
+{
+    return std::uint64_t{b.GetStrength()} * 100 < std::uint64_t{b.GetInitialStrength()} * CHardCommander::kShatteredPercent;
+}
+
+bool IsFresh(const CBrigade& b)
+{
+    return std::uint64_t{b.GetStrength()} * 100 >= std::uint64_t{b.GetInitialStrength()} * 40;
+}
+
+// In or next to the objective area: what the defender strikes at.
+bool ThreatensObjective(Cell c)
+{
+    return c.col >= 51 && c.row <= 28;
+}
+
+bool Enterable(const CBattle& battle, Cell c)
+{
+    return c.row >= 0 && c.row < BOARD_ROWS && c.col >= 0 && c.col < BOARD_COLUMNS &&
+           battle.GetBoard().GetCell(c.row, c.col)->GetMoveCost() != 0;
+}
+
+// The enterable cell nearest to c, ring by ring.
+Cell NearestEnterable(const CBattle& battle, Cell c)
+{
+    c.row = std::clamp(c.row, 0, BOARD_ROWS - 1);
+    c.col = std::clamp(c.col, 0, BOARD_COLUMNS - 1);
+    for (int ring = 0; ring < BOARD_COLUMNS; ++ring) {
+        for (int dr = -ring; dr <= ring; ++dr) {
+            for (int dc = -ring; dc <= ring; ++dc) {
+                if (std::max(std::abs(dr), std::abs(dc)) != ring)
+                    continue;
+                const Cell n{c.row + dr, c.col + dc};
+                if (Enterable(battle, n))
+                    return n;
+            }
+        }
+    }
+    return c;
+}
+
+struct Enemy
+{
+    int index;
+    Cell cell;
+};
+
+std::vector<Enemy> EnemiesOnBoard(const CBattle& battle, int side)
+{
+    std::vector<Enemy> enemies;
+    const CBrigadeList& brigades = battle.GetBrigades();
+    for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+        const CBrigade& b = *brigades[i];
+        if (b.IsOnBoard() && b.GetSide() != side && IsOnMap(b.GetPoint(0)))
+            enemies.push_back({static_cast<int>(i), CellOf(b.GetPoint(0))});
+    }
+    return enemies;
+}
+
+// The nearest enemy to c, or null.
+const Enemy* Nearest(const std::vector<Enemy>& enemies, Cell c)
+{
+    const Enemy* best = nullptr;
+    int bestApart = INT_MAX;
+    for (const Enemy& e : enemies) {
+        const int d = Apart(e.cell, c);
+        if (d < bestApart) {
+            bestApart = d;
+            best = &e;
+        }
+    }
+    return best;
+}
+
+int EnemiesWithin(const std::vector<Enemy>& enemies, Cell c, int cells)
+{
+    int n = 0;
+    for (const Enemy& e : enemies)
+        if (Apart(e.cell, c) <= cells)
+            ++n;
+    return n;
+}
+
+// The cells of the objective area the brigades can stand in.
+std::vector<Cell> ObjectiveCells(const CBattle& battle)
+{
+    std::vector<Cell> cells;
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLUMNS; ++c)
+            if (InObjectiveArea(r, c) && Enterable(battle, Cell{r, c}))
+                cells.push_back({r, c});
+    return cells;
+}
+
+// Whether a march in a straight line from a to b crosses only ground it can enter.
+bool ClearLine(const CBattle& battle, Cell a, Cell b)
+{
+    bool clear = true;
+    WalkLineCells(a.row, a.col, b.row, b.col, [&](int r, int c) {
+        if (!Enterable(battle, Cell{r, c})) {
+            clear = false;
+            return false;
+        }
+        return true;
+    });
+    return clear && Enterable(battle, b);
+}
+
+// The way from one cell to another over the ground, cheapest first (each cell its crossing
+// cost, cells next to an enemy dearer), as up to eight waypoints in straight legs the
+// brigade can walk; empty when there is no way.
+std::vector<Point> Route(const CBattle& battle, Cell from, Cell to, const std::vector<std::uint8_t>& nearEnemy)
+{
+    constexpr int kCells = BOARD_ROWS * BOARD_COLUMNS;
+    auto id = [](Cell c) { return c.row * BOARD_COLUMNS + c.col; };
+    if (!Enterable(battle, to) || Same(from, to))
+        return {};
+    if (ClearLine(battle, from, to) && !nearEnemy[static_cast<std::size_t>(id(to))])
+        return {Centre(to)};
+    std::vector<int> cost(kCells, INT_MAX);
+    std::vector<int> previous(kCells, -1);
+    using Item = std::pair<int, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    cost[static_cast<std::size_t>(id(from))] = 0;
+    open.push({0, id(from)});
+    const int goal = id(to);
+    while (!open.empty()) {
+        const auto [c, at] = open.top();
+        open.pop();
+        if (c != cost[static_cast<std::size_t>(at)])
+            continue;
+        if (at == goal)
+            break;
+        const Cell here{at / BOARD_COLUMNS, at % BOARD_COLUMNS};
+        for (int dr = -1; dr <= 1; ++dr) {
+            for (int dc = -1; dc <= 1; ++dc) {
+                if (dr == 0 && dc == 0)
+                    continue;
+                const Cell next{here.row + dr, here.col + dc};
+                if (!Enterable(battle, next))
+                    continue;
+                const int n = id(next);
+                int step = battle.GetBoard().GetCell(next.row, next.col)->GetMoveCost();
+                if (dr != 0 && dc != 0)
+                    step = step * 3 / 2;
+                if (nearEnemy[static_cast<std::size_t>(n)])
+                    step += 400;
+                if (c + step < cost[static_cast<std::size_t>(n)]) {
+                    cost[static_cast<std::size_t>(n)] = c + step;
+                    previous[static_cast<std::size_t>(n)] = at;
+                    open.push({c + step, n});
+                }
+            }
+        }
+    }
+    if (previous[static_cast<std::size_t>(goal)] < 0)
+        return {};
+    std::vector<Cell> cells;
+    for (int at = goal; at != id(from); at = previous[static_cast<std::size_t>(at)])
+        cells.push_back({at / BOARD_COLUMNS, at % BOARD_COLUMNS});
+    std::reverse(cells.begin(), cells.end());
+    // Straight legs: each waypoint the farthest cell of the way still in a clear line.
+    std::vector<Point> waypoints;
+    Cell leg = from;
+    std::size_t k = 0;
+    while (k < cells.size() && waypoints.size() < static_cast<std::size_t>(kMaxWaypoints)) {
+        std::size_t reach = k;
+        for (std::size_t j = k; j < cells.size() && j < k + 24; ++j)
+            if (ClearLine(battle, leg, cells[j]))
+                reach = j;
+        waypoints.push_back(Centre(cells[reach]));
+        leg = cells[reach];
+        k = reach + 1;
+    }
+    return waypoints;
+}
+
+}  // namespace
+
+void CHardCommander::Forget()
+{
+    m_brigades.clear();
+    m_divisions.clear();
+    m_cycles = 0;
+}
+
+void CHardCommander::Command(CBattle& battle)
+{
+    // The first look at once, then one every few cycles, as a player looks up from the map.
+    if (m_cycles++ % kCyclesPerLook != 0)
+        return;
+    m_brigades.resize(battle.GetBrigades().GetSize());
+    m_nearEnemy.clear();
+    m_divisions.resize(battle.GetDivisions().GetSize());
+    if (m_side == SIDE_UNION)
+        CommandUnion(battle);
+    else
+        CommandConfederates(battle);
+}
+
+void CHardCommander::March(CBattle& battle, int index, Point p)
+{
+    const CBrigade& b = *battle.GetBrigades()[static_cast<std::size_t>(index)];
+    BrigadeMemory& m = m_brigades[static_cast<std::size_t>(index)];
+    if (Same(CellOf(b.GetPoint(0)), CellOf(p)))
+        return;
+    // On its way there already.
+    if (b.HasPath() && m.goingTo == p)
+        return;
+    if (m_nearEnemy.empty()) {
+        m_nearEnemy.assign(static_cast<std::size_t>(BOARD_ROWS * BOARD_COLUMNS), 0);
+        for (const auto& other : battle.GetBrigades()) {
+            if (!other->IsOnBoard() || other->GetSide() == m_side || !IsOnMap(other->GetPoint(0)))
+                continue;
+            const Cell e = CellOf(other->GetPoint(0));
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc)
+                    if (e.row + dr >= 0 && e.row + dr < BOARD_ROWS && e.col + dc >= 0 && e.col + dc < BOARD_COLUMNS)
+                        m_nearEnemy[static_cast<std::size_t>((e.row + dr) * BOARD_COLUMNS + e.col + dc)] = 1;
+        }
+    }
+    const std::vector<Point> way = Route(battle, CellOf(b.GetPoint(0)), CellOf(p), m_nearEnemy);
+    if (way.empty())
+        return;
+    const int one[] = {index};
+    if (battle.OrderPath(OrderGiver{OrderGiverKind::computer, m_side}, one,
+                         PathOrder{way, FORMATION_CONVERGE, way[0], Rect{0, 0, BOARD_WIDTH, BOARD_HEIGHT}, false}))
+        m.goingTo = p;
+}
+
+void CHardCommander::Engage(CBattle& battle, int index, int order)
+{
+    const CBrigade& b = *battle.GetBrigades()[static_cast<std::size_t>(index)];
+    if (b.GetEngagementOrder() == order)
+        return;
+    const int one[] = {index};
+    (void)battle.OrderEngagement(OrderGiver{OrderGiverKind::computer, m_side}, one, order);
+}
+
+void CHardCommander::Disengage(CBattle& battle, int index, int order)
+{
+    const CBrigade& b = *battle.GetBrigades()[static_cast<std::size_t>(index)];
+    if (b.GetDisengagementOrder() == order)
+        return;
+    const int one[] = {index};
+    (void)battle.OrderDisengagement(OrderGiver{OrderGiverKind::computer, m_side}, one, order);
+}
+
+void CHardCommander::CommandGuns(CBattle& battle, int index)
+{
+    const CBrigade& b = *battle.GetBrigades()[static_cast<std::size_t>(index)];
+    const OrderGiver me{OrderGiverKind::computer, m_side};
+    const int one[] = {index};
+    const Cell own = CellOf(b.GetPoint(0));
+    const std::vector<Enemy> enemies = EnemiesOnBoard(battle, m_side);
+    if (b.GetAmmunition() == 0) {
+        // A dry battery goes back out of the fight until the night brings it rounds.
+        Engage(battle, index, ENGAGE_HOLD);
+        const Cell rear = NearestEnterable(battle, Cell{own.row, m_side == SIDE_UNION ? own.col + 8 : own.col - 8});
+        March(battle, index, Centre(rear));
+        return;
+    }
+    const Enemy* near = Nearest(enemies, own);
+    if (!near)
+        return;
+    const int apart = Apart(near->cell, own);
+    // Forward to good range behind the infantry: about seven cells from the enemy.
+    if (apart > 10 && !b.GetFiring()) {
+        const int k = apart - 7;
+        const Cell toward{own.row + (near->cell.row - own.row) * k / apart, own.col + (near->cell.col - own.col) * k / apart};
+        March(battle, index, Centre(NearestEnterable(battle, toward)));
+    }
+    const int distance = apart * CComputerCommander::kUnitsPerCell;
+    const GunLaying laying = CComputerCommander::LayGuns(distance);
+    if (!laying.fire) {
+        Engage(battle, index, ENGAGE_HOLD);
+        return;
+    }
+    AimOrder aim;
+    aim.aim = CComputerCommander::AimTowards(CommanderCell{own.row, own.col}, CommanderCell{near->cell.row, near->cell.col});
+    aim.inclination = laying.inclination;
+    aim.ammunition = laying.ammunition;
+    aim.fire = ENGAGE_CLOSE_RANGE;
+    if (b.GetAim() != aim.aim || b.GetInclination() != aim.inclination || b.GetEngagementOrder() != ENGAGE_CLOSE_RANGE)
+        (void)battle.OrderAim(me, one, aim);
+}
+
+void CHardCommander::CommandUnion(CBattle& battle)
+{
+    const CBrigadeList& brigades = battle.GetBrigades();
+    const std::vector<Enemy> enemies = EnemiesOnBoard(battle, m_side);
+    const std::vector<Cell> area = ObjectiveCells(battle);
+    const OrderGiver me{OrderGiverKind::computer, m_side};
+
+    // Posts: the high ground of the area first, then the rest of it.
+    std::vector<Cell> posts;
+    for (const Cell c : area)
+        if (battle.GetBoard().GetCell(c.row, c.col)->GetDefense() >= 70)
+            posts.push_back(c);
+    for (const Cell c : area)
+        if (battle.GetBoard().GetCell(c.row, c.col)->GetDefense() < 70)
+            posts.push_back(c);
+    std::vector<std::uint8_t> taken(static_cast<std::size_t>(BOARD_ROWS * BOARD_COLUMNS), 0);
+    auto slot = [](Cell c) { return static_cast<std::size_t>(c.row * BOARD_COLUMNS + c.col); };
+    for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+        const CBrigade& b = *brigades[i];
+        BrigadeMemory& m = m_brigades[i];
+        if (b.GetSide() != m_side || !b.IsOnBoard()) {
+            m = BrigadeMemory{};
+            continue;
+        }
+        if (m.post.x >= 0)
+            taken[slot(CellOf(m.post))] = 1;
+    }
+
+    // The counter-attacks: two fresh brigades against each enemy in or next to the area.
+    std::vector<int> strikers(brigades.GetSize(), 0);
+    for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+        BrigadeMemory& m = m_brigades[i];
+        if (m.target < 0)
+            continue;
+        const CBrigade& t = *brigades[static_cast<std::size_t>(m.target)];
+        const CBrigade& b = *brigades[i];
+        if (!t.IsOnBoard() || t.GetRetreating() || !ThreatensObjective(CellOf(t.GetPoint(0))) || !b.IsOnBoard() ||
+            IsShattered(b)) {
+            m.target = -1;
+            continue;
+        }
+        ++strikers[static_cast<std::size_t>(m.target)];
+    }
+    for (const Enemy& e : enemies) {
+        if (!ThreatensObjective(e.cell) || brigades[static_cast<std::size_t>(e.index)]->GetRetreating())
+            continue;
+        while (strikers[static_cast<std::size_t>(e.index)] < 2) {
+            int best = -1;
+            int bestApart = INT_MAX;
+            for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+                const CBrigade& b = *brigades[i];
+                if (b.GetSide() != m_side || !b.IsOnBoard() || !IsFoot(b) || b.GetRetreating() || b.GetFiring() ||
+                    !IsFresh(b) || m_brigades[i].target >= 0)
+                    continue;
+                const int d = Apart(CellOf(b.GetPoint(0)), e.cell);
+                if (d < bestApart) {
+                    bestApart = d;
+                    best = static_cast<int>(i);
+                }
+            }
+            if (best < 0 || bestApart > 12)
+                break;
+            m_brigades[static_cast<std::size_t>(best)].target = e.index;
+            ++strikers[static_cast<std::size_t>(e.index)];
+        }
+    }
+
+    for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+        const CBrigade& b = *brigades[i];
+        const int index = static_cast<int>(i);
+        if (b.GetSide() != m_side || !b.IsOnBoard() || b.GetRetreating())
+            continue;
+        BrigadeMemory& m = m_brigades[i];
+        const Cell own = CellOf(b.GetPoint(0));
+        if (!IsFoot(b)) {
+            CommandGuns(battle, index);
+            continue;
+        }
+        // The foot stands until it is ordered back.
+        Disengage(battle, index, DISENGAGE_WHEN_ORDERED);
+        if (IsShattered(b)) {
+            // Falls back behind the line to rally.
+            m.target = -1;
+            Engage(battle, index, ENGAGE_HOLD);
+            const Cell rally = NearestEnterable(battle, Cell{std::max(0, own.row - 6), std::min(BOARD_COLUMNS - 1, own.col + 6)});
+            March(battle, index, Centre(rally));
+            continue;
+        }
+        if (m.target >= 0) {
+            Engage(battle, index, ENGAGE_LONG_RANGE);
+            if (!b.GetFiring())
+                March(battle, index, brigades[static_cast<std::size_t>(m.target)]->GetPoint(0));
+            continue;
+        }
+        Engage(battle, index, ENGAGE_CLOSE_RANGE);
+        if (m.post.x < 0) {
+            // The nearest free post; a brigade already in the area digs in where it stands.
+            if (InObjectiveArea(own.row, own.col) && !taken[slot(own)]) {
+                m.post = Centre(own);
+            } else {
+                const Cell* best = nullptr;
+                int bestApart = INT_MAX;
+                for (const Cell& c : posts) {
+                    if (taken[slot(c)])
+                        continue;
+                    // High ground first: the rest of the area only when none is left.
+                    const int d = Apart(c, own) +
+                                  (battle.GetBoard().GetCell(c.row, c.col)->GetDefense() >= 70 ? 0 : BOARD_COLUMNS);
+                    if (d < bestApart) {
+                        bestApart = d;
+                        best = &c;
+                    }
+                }
+                if (best)
+                    m.post = Centre(*best);
+            }
+            if (m.post.x >= 0)
+                taken[slot(CellOf(m.post))] = 1;
+        }
+        if (m.post.x < 0)
+            continue;
+        if (!Same(CellOf(m.post), own)) {
+            if (!b.GetFiring())
+                March(battle, index, m.post);
+            continue;
+        }
+        if (b.GetEntrenchment() == 0) {
+            const int one[] = {index};
+            (void)battle.OrderEntrench(me, one);
+        }
+        // Faces the nearest enemy within eight cells.
+        if (const Enemy* near = Nearest(enemies, own); near && !b.GetFiring() && Apart(near->cell, own) <= 8) {
+            const std::uint16_t aim =
+                CComputerCommander::AimTowards(CommanderCell{own.row, own.col}, CommanderCell{near->cell.row, near->cell.col});
+            if (aim != b.GetAim()) {
+                const int one[] = {index};
+                (void)battle.OrderAim(me, one, AimOrder{aim, b.GetInclination(), {}, {}});
+            }
+        }
+    }
+}
+
+void CHardCommander::CommandConfederates(CBattle& battle)
+{
+    const CBrigadeList& brigades = battle.GetBrigades();
+    const std::vector<Enemy> enemies = EnemiesOnBoard(battle, m_side);
+    const std::vector<Cell> area = ObjectiveCells(battle);
+    // From July 3, 2 PM every brigade that can is thrown into the area.
+    static const std::int32_t lastAssault = CBattleTime::FromFields(2000, 7, 3, 14)->GetTime();
+    const bool rush = battle.GetClock().GetTime() >= lastAssault;
+
+    std::vector<std::uint8_t> taken(static_cast<std::size_t>(BOARD_ROWS * BOARD_COLUMNS), 0);
+    auto slot = [](Cell c) { return static_cast<std::size_t>(c.row * BOARD_COLUMNS + c.col); };
+    for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+        const CBrigade& b = *brigades[i];
+        BrigadeMemory& m = m_brigades[i];
+        if (b.GetSide() != m_side || !b.IsOnBoard() || IsShattered(b)) {
+            m.post = {-1, -1};
+            continue;
+        }
+        if (m.post.x >= 0)
+            taken[slot(CellOf(m.post))] = 1;
+    }
+
+    // Each division's ground: the part of the area with the fewest enemies near it, not far
+    // from where the division stands, and apart from the other divisions' ground.
+    std::vector<Cell> anchors;
+    for (std::size_t d = 0; d < m_divisions.size(); ++d) {
+        DivisionMemory& division = m_divisions[d];
+        int count = 0;
+        long long sumRow = 0;
+        long long sumCol = 0;
+        bool marching = false;
+        for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+            const CBrigade& b = *brigades[i];
+            if (b.GetSide() != m_side || !b.IsOnBoard() || b.GetDivisionIndex() != d || !IsFoot(b) || IsShattered(b))
+                continue;
+            const Cell c = CellOf(b.GetPoint(0));
+            sumRow += c.row;
+            sumCol += c.col;
+            ++count;
+            marching = marching || (b.HasPath() && m_brigades[i].post.x < 0);
+        }
+        if (count == 0) {
+            division.task = Task::none;
+            continue;
+        }
+        // A division still coming up its road gathers before it goes in.
+        if (division.task == Task::none)
+            division.task = Task::assemble;
+        if (division.task == Task::assemble && (!marching || rush))
+            division.task = Task::attack;
+        if (division.task != Task::attack)
+            continue;
+        const Cell centre{static_cast<int>(sumRow / count), static_cast<int>(sumCol / count)};
+        if (division.aim.x < 0 || EnemiesWithin(enemies, CellOf(division.aim), 3) > 4) {
+            const Cell* best = nullptr;
+            long long bestScore = LLONG_MAX;
+            for (const Cell& c : area) {
+                bool crowded = false;
+                for (const Cell a : anchors)
+                    crowded = crowded || Apart(a, c) < 4;
+                if (crowded)
+                    continue;
+                const long long score = 40LL * EnemiesWithin(enemies, c, 3) + Apart(c, centre);
+                if (score < bestScore) {
+                    bestScore = score;
+                    best = &c;
+                }
+            }
+            if (best)
+                division.aim = Centre(*best);
+        }
+        if (division.aim.x >= 0)
+            anchors.push_back(CellOf(division.aim));
+    }
+
+    for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+        const CBrigade& b = *brigades[i];
+        const int index = static_cast<int>(i);
+        if (b.GetSide() != m_side || !b.IsOnBoard() || b.GetRetreating())
+            continue;
+        BrigadeMemory& m = m_brigades[i];
+        const Cell own = CellOf(b.GetPoint(0));
+        if (!IsFoot(b)) {
+            CommandGuns(battle, index);
+            continue;
+        }
+        if (IsShattered(b)) {
+            // Back out of the fight to rally; not sent in again.
+            Engage(battle, index, ENGAGE_HOLD);
+            Disengage(battle, index, DISENGAGE_WHEN_FORCED);
+            const Cell rally = NearestEnterable(battle, Cell{own.row + 4, std::max(0, own.col - 8)});
+            March(battle, index, Centre(rally));
+            continue;
+        }
+        // The attackers hold on to what they take.
+        Disengage(battle, index, DISENGAGE_WHEN_ORDERED);
+        const DivisionMemory& division = m_divisions[b.GetDivisionIndex() < m_divisions.size() ? b.GetDivisionIndex() : 0];
+        if (division.task != Task::attack)
+            continue;
+        if (InObjectiveArea(own.row, own.col) && (m.post.x < 0 || Same(CellOf(m.post), own))) {
+            // In the area: it stays, digs in and fires on whoever comes.
+            if (m.post.x < 0 && !taken[slot(own)]) {
+                m.post = Centre(own);
+                taken[slot(own)] = 1;
+            }
+            Engage(battle, index, ENGAGE_HOLD);
+            if (b.GetEntrenchment() == 0 && !b.HasPath()) {
+                const int one[] = {index};
+                (void)battle.OrderEntrench(OrderGiver{OrderGiverKind::computer, m_side}, one);
+            }
+            continue;
+        }
+        // One in three of the foot engages the enemy's front; the rest make for the area.
+        const bool front = !rush && index % 5 == 0;
+        if (front) {
+            Engage(battle, index, ENGAGE_LONG_RANGE);
+            if (const Enemy* near = Nearest(enemies, own); near && !b.GetFiring())
+                March(battle, index, Centre(near->cell));
+            continue;
+        }
+        Engage(battle, index, rush ? ENGAGE_LONG_RANGE : ENGAGE_HOLD);
+        if (m.post.x < 0 && division.aim.x >= 0) {
+            // The free cell of the area nearest the division's ground: its brigades side by side.
+            const Cell aim = CellOf(division.aim);
+            const Cell* best = nullptr;
+            int bestApart = INT_MAX;
+            for (const Cell& c : area) {
+                if (taken[slot(c)] || EnemiesWithin(enemies, c, 0) > 0)
+                    continue;
+                const int d = Apart(c, aim) * 4 + Apart(c, own);
+                if (d < bestApart) {
+                    bestApart = d;
+                    best = &c;
+                }
+            }
+            if (best) {
+                m.post = Centre(*best);
+                taken[slot(*best)] = 1;
+            }
+        }
+        if (m.post.x >= 0 && !b.GetFiring())
+            March(battle, index, m.post);
+    }
+}

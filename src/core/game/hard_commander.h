@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/toolkit/geometry.h"
+
+#include <cstdint>
+#include <vector>
+
+class CBattle;
+
+// The Hard computer opponent of one side: an army that knows the day's aim (the Confederates
+// to bring twenty brigades into the objective area, the Union to keep them out), gives each
+// division a task, and orders the brigades as a player would, through the battle's commands
+// and with no bonuses. It draws nothing from the battle generator, so a battle with it plays
+// the same way every time from the same game and seed.
+//
+// Its memory (tasks, the posts it gave, the counter-attacks under way) lives in the battle and
+// is copied with it; a game file does not hold it, so it starts afresh after a load.
+class CHardCommander
+{
+public:
+    explicit CHardCommander(int side = 0) : m_side(side) {}
+
+    int GetSide() const { return m_side; }
+    // Phase 0 of every cycle, before the brigades step: orders for the side's brigades.
+    void Command(CBattle& battle);
+    // The battle moved under it (a load, a jump of the clock): every task is decided afresh.
+    void Forget();
+
+    // What a division is doing.
+    enum class Task : std::uint8_t { none, assemble, attack, hold, rally };
+
+    // Brigades under this share of their initial strength fall back and are not sent in.
+    static constexpr int kShatteredPercent = 35;
+    // Orders are looked at every this many cycles.
+    static constexpr int kCyclesPerLook = 1;
+
+private:
+    struct BrigadeMemory
+    {
+        Point post = {-1, -1};   // the cell centre it was sent to hold or take
+        int target = -1;         // the enemy brigade it counter-attacks, or -1
+        Point returnTo = {-1, -1};
+        Point goingTo = {-1, -1};  // where its march leads
+        bool dug = false;
+    };
+    struct DivisionMemory
+    {
+        Task task = Task::none;
+        Point aim = {-1, -1};  // the centre of the ground it attacks or holds
+    };
+
+    void CommandUnion(CBattle& battle);
+    void CommandConfederates(CBattle& battle);
+    void CommandGuns(CBattle& battle, int index);
+    // Sends brigade i to p (a cell centre), unless it already goes there.
+    void March(CBattle& battle, int index, Point p);
+    void Engage(CBattle& battle, int index, int order);
+    void Disengage(CBattle& battle, int index, int order);
+
+    int m_side;
+    unsigned m_cycles = 0;
+    std::vector<BrigadeMemory> m_brigades;
+    std::vector<DivisionMemory> m_divisions;
+    // The cells next to an enemy this look, made when a march is first routed.
+    std::vector<std::uint8_t> m_nearEnemy;
+};
