@@ -1,35 +1,29 @@
 #include "core/game/hard_commander.h"
 
 #include "core/game/battle.h"
+#include "core/game/routes.h"
 #include "core/sim/assessment_rules.h"
 #include "core/sim/computer_commander.h"
 #include "core/toolkit/calendar.h"
 #include "core/toolkit/helpers.h"
 #include "core/units/art_brigade.h"
-#include "core/units/line_walk.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <functional>
-#include <queue>
 
 namespace {
 
-struct Cell
-{
-    int row = 0;
-    int col = 0;
-};
+using Cell = BoardCell;
 
 Cell CellOf(Point p)
 {
-    return {p.y / CELL_SIZE, p.x / CELL_SIZE};
+    return CellOfPoint(p);
 }
 
 Point Centre(Cell c)
 {
-    return {c.col * CELL_SIZE + CELL_SIZE / 2, c.row * CELL_SIZE + CELL_SIZE / 2};
+    return CellCentre(c);
 }
 
 // Cells apart, the longer of the two ways.
@@ -40,7 +34,7 @@ int Apart(Cell a, Cell b)
 
 bool Same(Cell a, Cell b)
 {
-    return a.row == b.row && a.col == b.col;
+    return SameCell(a, b);
 }
 
 bool IsFoot(const CBrigade& b)
@@ -62,31 +56,6 @@ bool IsFresh(const CBrigade& b)
 bool ThreatensObjective(Cell c)
 {
     return c.col >= 51 && c.row <= 28;
-}
-
-bool Enterable(const CBattle& battle, Cell c)
-{
-    return c.row >= 0 && c.row < BOARD_ROWS && c.col >= 0 && c.col < BOARD_COLUMNS &&
-           battle.GetBoard().GetCell(c.row, c.col)->GetMoveCost() != 0;
-}
-
-// The enterable cell nearest to c, ring by ring.
-Cell NearestEnterable(const CBattle& battle, Cell c)
-{
-    c.row = std::clamp(c.row, 0, BOARD_ROWS - 1);
-    c.col = std::clamp(c.col, 0, BOARD_COLUMNS - 1);
-    for (int ring = 0; ring < BOARD_COLUMNS; ++ring) {
-        for (int dr = -ring; dr <= ring; ++dr) {
-            for (int dc = -ring; dc <= ring; ++dc) {
-                if (std::max(std::abs(dr), std::abs(dc)) != ring)
-                    continue;
-                const Cell n{c.row + dr, c.col + dc};
-                if (Enterable(battle, n))
-                    return n;
-            }
-        }
-    }
-    return c;
 }
 
 struct Enemy
@@ -137,92 +106,9 @@ std::vector<Cell> ObjectiveCells(const CBattle& battle)
     std::vector<Cell> cells;
     for (int r = 0; r < BOARD_ROWS; ++r)
         for (int c = 0; c < BOARD_COLUMNS; ++c)
-            if (InObjectiveArea(r, c) && Enterable(battle, Cell{r, c}))
+            if (InObjectiveArea(r, c) && Enterable(battle.GetBoard(), Cell{r, c}))
                 cells.push_back({r, c});
     return cells;
-}
-
-// Whether a march in a straight line from a to b crosses only ground it can enter.
-bool ClearLine(const CBattle& battle, Cell a, Cell b)
-{
-    bool clear = true;
-    WalkLineCells(a.row, a.col, b.row, b.col, [&](int r, int c) {
-        if (!Enterable(battle, Cell{r, c})) {
-            clear = false;
-            return false;
-        }
-        return true;
-    });
-    return clear && Enterable(battle, b);
-}
-
-// The way from one cell to another over the ground, cheapest first (each cell its crossing
-// cost, cells next to an enemy dearer), as up to eight waypoints in straight legs the
-// brigade can walk; empty when there is no way.
-std::vector<Point> Route(const CBattle& battle, Cell from, Cell to, const std::vector<std::uint8_t>& nearEnemy)
-{
-    constexpr int kCells = BOARD_ROWS * BOARD_COLUMNS;
-    auto id = [](Cell c) { return c.row * BOARD_COLUMNS + c.col; };
-    if (!Enterable(battle, to) || Same(from, to))
-        return {};
-    if (ClearLine(battle, from, to) && !nearEnemy[static_cast<std::size_t>(id(to))])
-        return {Centre(to)};
-    std::vector<int> cost(kCells, INT_MAX);
-    std::vector<int> previous(kCells, -1);
-    using Item = std::pair<int, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    cost[static_cast<std::size_t>(id(from))] = 0;
-    open.push({0, id(from)});
-    const int goal = id(to);
-    while (!open.empty()) {
-        const auto [c, at] = open.top();
-        open.pop();
-        if (c != cost[static_cast<std::size_t>(at)])
-            continue;
-        if (at == goal)
-            break;
-        const Cell here{at / BOARD_COLUMNS, at % BOARD_COLUMNS};
-        for (int dr = -1; dr <= 1; ++dr) {
-            for (int dc = -1; dc <= 1; ++dc) {
-                if (dr == 0 && dc == 0)
-                    continue;
-                const Cell next{here.row + dr, here.col + dc};
-                if (!Enterable(battle, next))
-                    continue;
-                const int n = id(next);
-                int step = battle.GetBoard().GetCell(next.row, next.col)->GetMoveCost();
-                if (dr != 0 && dc != 0)
-                    step = step * 3 / 2;
-                if (nearEnemy[static_cast<std::size_t>(n)])
-                    step += 400;
-                if (c + step < cost[static_cast<std::size_t>(n)]) {
-                    cost[static_cast<std::size_t>(n)] = c + step;
-                    previous[static_cast<std::size_t>(n)] = at;
-                    open.push({c + step, n});
-                }
-            }
-        }
-    }
-    if (previous[static_cast<std::size_t>(goal)] < 0)
-        return {};
-    std::vector<Cell> cells;
-    for (int at = goal; at != id(from); at = previous[static_cast<std::size_t>(at)])
-        cells.push_back({at / BOARD_COLUMNS, at % BOARD_COLUMNS});
-    std::reverse(cells.begin(), cells.end());
-    // Straight legs: each waypoint the farthest cell of the way still in a clear line.
-    std::vector<Point> waypoints;
-    Cell leg = from;
-    std::size_t k = 0;
-    while (k < cells.size() && waypoints.size() < static_cast<std::size_t>(kMaxWaypoints)) {
-        std::size_t reach = k;
-        for (std::size_t j = k; j < cells.size() && j < k + 24; ++j)
-            if (ClearLine(battle, leg, cells[j]))
-                reach = j;
-        waypoints.push_back(Centre(cells[reach]));
-        leg = cells[reach];
-        k = reach + 1;
-    }
-    return waypoints;
 }
 
 }  // namespace
@@ -257,19 +143,9 @@ void CHardCommander::March(CBattle& battle, int index, Point p)
     // On its way there already.
     if (b.HasPath() && m.goingTo == p)
         return;
-    if (m_nearEnemy.empty()) {
-        m_nearEnemy.assign(static_cast<std::size_t>(BOARD_ROWS * BOARD_COLUMNS), 0);
-        for (const auto& other : battle.GetBrigades()) {
-            if (!other->IsOnBoard() || other->GetSide() == m_side || !IsOnMap(other->GetPoint(0)))
-                continue;
-            const Cell e = CellOf(other->GetPoint(0));
-            for (int dr = -1; dr <= 1; ++dr)
-                for (int dc = -1; dc <= 1; ++dc)
-                    if (e.row + dr >= 0 && e.row + dr < BOARD_ROWS && e.col + dc >= 0 && e.col + dc < BOARD_COLUMNS)
-                        m_nearEnemy[static_cast<std::size_t>((e.row + dr) * BOARD_COLUMNS + e.col + dc)] = 1;
-        }
-    }
-    const std::vector<Point> way = Route(battle, CellOf(b.GetPoint(0)), CellOf(p), m_nearEnemy);
+    if (m_nearEnemy.empty())
+        m_nearEnemy = CellsNextToEnemy(battle.GetBrigades(), m_side);
+    const std::vector<Point> way = Route(battle.GetBoard(), CellOf(b.GetPoint(0)), CellOf(p), m_nearEnemy);
     if (way.empty())
         return;
     const int one[] = {index};
@@ -306,7 +182,7 @@ void CHardCommander::CommandGuns(CBattle& battle, int index)
     if (b.GetAmmunition() == 0) {
         // A dry battery goes back out of the fight until the night brings it rounds.
         Engage(battle, index, ENGAGE_HOLD);
-        const Cell rear = NearestEnterable(battle, Cell{own.row, m_side == SIDE_UNION ? own.col + 8 : own.col - 8});
+        const Cell rear = NearestEnterable(battle.GetBoard(), Cell{own.row, m_side == SIDE_UNION ? own.col + 8 : own.col - 8});
         March(battle, index, Centre(rear));
         return;
     }
@@ -318,7 +194,7 @@ void CHardCommander::CommandGuns(CBattle& battle, int index)
     if (apart > 10 && !b.GetFiring()) {
         const int k = apart - 7;
         const Cell toward{own.row + (near->cell.row - own.row) * k / apart, own.col + (near->cell.col - own.col) * k / apart};
-        March(battle, index, Centre(NearestEnterable(battle, toward)));
+        March(battle, index, Centre(NearestEnterable(battle.GetBoard(), toward)));
     }
     const int distance = apart * CComputerCommander::kUnitsPerCell;
     const GunLaying laying = CComputerCommander::LayGuns(distance);
@@ -419,7 +295,7 @@ void CHardCommander::CommandUnion(CBattle& battle)
             // Falls back behind the line to rally.
             m.target = -1;
             Engage(battle, index, ENGAGE_HOLD);
-            const Cell rally = NearestEnterable(battle, Cell{std::max(0, own.row - 6), std::min(BOARD_COLUMNS - 1, own.col + 6)});
+            const Cell rally = NearestEnterable(battle.GetBoard(), Cell{std::max(0, own.row - 6), std::min(BOARD_COLUMNS - 1, own.col + 6)});
             March(battle, index, Centre(rally));
             continue;
         }
@@ -567,7 +443,7 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             // Back out of the fight to rally; not sent in again.
             Engage(battle, index, ENGAGE_HOLD);
             Disengage(battle, index, DISENGAGE_WHEN_FORCED);
-            const Cell rally = NearestEnterable(battle, Cell{own.row + 4, std::max(0, own.col - 8)});
+            const Cell rally = NearestEnterable(battle.GetBoard(), Cell{own.row + 4, std::max(0, own.col - 8)});
             March(battle, index, Centre(rally));
             continue;
         }
