@@ -1,5 +1,7 @@
 #include "brvtool/batch_run.h"
 
+#include "brvtool/policies.h"
+
 #include "core/toolkit/calendar.h"
 
 #include <poll.h>
@@ -236,6 +238,10 @@ Json SummariseBattles(const std::vector<Json>& outcomes)
 
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
 {
+    if (const PlanChoice plans = ReadPlans(options.run, false); !plans.fault.empty()) {
+        err << "brvtool batch: " << plans.fault << '\n';
+        return 2;
+    }
     if (options.lastSeed < options.firstSeed) {
         err << "brvtool batch: the seeds run from " << options.firstSeed << " down to " << options.lastSeed << '\n';
         return 2;

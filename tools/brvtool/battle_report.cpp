@@ -125,13 +125,25 @@ int InObjective(const CBrigadeList& brigades, int side)
 
 }  // namespace
 
-Json OutcomeJson(const CBrellhavenDoc& doc, long long ticks, const CEventLog& log, std::optional<std::uint32_t> seed)
+Json OutcomeJson(const CBrellhavenDoc& doc, long long ticks, const CEventLog& log, std::optional<std::uint32_t> seed,
+                 const std::array<SideCommand, 2>& commands)
 {
     const SideStats u = doc.GetSideStats(SIDE_UNION);
     const SideStats c = doc.GetSideStats(SIDE_CONFEDERATE);
     Json sides = Json::array({StatsJson(u), StatsJson(c)});
     for (int side = 0; side < 2; ++side) {
-        sides[static_cast<std::size_t>(side)]["objectiveArea"] = InObjective(doc.GetBrigades(), side);
+        Json& s = sides[static_cast<std::size_t>(side)];
+        const SideCommand& command = commands[static_cast<std::size_t>(side)];
+        s["objectiveArea"] = InObjective(doc.GetBrigades(), side);
+        if (!command.policy.empty()) {
+            s["policy"] = command.policy;
+            if (command.firm) {
+                s["firm"] = true;
+            }
+        }
+        if (!command.opponent.empty()) {
+            s["opponent"] = command.opponent;
+        }
     }
     Json result = Json::object();
     if (seed) {

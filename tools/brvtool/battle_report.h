@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -48,10 +49,20 @@ private:
     std::optional<int> m_basis;
 };
 
+// Who commanded a side, as the command line named it: the player's plan (its foot standing
+// firm or not) or the computer's commander ("classic", "hard"); empty when it named neither.
+struct SideCommand
+{
+    std::string policy;
+    bool firm = false;
+    std::string opponent;
+};
+
 // The last line of a headless battle: the seed it was given, when it stood, after how
 // many ticks, who won on which basis, and both sides' figures with their brigades in
-// the objective area.
+// the objective area (and who commanded the side, when the command line said).
 nlohmann::ordered_json OutcomeJson(const CBrellhavenDoc& doc, long long ticks, const CEventLog& log,
-                                   std::optional<std::uint32_t> seed = std::nullopt);
+                                   std::optional<std::uint32_t> seed = std::nullopt,
+                                   const std::array<SideCommand, 2>& commands = {});
 
 }  // namespace brvtool

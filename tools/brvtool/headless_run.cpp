@@ -2,6 +2,7 @@
 
 #include "brvtool/battle_report.h"
 #include "brvtool/game_json.h"
+#include "brvtool/policies.h"
 
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
@@ -132,6 +133,11 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     if (!opponents) {
         return 2;
     }
+    const PlanChoice plans = ReadPlans(options, false);
+    if (!plans.fault.empty()) {
+        err << "brvtool run: " << plans.fault << '\n';
+        return 2;
+    }
     const std::optional<CBattleTime> until = ParseBattleTime(options.until);
     if (!until) {
         err << "brvtool run: --until wants a battle time like \"7/4/00 8:00 AM\", not \"" << options.until << "\"\n";
@@ -190,8 +196,10 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     doc->OnStart();
 
     CTimeMgr& clock = doc->GetClock();
+    CPlayerPlans players(plans);
     long long ticks = 0;
     while (!commands.CloseRequested() && clock.GetTime() < until->GetTime()) {
+        players.BeforeTick(*doc);
         clock.OnTimer(clock.GetTimerId());
         ++ticks;
         // A scene that leaves the game suspended ends the run too.
@@ -221,7 +229,7 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         }
     }
 
-    out << OutcomeJson(*doc, ticks, log, options.seed).dump() << '\n';
+    out << OutcomeJson(*doc, ticks, log, options.seed, OutcomeCommands(options, plans)).dump() << '\n';
     return 0;
 }
 

@@ -25,6 +25,10 @@ struct RunOptions
     // The computer's commander: classic or hard for its side, or with computerBoth one value
     // for both sides or UNION,CONFEDERATE (classic when left out).
     std::string opponent;
+    // The player's plan for his side (brvtool/policies.h); with --side both one for both sides
+    // or UNION,CONFEDERATE. firm: the plans' foot stands until ordered back.
+    std::string policy;
+    bool firm = false;
     // Where the battle generator starts; without it the game's own sequence (which
     // is seed 1).
     std::optional<std::uint32_t> seed;

@@ -1,6 +1,7 @@
 #include "brvtool/batch_run.h"
 #include "brvtool/commands.h"
 #include "brvtool/headless_run.h"
+#include "brvtool/policies.h"
 
 #include <memory>
 
@@ -30,6 +31,13 @@ void AddPlayOptions(CLI::App& command, RunOptions& options)
     command.add_option("--opponent", options.opponent,
                        "The computer's commander, classic or hard; with --computer-both one for both sides "
                        "or UNION,CONFEDERATE (classic when left out)");
+    command.add_option("--policy", options.policy,
+                       "Free play: the player's side played by a plan (see below); with --side both one plan "
+                       "for both sides or UNION,CONFEDERATE")
+        ->check(CLI::Validator(
+            [](const std::string& name) { return name.empty() ? EmptyPlanFault() : std::string(); }, "PLAN"));
+    command.add_flag("--firm", options.firm, "The plans' foot stands until ordered back (disengagement order 2)");
+    command.footer(PlanHelp());
     command.add_option("--script", options.script, "The historical script (default: the data folder's script.txt)");
     command.add_option("--history", options.history,
                        "The historical notes (default: the data folder's history.txt)");
