@@ -33,9 +33,9 @@ void AddPlayOptions(CLI::App& command, RunOptions& options)
                        "or UNION,CONFEDERATE (classic when left out)");
     command.add_option("--policy", options.policy,
                        "Free play: the player's side played by a plan (see below); with --side both one plan "
-                       "for both sides or UNION,CONFEDERATE")
+                       "for both or UNION,CONFEDERATE")
         ->check(CLI::Validator(
-            [](const std::string& name) { return name.empty() ? EmptyPlanFault() : std::string(); }, "PLAN"));
+            [](const std::string& name) { return name.empty() ? EmptyPlanFault() : std::string(); }, ""));
     command.add_flag("--firm", options.firm, "The plans' foot stands until ordered back (disengagement order 2)");
     command.footer(PlanHelp());
     command.add_option("--script", options.script, "The historical script (default: the data folder's script.txt)");
