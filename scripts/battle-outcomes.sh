@@ -2,9 +2,130 @@
 # Plays the three scenarios in every mode over a range of seeds of the battle generator
 # (default 1-50) and prints, for each scenario and mode, the batch summary of its battles
 # and whether each outcome the data is tuned to holds in at least 80% of them.
+#
+#   scripts/battle-outcomes.sh [A-B]
+#   scripts/battle-outcomes.sh --hard [A-B]
+#
+# --hard measures the computer's commanders against the player's plans (brvtool --policy,
+# docs/player_plans.md) instead, over seeds 1-30 unless told: for each scenario the wins of
+# the side named first (its losses and the battles neither side won beside them) of the
+# plans against the Classic computer, of both sides played by plans, and of every plan against
+# the Hard computer, with the goals the Hard computer is meant to reach, each marked held or
+# not held. A goal not held is reported, not a failure: the script exits 0 once the battles
+# are played. The goals are given for 30 battles and scale with the number of seeds.
 # Build first (cmake --build build); the battles run on all cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seeds=${1:-1-50}
-BRV_OUTCOME_SEEDS="$seeds" build/bin/tool_tests --gtest_filter='*BattleOutcomes*' --gtest_color=no |
-  grep -v -E '^\[ (RUN|      OK) |^Running main|^Note: Google Test filter|^\[-+\]|^$'
+
+if [[ ${1:-} != --hard ]]; then
+  seeds=${1:-1-50}
+  BRV_OUTCOME_SEEDS="$seeds" build/bin/tool_tests --gtest_filter='*BattleOutcomes*' --gtest_color=no |
+    grep -v -E '^\[ (RUN|      OK) |^Running main|^Note: Google Test filter|^\[-+\]|^$'
+  exit 0
+fi
+
+seeds=${2:-1-30}
+if [[ $seeds =~ ^([0-9]+)-([0-9]+)$ ]]; then
+  battles=$((BASH_REMATCH[2] - BASH_REMATCH[1] + 1))
+elif [[ $seeds =~ ^[0-9]+$ ]]; then
+  battles=1
+else
+  echo "usage: scripts/battle-outcomes.sh [--hard] [A-B]" >&2
+  exit 2
+fi
+((battles > 0)) || { echo "scripts/battle-outcomes.sh: the seeds $seeds run downwards" >&2; exit 2; }
+
+brvtool=build/bin/brvtool
+union_plans=(none guns dig high-ground attack objective hold)
+confederate_plans=(none guns dig high-ground attack objective flank infiltrate attrition)
+
+# The winners of one batch: "UNION CONFEDERATES NEITHER".
+play() {
+  local scenario=$1
+  shift
+  local summary
+  summary=$("$brvtool" batch "build/bin/$scenario.brv" --play free --seeds "$seeds" "$@" | tail -n 1)
+  sed -n 's/.*"winner":{"0":\([0-9]*\),"1":\([0-9]*\),"2":\([0-9]*\),"none":\([0-9]*\)}.*/\1 \2 \3 \4/p' \
+    <<<"$summary" | awk '{ print $1, $2, $3 + $4 }'
+}
+
+# Whether count meets the goal "wins<=N", "wins>=N" or "losses>=N", N of 30 battles.
+judge() {
+  local goal=$1 wins=$2 losses=$3
+  local what=${goal%%[<>]=*} limit=${goal##*=} op
+  op=$([[ $goal == *'<='* ]] && echo le || echo ge)
+  local count=$wins
+  [[ $what == losses ]] && count=$losses
+  local held
+  if [[ $op == le ]]; then held=$((count * 30 <= limit * battles)); else held=$((count * 30 >= limit * battles)); fi
+  local text="${what} ${goal#"$what"} of 30"
+  text=${text/<=/≤ }
+  text=${text/>=/≥ }
+  ((held)) && echo "$text: held" || echo "$text: NOT HELD"
+}
+
+# row LABEL FIRST GOAL SCENARIO ARGS...: one batch, the wins of FIRST (union or confederates).
+# Sets last_union and last_confederates.
+row() {
+  local label=$1 first=$2 goal=$3 scenario=$4
+  shift 4
+  local u c n
+  read -r u c n < <(play "$scenario" "$@")
+  last_union=$u
+  last_confederates=$c
+  local wins=$u losses=$c
+  [[ $first == confederates ]] && { wins=$c; losses=$u; }
+  local verdict=""
+  [[ $goal != - ]] && verdict=$(judge "$goal" "$wins" "$losses")
+  printf '    %-52s %5d %7d %8d   %s\n' "$label" "$wins" "$losses" "$n" "$verdict"
+}
+
+heading() {
+  printf '  %-54s %5s %7s %8s\n' "$1" wins losses neither
+}
+
+hard_union_wins=0
+hard_confederate_wins=0
+for scenario in july1 july2 july3; do
+  echo "$scenario.brv, seeds $seeds ($battles battles each; wins of the side named first)"
+  heading "plans against the Classic computer"
+  row "Union hold vs Classic Confederates" union - "$scenario" --side union --policy hold
+  row "Confederates objective vs Classic Union" confederates - "$scenario" --side confederate --policy objective
+  heading "both sides by plans"
+  row "Confederates flank --firm vs Union hold" confederates - "$scenario" --side both --policy hold,flank --firm
+  row "Confederates objective vs Union high-ground" confederates - "$scenario" --side both --policy high-ground,objective
+  heading "Confederate plans against the Hard Union"
+  for plan in "${confederate_plans[@]}"; do
+    for firm in "" --firm; do
+      row "Confederates $plan${firm:+ $firm} vs Hard Union" confederates "wins<=6" "$scenario" \
+        --side confederate --opponent hard --policy "$plan" $firm
+    done
+  done
+  heading "Union plans against the Hard Confederates"
+  for plan in "${union_plans[@]}"; do
+    for firm in "" --firm; do
+      row "Union $plan${firm:+ $firm} vs Hard Confederates" union "wins<=18" "$scenario" \
+        --side union --opponent hard --policy "$plan" $firm
+      if [[ $plan == none && -z $firm ]]; then
+        printf '    %-52s %5d %7d %8s   %s\n' "Union none (idle) loses to Hard Confederates" "$last_union" \
+          "$last_confederates" "" "$(judge "losses>=24" "$last_union" "$last_confederates")"
+      fi
+    done
+  done
+  heading "the Hard computer against the Classic (computer on both sides)"
+  row "Hard Confederates vs Classic Union" confederates "wins>=27" "$scenario" --computer-both --opponent classic,hard
+  row "Hard Union vs Classic Confederates" union "wins>=29" "$scenario" --computer-both --opponent hard,classic
+  row "Hard Union vs Hard Confederates" union - "$scenario" --computer-both --opponent hard
+  hard_union_wins=$((hard_union_wins + last_union))
+  hard_confederate_wins=$((hard_confederate_wins + last_confederates))
+  echo
+done
+
+all=$((3 * battles))
+each_side() {
+  local wins=$1
+  ((wins * 90 >= 15 * all)) && echo held || echo "NOT HELD"
+}
+echo "Hard vs Hard over the three scenarios ($all battles): the Union won $hard_union_wins," \
+  "the Confederates $hard_confederate_wins; each side ≥ 15 of 90:" \
+  "Union $(each_side "$hard_union_wins"), Confederates $(each_side "$hard_confederate_wins")"
