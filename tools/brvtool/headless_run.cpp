@@ -160,6 +160,7 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     }
     doc->SetOpponent(SIDE_UNION, (*opponents)[0]);
     doc->SetOpponent(SIDE_CONFEDERATE, (*opponents)[1]);
+    doc->SetHardLookAhead(!options.noLookAhead);
     if (!options.script.empty()) {
         doc->GetScript() = CHistoricalScript();
         doc->GetScript().ReadFile(options.script);

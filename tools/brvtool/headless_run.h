@@ -25,6 +25,8 @@ struct RunOptions
     // The computer's commander: classic or hard for its side, or with computerBoth one value
     // for both sides or UNION,CONFEDERATE (classic when left out).
     std::string opponent;
+    // The Hard commander plans without playing the battle forward (to measure what that is worth).
+    bool noLookAhead = false;
     // Where the battle generator starts; without it the game's own sequence (which
     // is seed 1).
     std::optional<std::uint32_t> seed;

@@ -30,6 +30,8 @@ void AddPlayOptions(CLI::App& command, RunOptions& options)
     command.add_option("--opponent", options.opponent,
                        "The computer's commander, classic or hard; with --computer-both one for both sides "
                        "or UNION,CONFEDERATE (classic when left out)");
+    command.add_flag("--no-look-ahead", options.noLookAhead,
+                     "The Hard opponent keeps its plan without playing the battle forward");
     command.add_option("--script", options.script, "The historical script (default: the data folder's script.txt)");
     command.add_option("--history", options.history,
                        "The historical notes (default: the data folder's history.txt)");

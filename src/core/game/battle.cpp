@@ -397,6 +397,20 @@ void CBattle::SetOpponent(int side, Opponent opponent)
     m_hard[s] = CHardCommander(s);
 }
 
+void CBattle::SetHardPlan(int side, int plan)
+{
+    CHardCommander& hard = m_hard[side == SIDE_UNION ? 0 : 1];
+    hard.SetLookAhead(false);
+    hard.SetPlan(plan);
+}
+
+void CBattle::SetHardLookAhead(bool on)
+{
+    for (CHardCommander& hard : m_hard) {
+        hard.SetLookAhead(on);
+    }
+}
+
 void CBattle::CommandComputerSide(int side)
 {
     if (GetOpponent(side) == Opponent::hard) {

@@ -81,6 +81,11 @@ public:
     // The commander of a side the computer plays; a change starts the Hard commander afresh.
     void SetOpponent(int side, Opponent opponent);
     Opponent GetOpponent(int side) const { return m_opponents[side == SIDE_UNION ? 0 : 1]; }
+    // The Hard commander of a side keeps this plan and looks no further ahead (a rollout's).
+    void SetHardPlan(int side, int plan);
+    const CHardCommander& GetHardCommander(int side) const { return m_hard[side == SIDE_UNION ? 0 : 1]; }
+    // The Hard commanders' look-ahead, on by default (off to measure what it is worth).
+    void SetHardLookAhead(bool on);
     // The battle generator: the rules draw every chance from it.
     CRandom& Random() override { return m_random; }
     const CRandom& Random() const { return m_random; }

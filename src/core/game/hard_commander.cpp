@@ -1,6 +1,7 @@
 #include "core/game/hard_commander.h"
 
 #include "core/game/battle.h"
+#include "core/game/order_log.h"
 #include "core/sim/assessment_rules.h"
 #include "core/sim/computer_commander.h"
 #include "core/toolkit/calendar.h"
@@ -236,6 +237,25 @@ void CHardCommander::Forget()
 
 void CHardCommander::Command(CBattle& battle)
 {
+    if (!m_streamStarted) {
+        // The army's chances start from the battle's state when it takes command, so the
+        // same game and seed give the same plans.
+        std::uint8_t bytes[5];
+        const std::uint32_t state = battle.Random().State();
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = static_cast<std::uint8_t>(state >> (8 * i));
+        bytes[4] = static_cast<std::uint8_t>(m_side);
+        m_stream.Reset(static_cast<std::uint32_t>(GameHash(bytes)));
+        m_streamStarted = true;
+    }
+    if (m_pendingPlan >= 0) {
+        m_plan = m_pendingPlan;
+        m_pendingPlan = -1;
+    }
+    if (m_lookAhead && battle.GetClock().GetTime() >= m_nextPlanning) {
+        m_nextPlanning = battle.GetClock().GetTime() + kPlanInterval;
+        m_pendingPlan = ChoosePlan(battle);
+    }
     // The first look at once, then one every few cycles, as a player looks up from the map.
     if (m_cycles++ % kCyclesPerLook != 0)
         return;
@@ -246,6 +266,63 @@ void CHardCommander::Command(CBattle& battle)
         CommandUnion(battle);
     else
         CommandConfederates(battle);
+}
+
+long long CHardCommander::Score(const CBattle& battle) const
+{
+    int inArea = 0;
+    int inInner = 0;
+    for (const auto& b : battle.GetBrigades()) {
+        if (b->GetSide() != SIDE_CONFEDERATE || !b->IsOnBoard() || !IsOnMap(b->GetPoint(0)))
+            continue;
+        const Cell c = CellOf(b->GetPoint(0));
+        if (InObjectiveArea(c.row, c.col)) {
+            ++inArea;
+            inInner += InInnerObjective(c.row, c.col) ? 1 : 0;
+        }
+    }
+    const SideStats u = battle.GetSideStats(SIDE_UNION);
+    const SideStats c = battle.GetSideStats(SIDE_CONFEDERATE);
+    // The Confederates' view: the area taken, and the armies' losses as the rules weigh them.
+    long long score = 100LL * std::min(inArea, 20) + 10LL * inInner;
+    if (inArea >= 20)
+        score += 100000;
+    score += 40LL * (static_cast<long long>(u.m_casualtyPercent) - c.m_casualtyPercent);
+    if (c.m_casualtyPercent > 50 && c.m_casualties > 2000)
+        score -= 100000;
+    if (u.m_casualtyPercent > 50 && u.m_casualties > 2000)
+        score += 100000;
+    return m_side == SIDE_CONFEDERATE ? score : -score;
+}
+
+int CHardCommander::ChoosePlan(const CBattle& battle)
+{
+    const int other = m_side == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION;
+    const std::uint16_t stepFactor = std::max<std::uint16_t>(1, battle.StepFactor());
+    const int ticks = kLookAheadSeconds / std::max(1, static_cast<int>(stepFactor) * 10);
+    const std::uint32_t dice = static_cast<std::uint32_t>(m_stream.Next()) << 16 | static_cast<std::uint32_t>(m_stream.Next());
+    int best = m_plan;
+    long long bestScore = LLONG_MIN;
+    // Ties go to the plan in hand, then to the lower number.
+    for (int k = 0; k < kPlanCount; ++k) {
+        const int plan = (m_plan + k) % kPlanCount;
+        CBattle copy(battle);
+        // The other side plays as the classic commander would from its present orders.
+        copy.SetComputerCommandsBoth(true);
+        copy.SetOpponent(other, Opponent::classic);
+        copy.GetCommander().Forget();
+        copy.SetHardPlan(m_side, plan);
+        copy.Random().Reset(dice);
+        CTimeMgr& clock = copy.GetClock();
+        for (int i = 0; i < ticks && clock.IsRunning(); ++i)
+            clock.OnTimer(clock.GetTimerId());
+        const long long score = Score(copy);
+        if (score > bestScore) {
+            bestScore = score;
+            best = plan;
+        }
+    }
+    return best;
 }
 
 void CHardCommander::March(CBattle& battle, int index, Point p)
@@ -381,7 +458,10 @@ void CHardCommander::CommandUnion(CBattle& battle)
     for (const Enemy& e : enemies) {
         if (!ThreatensObjective(e.cell) || brigades[static_cast<std::size_t>(e.index)]->GetRetreating())
             continue;
-        while (strikers[static_cast<std::size_t>(e.index)] < 2) {
+        if (m_plan == kHoldFast)
+            break;
+        const int wanted = m_plan == kCounterWide ? 3 : 2;
+        while (strikers[static_cast<std::size_t>(e.index)] < wanted) {
             int best = -1;
             int bestApart = INT_MAX;
             for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
@@ -395,7 +475,7 @@ void CHardCommander::CommandUnion(CBattle& battle)
                     best = static_cast<int>(i);
                 }
             }
-            if (best < 0 || bestApart > 12)
+            if (best < 0 || bestApart > (m_plan == kCounterWide ? 16 : 12))
                 break;
             m_brigades[static_cast<std::size_t>(best)].target = e.index;
             ++strikers[static_cast<std::size_t>(e.index)];
@@ -571,8 +651,9 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             March(battle, index, Centre(rally));
             continue;
         }
-        // The attackers hold on to what they take.
-        Disengage(battle, index, DISENGAGE_WHEN_ORDERED);
+        const bool assault = rush || m_plan == kAssault;
+        // The attackers hold on to what they take; an assault fights its way forward.
+        Disengage(battle, index, assault ? DISENGAGE_WHEN_FORCED : DISENGAGE_WHEN_ORDERED);
         const DivisionMemory& division = m_divisions[b.GetDivisionIndex() < m_divisions.size() ? b.GetDivisionIndex() : 0];
         if (division.task != Task::attack)
             continue;
@@ -589,15 +670,25 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             }
             continue;
         }
-        // One in three of the foot engages the enemy's front; the rest make for the area.
-        const bool front = !rush && index % 5 == 0;
+        if (!rush && m_plan == kStandOff) {
+            // The foot outside the area waits out of the enemy's reach for a better moment.
+            Engage(battle, index, ENGAGE_HOLD);
+            if (const Enemy* near = Nearest(enemies, own); near && Apart(near->cell, own) < 5 && !b.GetFiring()) {
+                const int apart = std::max(1, Apart(near->cell, own));
+                const Cell away{own.row - (near->cell.row - own.row) * 4 / apart, own.col - (near->cell.col - own.col) * 4 / apart};
+                March(battle, index, Centre(NearestEnterable(battle, away)));
+            }
+            continue;
+        }
+        // One in five of the foot engages the enemy's front; the rest make for the area.
+        const bool front = !assault && index % 5 == 0;
         if (front) {
             Engage(battle, index, ENGAGE_LONG_RANGE);
             if (const Enemy* near = Nearest(enemies, own); near && !b.GetFiring())
                 March(battle, index, Centre(near->cell));
             continue;
         }
-        Engage(battle, index, rush ? ENGAGE_LONG_RANGE : ENGAGE_HOLD);
+        Engage(battle, index, assault ? ENGAGE_LONG_RANGE : ENGAGE_HOLD);
         if (m.post.x < 0 && division.aim.x >= 0) {
             // The free cell of the area nearest the division's ground: its brigades side by side.
             const Cell aim = CellOf(division.aim);
