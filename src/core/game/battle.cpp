@@ -427,6 +427,14 @@ void CBattle::StepBrigades(const StepOptions& options)
     for (const int side : step.retreats) {
         m_battleMgr.CountRetreat(side);
     }
+    if (m_listener) {
+        for (const int i : step.batteries) {
+            const CBrigade& battery = *m_brigades[static_cast<std::size_t>(i)];
+            if (IsHardSide(battery.GetSide())) {
+                m_listener->OnBatteryFired(battery);
+            }
+        }
+    }
 }
 
 void CBattle::PostTimeStamp(const std::string& time)
@@ -503,6 +511,28 @@ void CBattle::OnNight(int dayOfMonth, const SideStats& u, const SideStats& c)
     }
     if (m_listener) {
         m_listener->OnNight(dayOfMonth, u, c);
+    }
+}
+
+bool CBattle::IsHardSide(int side) const
+{
+    if (m_options.playType != PLAY_FREE || GetOpponent(side) != Opponent::hard) {
+        return false;
+    }
+    return m_computerBoth || (m_options.side != SIDE_BOTH && m_options.side != side);
+}
+
+void CBattle::OnHardOrder(const HardOrderEvent& order)
+{
+    if (m_listener) {
+        m_listener->OnHardOrder(order);
+    }
+}
+
+void CBattle::OnDivisionSample(int division, const char* task, int spread)
+{
+    if (m_listener) {
+        m_listener->OnDivisionSample(division, task, spread);
     }
 }
 

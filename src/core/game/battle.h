@@ -209,6 +209,10 @@ public:
     void OnCasualties(const CWarCell& cell, int side, const CasualtyRecord& record) override;
     void OnNight(int dayOfMonth, const SideStats& u, const SideStats& c) override;
     void OnDecision(int winner, int basis, const SideStats& u, const SideStats& c) override;
+    void OnHardOrder(const HardOrderEvent& order) override;
+    void OnDivisionSample(int division, const char* task, int spread) override;
+    // Whether the Hard commander plays the side now.
+    bool IsHardSide(int side) const;
 
 protected:
     // What a freshly loaded game needs before play goes on.

@@ -252,6 +252,10 @@ void CHardCommander::Command(CBattle& battle)
         m_plan = m_pendingPlan;
         m_pendingPlan = -1;
     }
+    if (battle.GetClock().GetTime() >= m_nextSample) {
+        m_nextSample = battle.GetClock().GetTime() + kPlanInterval;
+        SampleDivisions(battle);
+    }
     if (m_lookAhead && battle.GetClock().GetTime() >= m_nextPlanning) {
         m_nextPlanning = battle.GetClock().GetTime() + kPlanInterval;
         m_pendingPlan = ChoosePlan(battle);
@@ -266,6 +270,37 @@ void CHardCommander::Command(CBattle& battle)
         CommandUnion(battle);
     else
         CommandConfederates(battle);
+}
+
+void CHardCommander::SampleDivisions(CBattle& battle) const
+{
+    const CBrigadeList& brigades = battle.GetBrigades();
+    for (std::size_t d = 0; d < battle.GetDivisions().GetSize(); ++d) {
+        std::vector<Cell> cells;
+        for (const auto& b : brigades)
+            if (b->GetSide() == m_side && b->IsOnBoard() && !b->GetRetreating() && b->GetDivisionIndex() == d &&
+                IsOnMap(b->GetPoint(0)))
+                cells.push_back(CellOf(b->GetPoint(0)));
+        if (cells.empty())
+            continue;
+        long long rows = 0;
+        long long cols = 0;
+        for (const Cell c : cells) {
+            rows += c.row;
+            cols += c.col;
+        }
+        const Cell mean{static_cast<int>(rows / static_cast<long long>(cells.size())),
+                        static_cast<int>(cols / static_cast<long long>(cells.size()))};
+        int spread = 0;
+        for (const Cell c : cells)
+            spread = std::max(spread, Apart(c, mean));
+        const Task task = d < m_divisions.size() ? m_divisions[d].task : Task::none;
+        const char* name = m_side == SIDE_UNION ? "hold"
+                           : task == Task::attack ? (m_plan == kStandOff ? "stand-off" : "attack")
+                           : task == Task::assemble ? "assemble"
+                                                    : "none";
+        battle.OnDivisionSample(static_cast<int>(d), name, spread);
+    }
 }
 
 long long CHardCommander::Score(const CBattle& battle) const
@@ -351,8 +386,23 @@ void CHardCommander::March(CBattle& battle, int index, Point p)
         return;
     const int one[] = {index};
     if (battle.OrderPath(OrderGiver{OrderGiverKind::computer, m_side}, one,
-                         PathOrder{way, FORMATION_CONVERGE, way[0], Rect{0, 0, BOARD_WIDTH, BOARD_HEIGHT}, false}))
+                         PathOrder{way, FORMATION_CONVERGE, way[0], Rect{0, 0, BOARD_WIDTH, BOARD_HEIGHT}, false})) {
         m.goingTo = p;
+        Tell(battle, index, "path");
+    }
+}
+
+void CHardCommander::Tell(CBattle& battle, int index, const char* kind) const
+{
+    const CBrigade& b = *battle.GetBrigades()[static_cast<std::size_t>(index)];
+    HardOrderEvent e;
+    e.brigade = index;
+    e.kind = kind;
+    e.engagement = b.GetEngagementOrder();
+    e.target = m_target;
+    e.task = m_task;
+    e.division = b.GetDivisionIndex();
+    battle.OnHardOrder(e);
 }
 
 void CHardCommander::Engage(CBattle& battle, int index, int order)
@@ -361,7 +411,8 @@ void CHardCommander::Engage(CBattle& battle, int index, int order)
     if (b.GetEngagementOrder() == order)
         return;
     const int one[] = {index};
-    (void)battle.OrderEngagement(OrderGiver{OrderGiverKind::computer, m_side}, one, order);
+    if (battle.OrderEngagement(OrderGiver{OrderGiverKind::computer, m_side}, one, order))
+        Tell(battle, index, "engagement");
 }
 
 void CHardCommander::Disengage(CBattle& battle, int index, int order)
@@ -370,7 +421,8 @@ void CHardCommander::Disengage(CBattle& battle, int index, int order)
     if (b.GetDisengagementOrder() == order)
         return;
     const int one[] = {index};
-    (void)battle.OrderDisengagement(OrderGiver{OrderGiverKind::computer, m_side}, one, order);
+    if (battle.OrderDisengagement(OrderGiver{OrderGiverKind::computer, m_side}, one, order))
+        Tell(battle, index, "disengagement");
 }
 
 void CHardCommander::CommandGuns(CBattle& battle, int index)
@@ -408,8 +460,9 @@ void CHardCommander::CommandGuns(CBattle& battle, int index)
     aim.inclination = laying.inclination;
     aim.ammunition = laying.ammunition;
     aim.fire = ENGAGE_CLOSE_RANGE;
-    if (b.GetAim() != aim.aim || b.GetInclination() != aim.inclination || b.GetEngagementOrder() != ENGAGE_CLOSE_RANGE)
-        (void)battle.OrderAim(me, one, aim);
+    if ((b.GetAim() != aim.aim || b.GetInclination() != aim.inclination || b.GetEngagementOrder() != ENGAGE_CLOSE_RANGE) &&
+        battle.OrderAim(me, one, aim))
+        Tell(battle, index, "aim");
 }
 
 void CHardCommander::CommandUnion(CBattle& battle)
@@ -489,7 +542,10 @@ void CHardCommander::CommandUnion(CBattle& battle)
             continue;
         BrigadeMemory& m = m_brigades[i];
         const Cell own = CellOf(b.GetPoint(0));
+        m_task = "hold";
+        m_target = -1;
         if (!IsFoot(b)) {
+            m_task = "guns";
             CommandGuns(battle, index);
             continue;
         }
@@ -498,12 +554,15 @@ void CHardCommander::CommandUnion(CBattle& battle)
         if (IsShattered(b)) {
             // Falls back behind the line to rally.
             m.target = -1;
+            m_task = "rally";
             Engage(battle, index, ENGAGE_HOLD);
             const Cell rally = NearestEnterable(battle, Cell{std::max(0, own.row - 6), std::min(BOARD_COLUMNS - 1, own.col + 6)});
             March(battle, index, Centre(rally));
             continue;
         }
         if (m.target >= 0) {
+            m_task = "counter";
+            m_target = m.target;
             Engage(battle, index, ENGAGE_LONG_RANGE);
             if (!b.GetFiring())
                 March(battle, index, brigades[static_cast<std::size_t>(m.target)]->GetPoint(0));
@@ -543,7 +602,8 @@ void CHardCommander::CommandUnion(CBattle& battle)
         }
         if (b.GetEntrenchment() == 0) {
             const int one[] = {index};
-            (void)battle.OrderEntrench(me, one);
+            if (battle.OrderEntrench(me, one))
+                Tell(battle, index, "entrench");
         }
         // Faces the nearest enemy within eight cells.
         if (const Enemy* near = Nearest(enemies, own); near && !b.GetFiring() && Apart(near->cell, own) <= 8) {
@@ -551,7 +611,8 @@ void CHardCommander::CommandUnion(CBattle& battle)
                 CComputerCommander::AimTowards(CommanderCell{own.row, own.col}, CommanderCell{near->cell.row, near->cell.col});
             if (aim != b.GetAim()) {
                 const int one[] = {index};
-                (void)battle.OrderAim(me, one, AimOrder{aim, b.GetInclination(), {}, {}});
+                if (battle.OrderAim(me, one, AimOrder{aim, b.GetInclination(), {}, {}}))
+                    Tell(battle, index, "aim");
             }
         }
     }
@@ -639,12 +700,16 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             continue;
         BrigadeMemory& m = m_brigades[i];
         const Cell own = CellOf(b.GetPoint(0));
+        m_task = "attack";
+        m_target = -1;
         if (!IsFoot(b)) {
+            m_task = "guns";
             CommandGuns(battle, index);
             continue;
         }
         if (IsShattered(b)) {
             // Back out of the fight to rally; not sent in again.
+            m_task = "rally";
             Engage(battle, index, ENGAGE_HOLD);
             Disengage(battle, index, DISENGAGE_WHEN_FORCED);
             const Cell rally = NearestEnterable(battle, Cell{own.row + 4, std::max(0, own.col - 8)});
@@ -666,12 +731,14 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             Engage(battle, index, ENGAGE_HOLD);
             if (b.GetEntrenchment() == 0 && !b.HasPath()) {
                 const int one[] = {index};
-                (void)battle.OrderEntrench(OrderGiver{OrderGiverKind::computer, m_side}, one);
+                if (battle.OrderEntrench(OrderGiver{OrderGiverKind::computer, m_side}, one))
+                    Tell(battle, index, "entrench");
             }
             continue;
         }
         if (!rush && m_plan == kStandOff) {
             // The foot outside the area waits out of the enemy's reach for a better moment.
+            m_task = "stand-off";
             Engage(battle, index, ENGAGE_HOLD);
             if (const Enemy* near = Nearest(enemies, own); near && Apart(near->cell, own) < 5 && !b.GetFiring()) {
                 const int apart = std::max(1, Apart(near->cell, own));
@@ -683,6 +750,8 @@ void CHardCommander::CommandConfederates(CBattle& battle)
         // One in five of the foot engages the enemy's front; the rest make for the area.
         const bool front = !assault && index % 5 == 0;
         if (front) {
+            if (const Enemy* near = Nearest(enemies, own))
+                m_target = near->index;
             Engage(battle, index, ENGAGE_LONG_RANGE);
             if (const Enemy* near = Nearest(enemies, own); near && !b.GetFiring())
                 March(battle, index, Centre(near->cell));

@@ -75,6 +75,9 @@ private:
     int ChoosePlan(const CBattle& battle);
     // How well the battle stands for the side, the higher the better.
     long long Score(const CBattle& battle) const;
+    // Tells the battle's listener of an order given to brigade i.
+    void Tell(CBattle& battle, int index, const char* kind) const;
+    void SampleDivisions(CBattle& battle) const;
     void CommandUnion(CBattle& battle);
     void CommandConfederates(CBattle& battle);
     void CommandGuns(CBattle& battle, int index);
@@ -90,6 +93,10 @@ private:
     // A plan chosen in one cycle is given in the next.
     int m_pendingPlan = -1;
     std::int32_t m_nextPlanning = 0;
+    std::int32_t m_nextSample = 0;
+    // The task and the enemy of the orders being given (for the listener).
+    const char* m_task = "";
+    int m_target = -1;
     // The army's own chances for the rollouts; never the battle's.
     CRandom m_stream;
     bool m_streamStarted = false;
