@@ -49,9 +49,9 @@ bool IsFoot(const CBrigade& b)
     return b.GetArm() != ARM_ARTILLERY;
 }
 
-bool IsShattered(const CBrigade& b)
+bool UnderPercent(const CBrigade& b, int percent)
 {
-    return std::uint64_t{b.GetStrength()} * 100 < std::uint64_t{b.GetInitialStrength()} * CHardCommander::kShatteredPercent;
+    return std::uint64_t{b.GetStrength()} * 100 < std::uint64_t{b.GetInitialStrength()} * static_cast<unsigned>(percent);
 }
 
 bool IsFresh(const CBrigade& b)
@@ -228,6 +228,12 @@ std::vector<Point> Route(const CBattle& battle, Cell from, Cell to, const std::v
 
 }  // namespace
 
+bool CHardCommander::Spent(const CBrigade& b) const
+{
+    // An army that has lost much keeps what it has left: the worn brigades go back too.
+    return UnderPercent(b, m_preserving ? kWornPercent : kShatteredPercent);
+}
+
 void CHardCommander::Forget()
 {
     m_brigades.clear();
@@ -265,6 +271,7 @@ void CHardCommander::Command(CBattle& battle)
         return;
     m_brigades.resize(battle.GetBrigades().GetSize());
     m_nearEnemy.clear();
+    m_preserving = battle.GetSideStats(m_side).m_casualtyPercent >= kPreservePercent;
     m_divisions.resize(battle.GetDivisions().GetSize());
     if (m_side == SIDE_UNION)
         CommandUnion(battle);
@@ -323,6 +330,9 @@ long long CHardCommander::Score(const CBattle& battle) const
     if (inArea >= 20)
         score += 100000;
     score += 40LL * (static_cast<long long>(u.m_casualtyPercent) - c.m_casualtyPercent);
+    // Past a third of an army lost, every further loss weighs far more.
+    auto dear = [](int percent) { return 400LL * std::max(0, percent - 33); };
+    score += dear(u.m_casualtyPercent) - dear(c.m_casualtyPercent);
     if (c.m_casualtyPercent > 50 && c.m_casualties > 2000)
         score -= 100000;
     if (u.m_casualtyPercent > 50 && u.m_casualties > 2000)
@@ -502,7 +512,7 @@ void CHardCommander::CommandUnion(CBattle& battle)
         const CBrigade& t = *brigades[static_cast<std::size_t>(m.target)];
         const CBrigade& b = *brigades[i];
         if (!t.IsOnBoard() || t.GetRetreating() || !ThreatensObjective(CellOf(t.GetPoint(0))) || !b.IsOnBoard() ||
-            IsShattered(b)) {
+            Spent(b)) {
             m.target = -1;
             continue;
         }
@@ -550,8 +560,8 @@ void CHardCommander::CommandUnion(CBattle& battle)
             continue;
         }
         // The foot stands until it is ordered back.
-        Disengage(battle, index, DISENGAGE_WHEN_ORDERED);
-        if (IsShattered(b)) {
+        Disengage(battle, index, m_preserving ? DISENGAGE_WHEN_FORCED : DISENGAGE_WHEN_ORDERED);
+        if (Spent(b)) {
             // Falls back behind the line to rally.
             m.target = -1;
             m_task = "rally";
@@ -632,7 +642,7 @@ void CHardCommander::CommandConfederates(CBattle& battle)
     for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
         const CBrigade& b = *brigades[i];
         BrigadeMemory& m = m_brigades[i];
-        if (b.GetSide() != m_side || !b.IsOnBoard() || IsShattered(b)) {
+        if (b.GetSide() != m_side || !b.IsOnBoard() || Spent(b)) {
             m.post = {-1, -1};
             continue;
         }
@@ -651,7 +661,7 @@ void CHardCommander::CommandConfederates(CBattle& battle)
         bool marching = false;
         for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
             const CBrigade& b = *brigades[i];
-            if (b.GetSide() != m_side || !b.IsOnBoard() || b.GetDivisionIndex() != d || !IsFoot(b) || IsShattered(b))
+            if (b.GetSide() != m_side || !b.IsOnBoard() || b.GetDivisionIndex() != d || !IsFoot(b) || Spent(b))
                 continue;
             const Cell c = CellOf(b.GetPoint(0));
             sumRow += c.row;
@@ -707,7 +717,7 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             CommandGuns(battle, index);
             continue;
         }
-        if (IsShattered(b)) {
+        if (Spent(b)) {
             // Back out of the fight to rally; not sent in again.
             m_task = "rally";
             Engage(battle, index, ENGAGE_HOLD);
@@ -718,7 +728,7 @@ void CHardCommander::CommandConfederates(CBattle& battle)
         }
         const bool assault = rush || m_plan == kAssault;
         // The attackers hold on to what they take; an assault fights its way forward.
-        Disengage(battle, index, assault ? DISENGAGE_WHEN_FORCED : DISENGAGE_WHEN_ORDERED);
+        Disengage(battle, index, assault || m_preserving ? DISENGAGE_WHEN_FORCED : DISENGAGE_WHEN_ORDERED);
         const DivisionMemory& division = m_divisions[b.GetDivisionIndex() < m_divisions.size() ? b.GetDivisionIndex() : 0];
         if (division.task != Task::attack)
             continue;

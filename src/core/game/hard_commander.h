@@ -7,6 +7,7 @@
 #include <vector>
 
 class CBattle;
+class CBrigade;
 
 // The Hard computer opponent of one side: an army that knows the day's aim (the Confederates
 // to bring twenty brigades into the objective area, the Union to keep them out), gives each
@@ -53,6 +54,10 @@ public:
 
     // Brigades under this share of their initial strength fall back and are not sent in.
     static constexpr int kShatteredPercent = 35;
+    // An army that has lost this share of its men keeps the rest: brigades under kWornPercent
+    // fall back too, and the foot gives ground when forced.
+    static constexpr int kPreservePercent = 36;
+    static constexpr int kWornPercent = 60;
     // Orders are looked at every this many cycles.
     static constexpr int kCyclesPerLook = 1;
 
@@ -78,6 +83,7 @@ private:
     // Tells the battle's listener of an order given to brigade i.
     void Tell(CBattle& battle, int index, const char* kind) const;
     void SampleDivisions(CBattle& battle) const;
+    bool Spent(const CBrigade& b) const;
     void CommandUnion(CBattle& battle);
     void CommandConfederates(CBattle& battle);
     void CommandGuns(CBattle& battle, int index);
@@ -89,6 +95,7 @@ private:
     int m_side;
     unsigned m_cycles = 0;
     bool m_lookAhead = true;
+    bool m_preserving = false;
     int m_plan = 0;
     // A plan chosen in one cycle is given in the next.
     int m_pendingPlan = -1;
