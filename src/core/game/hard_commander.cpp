@@ -236,9 +236,10 @@ bool CHardCommander::Spent(const CBrigade& b) const
 
 void CHardCommander::Forget()
 {
-    m_brigades.clear();
-    m_divisions.clear();
-    m_cycles = 0;
+    // Afresh from the moment it next commands; whether it looks ahead stays.
+    const bool lookAhead = m_lookAhead;
+    *this = CHardCommander(m_side);
+    m_lookAhead = lookAhead;
 }
 
 void CHardCommander::Command(CBattle& battle)
