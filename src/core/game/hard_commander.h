@@ -61,6 +61,9 @@ public:
     // Orders are looked at every this many cycles.
     static constexpr int kCyclesPerLook = 1;
 
+    // Plays a copy of the battle forward under each plan and returns the best.
+    int ChoosePlan(const CBattle& battle);
+
 private:
     struct BrigadeMemory
     {
@@ -76,8 +79,6 @@ private:
         Point aim = {-1, -1};  // the centre of the ground it attacks or holds
     };
 
-    // Plays a copy of the battle forward under each plan and keeps the best.
-    int ChoosePlan(const CBattle& battle);
     // How well the battle stands for the side, the higher the better.
     long long Score(const CBattle& battle) const;
     // Tells the battle's listener of an order given to brigade i.
