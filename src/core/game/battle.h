@@ -175,6 +175,8 @@ public:
     OrderResult OrderEngagement(const OrderGiver& giver, std::span<const int> brigades, int order);
     OrderResult OrderDisengagement(const OrderGiver& giver, std::span<const int> brigades, int order);
     OrderResult OrderEntrench(const OrderGiver& giver, std::span<const int> brigades);
+    // The brigades stand where they are: their paths end.
+    OrderResult OrderHalt(const OrderGiver& giver, std::span<const int> brigades);
     // What one order did to one brigade, as replays and peers hand it on: its standing orders
     // and path become to. Checked like any other order: the brigade may be ordered by the giver
     // (a replay names brigades off the field too), and the orders are what a game file may

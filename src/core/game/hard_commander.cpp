@@ -454,17 +454,21 @@ void CHardCommander::CommandGuns(CBattle& battle, int index)
     if (!near)
         return;
     const int apart = Apart(near->cell, own);
-    // Forward to good range behind the infantry: about seven cells from the enemy.
-    if (apart > 10 && !b.GetFiring()) {
-        const int k = apart - 7;
-        const Cell toward{own.row + (near->cell.row - own.row) * k / apart, own.col + (near->cell.col - own.col) * k / apart};
-        March(battle, index, Centre(NearestEnterable(battle, toward)));
-    }
     const int distance = apart * CComputerCommander::kUnitsPerCell;
     const GunLaying laying = CComputerCommander::LayGuns(distance);
     if (!laying.fire) {
+        // Forward to good range behind the infantry: about seven cells from the enemy.
         Engage(battle, index, ENGAGE_HOLD);
+        const int k = apart - 7;
+        const Cell toward{own.row + (near->cell.row - own.row) * k / apart, own.col + (near->cell.col - own.col) * k / apart};
+        March(battle, index, Centre(NearestEnterable(battle, toward)));
         return;
+    }
+    // In range: the guns unlimber where they are (a battery on the march does not fire).
+    if (b.HasPath()) {
+        const int one[] = {index};
+        if (battle.OrderHalt(me, one))
+            Tell(battle, index, "path");
     }
     AimOrder aim;
     aim.aim = CComputerCommander::AimTowards(CommanderCell{own.row, own.col}, CommanderCell{near->cell.row, near->cell.col});
