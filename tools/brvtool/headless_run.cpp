@@ -1,5 +1,6 @@
 #include "brvtool/headless_run.h"
 
+#include "brvtool/battle_clock_text.h"
 #include "brvtool/battle_report.h"
 #include "brvtool/game_json.h"
 
@@ -83,13 +84,22 @@ private:
 
 }  // namespace
 
-int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
+int CheckRunOptions(const RunOptions& options, const char* command, std::ostream& err)
 {
-    const std::optional<CBattleTime> until = ParseBattleTime(options.until);
-    if (!until) {
-        err << "brvtool run: --until wants a battle time like \"7/4/00 8:00 AM\", not \"" << options.until << "\"\n";
+    const std::string me = std::string("brvtool ") + command + ": ";
+    const BattleClockReading until = ReadBattleClock(options.until);
+    if (!until.time) {
+        err << me << "--until " << ClockFaultText(options.until, until) << '\n';
         return 2;
     }
+    return 0;
+}
+
+int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
+{
+    if (const int fault = CheckRunOptions(options, "run", err); fault != 0)
+        return fault;
+    const CBattleTime until = *ReadBattleClock(options.until).time;
 
     // A run starts from the same settings and the same random numbers every time.
     host::CMemorySettingsStore store;
@@ -142,7 +152,7 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
 
     CTimeMgr& clock = doc->GetClock();
     long long ticks = 0;
-    while (!commands.CloseRequested() && clock.GetTime() < until->GetTime()) {
+    while (!commands.CloseRequested() && clock.GetTime() < until.GetTime()) {
         clock.OnTimer(clock.GetTimerId());
         ++ticks;
         // A scene that leaves the game suspended ends the run too.

@@ -27,6 +27,10 @@ struct RunOptions
     std::optional<std::uint32_t> seed;
 };
 
+// What can be checked before a battle is played: --until. Returns 0, or the exit code after
+// telling err why, as "brvtool COMMAND: ...".
+int CheckRunOptions(const RunOptions& options, const char* command, std::ostream& err);
+
 // Plays the battle tick by tick as the window timer would, and writes one JSON
 // object with the outcome as the last line of out (led by the seed when one was
 // given). Returns the exit code.

@@ -22,7 +22,7 @@ void AddPlayOptions(CLI::App& command, RunOptions& options)
     command.add_option("--speed", options.speed, "Clock speed, 1 Turbo to 5 Gradual")
         ->capture_default_str()
         ->check(CLI::Range(1, 5));
-    command.add_option("--until", options.until, "Battle time to stop at, as \"M/D/YY H:MM AM\"")
+    command.add_option("--until", options.until, "Battle time to stop at, as \"M/D/YY H:MM AM\" (or PM)")
         ->capture_default_str();
     command.add_option("--answer", options.answer, "The answer when a brigade asks whether to fire: yes or no")
         ->capture_default_str()
