@@ -172,6 +172,13 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
             err << "brvtool run: the battle record beside " << options.save << " was not written: " << saved.recordProblem
                 << '\n';
         }
+        // As the game saves: the replay of the battle beside the game, replacing any older one.
+        const GameFileResult replay = doc->SaveReplay(options.save);
+        if (!replay.ok) {
+            err << "brvtool run: the replay beside " << options.save << " was not written: " << replay.message
+                << " (" << replay.detail << ")\n";
+            return 1;
+        }
     }
 
     if (!options.record.empty()) {

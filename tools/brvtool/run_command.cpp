@@ -42,7 +42,7 @@ void AddRunCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vec
     AddPlayOptions(*run, *options);
     CLI::Option* seedOption =
         run->add_option("--seed", *seed, "Start the battle generator at N (default: the game's own sequence)");
-    run->add_option("--save", options->save, "Write the game file at the end");
+    run->add_option("--save", options->save, "Write the game file, and its replay beside it, at the end");
     run->add_option("--record", options->record, "Write the battle record (as saved beside a game) at the end");
     run->add_option("--events", options->events, "Write what happened as one JSON object a line");
     commands.push_back({run, [options, seed, seedOption, &out, &err] {
