@@ -3,6 +3,7 @@
 #include "brvtool/battle_clock_text.h"
 #include "brvtool/battle_report.h"
 #include "brvtool/game_json.h"
+#include "brvtool/order_script_runner.h"
 
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
@@ -33,6 +34,8 @@ class Answers final : public host::IMessageBox
 {
 public:
     explicit Answers(bool yes) : m_yes(yes) {}
+    // An order script's answer from now on.
+    void SetAnswer(bool yes) { m_yes = yes; }
 
     host::MsgAnswer Show(const std::string& text, host::MsgButtons buttons, host::MsgIcon) override
     {
@@ -84,7 +87,8 @@ private:
 
 }  // namespace
 
-int CheckRunOptions(const RunOptions& options, const char* command, std::ostream& err)
+int CheckRunOptions(const RunOptions& options, const char* command, std::ostream& err,
+                    std::vector<OrderScriptLine>* lines)
 {
     const std::string me = std::string("brvtool ") + command + ": ";
     const BattleClockReading until = ReadBattleClock(options.until);
@@ -92,12 +96,27 @@ int CheckRunOptions(const RunOptions& options, const char* command, std::ostream
         err << me << "--until " << ClockFaultText(options.until, until) << '\n';
         return 2;
     }
+    if (options.orders.empty())
+        return 0;
+    if (options.computerBoth) {
+        err << me << "--orders gives the player's orders, and with --computer-both there is no player\n";
+        return 2;
+    }
+    std::vector<OrderScriptFault> faults;
+    std::vector<OrderScriptLine> read = ReadOrderScript(options.orders, faults);
+    for (const OrderScriptFault& fault : faults)
+        err << me << FaultText(options.orders, fault) << '\n';
+    if (!faults.empty())
+        return 1;
+    if (lines)
+        *lines = std::move(read);
     return 0;
 }
 
 int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
 {
-    if (const int fault = CheckRunOptions(options, "run", err); fault != 0)
+    std::vector<OrderScriptLine> orders;
+    if (const int fault = CheckRunOptions(options, "run", err, &orders); fault != 0)
         return fault;
     const CBattleTime until = *ReadBattleClock(options.until).time;
 
@@ -139,6 +158,13 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     CEventLog log(*doc, eventFile.is_open() ? &eventFile : nullptr);
     doc->SetEventListener(&log);
     doc->GetFieldNotes().AddObserver(&log);
+    // However the run ends, the notes stop reaching the log before it goes.
+    struct Unobserve
+    {
+        CBrellhavenDoc& doc;
+        CEventLog& log;
+        ~Unobserve() { doc.GetFieldNotes().RemoveObserver(&log); }
+    } unobserve{*doc, log};
 
     if (!doc->OnOpenDocument(options.file)) {
         for (const std::string& m : answers.Messages()) {
@@ -147,12 +173,29 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         return 1;
     }
     doc->SetComputerCommandsBoth(options.computerBoth && play.playType == PLAY_FREE);
+
+    std::optional<OrderScriptRunner> script;
+    if (!options.orders.empty()) {
+        script.emplace(std::move(orders), [&answers](bool yes) { answers.SetAnswer(yes); });
+        const std::vector<OrderScriptFault> faults = script->Prepare(*doc);
+        for (const OrderScriptFault& fault : faults)
+            err << "brvtool run: " << FaultText(options.orders, fault) << '\n';
+        if (!faults.empty())
+            return 1;
+    }
+
     doc->OnSpeed(options.speed);
     doc->OnStart();
 
     CTimeMgr& clock = doc->GetClock();
     long long ticks = 0;
     while (!commands.CloseRequested() && clock.GetTime() < until.GetTime()) {
+        if (script) {
+            if (const std::optional<OrderScriptFault> refused = script->BeforeTick(*doc)) {
+                err << "brvtool run: " << FaultText(options.orders, *refused) << '\n';
+                return 1;
+            }
+        }
         clock.OnTimer(clock.GetTimerId());
         ++ticks;
         // A scene that leaves the game suspended ends the run too.
@@ -161,6 +204,10 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         }
     }
     doc->GetFieldNotes().RemoveObserver(&log);
+    if (script) {
+        for (const OrderScriptFault& note : script->StillWaiting(*doc))
+            err << "brvtool run: " << FaultText(options.orders, note) << '\n';
+    }
 
     if (!options.save.empty()) {
         const GameFileResult saved = doc->SaveGame(options.save);

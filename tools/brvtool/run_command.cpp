@@ -18,7 +18,8 @@ void AddPlayOptions(CLI::App& command, RunOptions& options)
     command.add_option("--side", options.side, "The player's side: union, confederate or both")
         ->capture_default_str()
         ->check(CLI::IsMember({"union", "confederate", "both"}));
-    command.add_flag("--computer-both", options.computerBoth, "In free play the computer commands both sides");
+    CLI::Option* computerBoth = command.add_flag("--computer-both", options.computerBoth,
+                                                 "In free play the computer commands both sides");
     command.add_option("--speed", options.speed, "Clock speed, 1 Turbo to 5 Gradual")
         ->capture_default_str()
         ->check(CLI::Range(1, 5));
@@ -30,6 +31,10 @@ void AddPlayOptions(CLI::App& command, RunOptions& options)
     command.add_option("--script", options.script, "The historical script (default: the data folder's script.txt)");
     command.add_option("--history", options.history,
                        "The historical notes (default: the data folder's history.txt)");
+    command
+        .add_option("--orders", options.orders,
+                    "The player's orders from a script, \"TIME | WHO | ORDER\" a line (docs/order_scripts.md)")
+        ->excludes(computerBoth);
 }
 
 }  // namespace
