@@ -240,6 +240,10 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         err << "brvtool batch: the seeds run from " << options.firstSeed << " down to " << options.lastSeed << '\n';
         return 2;
     }
+    // Whatever is wrong with the options is told once, before any battle.
+    if (const int fault = CheckRunOptions(options.run, "batch", err); fault != 0) {
+        return fault;
+    }
     const std::uint64_t count = std::uint64_t{options.lastSeed} - options.firstSeed + 1;
     if (count > kMostBattles) {
         err << "brvtool batch: " << count << " battles are more than " << kMostBattles << " at a time\n";

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "brvtool/order_script.h"
+
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace brvtool {
 
@@ -27,10 +30,18 @@ struct RunOptions
     std::string opponent;
     // The Hard commander plans without playing the battle forward (to measure what that is worth).
     bool noLookAhead = false;
+    std::string orders;               // the player's orders from an order script
     // Where the battle generator starts; without it the game's own sequence (which
     // is seed 1).
     std::optional<std::uint32_t> seed;
 };
+
+// What can be checked before a battle is played: --until, the order script (read whole) and
+// --orders with --computer-both, which leaves no player to give them. Returns 0 (with the
+// script's lines in lines, when asked), or the exit code after telling err why, as
+// "brvtool COMMAND: ...".
+int CheckRunOptions(const RunOptions& options, const char* command, std::ostream& err,
+                    std::vector<OrderScriptLine>* lines = nullptr);
 
 // Plays the battle tick by tick as the window timer would, and writes one JSON
 // object with the outcome as the last line of out (led by the seed when one was
