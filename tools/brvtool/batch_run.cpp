@@ -1,7 +1,5 @@
 #include "brvtool/batch_run.h"
 
-#include "brvtool/policies.h"
-
 #include "core/toolkit/calendar.h"
 
 #include <poll.h>
@@ -238,13 +236,13 @@ Json SummariseBattles(const std::vector<Json>& outcomes)
 
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
 {
-    if (const PlanChoice plans = ReadPlans(options.run, false); !plans.fault.empty()) {
-        err << "brvtool batch: " << plans.fault << '\n';
-        return 2;
-    }
     if (options.lastSeed < options.firstSeed) {
         err << "brvtool batch: the seeds run from " << options.firstSeed << " down to " << options.lastSeed << '\n';
         return 2;
+    }
+    // Whatever is wrong with the options is told once, before any battle.
+    if (const int fault = CheckRunOptions(options.run, "batch", err); fault != 0) {
+        return fault;
     }
     const std::uint64_t count = std::uint64_t{options.lastSeed} - options.firstSeed + 1;
     if (count > kMostBattles) {

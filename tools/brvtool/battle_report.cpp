@@ -42,6 +42,44 @@ void CEventLog::OnNotePosted(const CFieldNote& note)
     Write(e);
 }
 
+void CEventLog::OnHardOrder(const HardOrderEvent& order)
+{
+    Json e = Event("hard-order");
+    e["brigade"] = order.brigade;
+    e["kind"] = order.kind;
+    e["engagement"] = order.engagement;
+    if (order.target >= 0)
+        e["target"] = order.target;
+    e["task"] = order.task;
+    e["division"] = order.division;
+    Write(e);
+}
+
+void CEventLog::OnBatteryFired(const CBrigade& battery)
+{
+    const int day = CBattleTime(m_doc.GetClock().GetTime()).GetDay();
+    if (day != m_batteryDay) {
+        m_batteryDay = day;
+        m_batteriesFired.clear();
+    }
+    const int index = IndexOf(battery);
+    if (!m_batteriesFired.insert(index).second)
+        return;
+    Json e = Event("battery-fire");
+    e["day"] = day;
+    e["battery"] = index;
+    Write(e);
+}
+
+void CEventLog::OnDivisionSample(int division, const char* task, int spread)
+{
+    Json e = Event("division-sample");
+    e["division"] = division;
+    e["task"] = task;
+    e["spread"] = spread;
+    Write(e);
+}
+
 void CEventLog::OnArrival(const CBrigade& b)
 {
     Write(Brigade("arrival", b));

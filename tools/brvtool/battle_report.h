@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 
@@ -33,6 +34,10 @@ public:
     void OnEliminated(const CUnit& u) override;
     void OnNight(int day, const SideStats& u, const SideStats& c) override;
     void OnDecision(int winner, int basis, const SideStats& u, const SideStats& c) override;
+    void OnHardOrder(const HardOrderEvent& order) override;
+    // Once per battery and day.
+    void OnBatteryFired(const CBrigade& battery) override;
+    void OnDivisionSample(int division, const char* task, int spread) override;
 
     std::optional<int> Winner() const { return m_winner; }
     std::optional<int> Basis() const { return m_basis; }
@@ -47,6 +52,9 @@ private:
     std::ostream* m_out;
     std::optional<int> m_winner;
     std::optional<int> m_basis;
+    // The batteries told of today, and the day.
+    std::set<int> m_batteriesFired;
+    int m_batteryDay = 0;
 };
 
 // Who commanded a side, as the command line named it: the player's plan (its foot standing

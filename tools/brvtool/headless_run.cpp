@@ -1,7 +1,9 @@
 #include "brvtool/headless_run.h"
 
+#include "brvtool/battle_clock_text.h"
 #include "brvtool/battle_report.h"
 #include "brvtool/game_json.h"
+#include "brvtool/order_script_runner.h"
 #include "brvtool/policies.h"
 
 #include "core/game/app_options.h"
@@ -33,6 +35,8 @@ class Answers final : public host::IMessageBox
 {
 public:
     explicit Answers(bool yes) : m_yes(yes) {}
+    // An order script's answer from now on.
+    void SetAnswer(bool yes) { m_yes = yes; }
 
     host::MsgAnswer Show(const std::string& text, host::MsgButtons buttons, host::MsgIcon) override
     {
@@ -127,22 +131,46 @@ std::optional<std::array<Opponent, 2>> ReadOpponents(const RunOptions& options, 
 
 }  // namespace
 
+int CheckRunOptions(const RunOptions& options, const char* command, std::ostream& err,
+                    std::vector<OrderScriptLine>* lines)
+{
+    const std::string me = std::string("brvtool ") + command + ": ";
+    if (!ReadOpponents(options, err))
+        return 2;
+    const BattleClockReading until = ReadBattleClock(options.until);
+    if (!until.time) {
+        err << me << "--until " << ClockFaultText(options.until, until) << '\n';
+        return 2;
+    }
+    if (const PlanChoice plans = ReadPlans(options, !options.orders.empty()); !plans.fault.empty()) {
+        err << me << plans.fault << '\n';
+        return 2;
+    }
+    if (options.orders.empty())
+        return 0;
+    if (options.computerBoth) {
+        err << me << "--orders gives the player's orders, and with --computer-both there is no player\n";
+        return 2;
+    }
+    std::vector<OrderScriptFault> faults;
+    std::vector<OrderScriptLine> read = ReadOrderScript(options.orders, faults);
+    for (const OrderScriptFault& fault : faults)
+        err << me << FaultText(options.orders, fault) << '\n';
+    if (!faults.empty())
+        return 1;
+    if (lines)
+        *lines = std::move(read);
+    return 0;
+}
+
 int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
 {
-    const std::optional<std::array<Opponent, 2>> opponents = ReadOpponents(options, err);
-    if (!opponents) {
-        return 2;
-    }
-    const PlanChoice plans = ReadPlans(options, false);
-    if (!plans.fault.empty()) {
-        err << "brvtool run: " << plans.fault << '\n';
-        return 2;
-    }
-    const std::optional<CBattleTime> until = ParseBattleTime(options.until);
-    if (!until) {
-        err << "brvtool run: --until wants a battle time like \"7/4/00 8:00 AM\", not \"" << options.until << "\"\n";
-        return 2;
-    }
+    std::vector<OrderScriptLine> orders;
+    if (const int fault = CheckRunOptions(options, "run", err, &orders); fault != 0)
+        return fault;
+    const CBattleTime until = *ReadBattleClock(options.until).time;
+    const std::array<Opponent, 2> opponents = *ReadOpponents(options, err);
+    const PlanChoice plans = ReadPlans(options, !options.orders.empty());
 
     // A run starts from the same settings and the same random numbers every time.
     host::CMemorySettingsStore store;
@@ -164,8 +192,9 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     if (options.seed) {
         doc->Random().Reset(*options.seed);
     }
-    doc->SetOpponent(SIDE_UNION, (*opponents)[0]);
-    doc->SetOpponent(SIDE_CONFEDERATE, (*opponents)[1]);
+    doc->SetOpponent(SIDE_UNION, opponents[0]);
+    doc->SetOpponent(SIDE_CONFEDERATE, opponents[1]);
+    doc->SetHardLookAhead(!options.noLookAhead);
     if (!options.script.empty()) {
         doc->GetScript() = CHistoricalScript();
         doc->GetScript().ReadFile(options.script);
@@ -184,6 +213,13 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     CEventLog log(*doc, eventFile.is_open() ? &eventFile : nullptr);
     doc->SetEventListener(&log);
     doc->GetFieldNotes().AddObserver(&log);
+    // However the run ends, the notes stop reaching the log before it goes.
+    struct Unobserve
+    {
+        CBrellhavenDoc& doc;
+        CEventLog& log;
+        ~Unobserve() { doc.GetFieldNotes().RemoveObserver(&log); }
+    } unobserve{*doc, log};
 
     if (!doc->OnOpenDocument(options.file)) {
         for (const std::string& m : answers.Messages()) {
@@ -192,14 +228,31 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         return 1;
     }
     doc->SetComputerCommandsBoth(options.computerBoth && play.playType == PLAY_FREE);
+
+    std::optional<OrderScriptRunner> script;
+    if (!options.orders.empty()) {
+        script.emplace(std::move(orders), [&answers](bool yes) { answers.SetAnswer(yes); });
+        const std::vector<OrderScriptFault> faults = script->Prepare(*doc);
+        for (const OrderScriptFault& fault : faults)
+            err << "brvtool run: " << FaultText(options.orders, fault) << '\n';
+        if (!faults.empty())
+            return 1;
+    }
+
     doc->OnSpeed(options.speed);
     doc->OnStart();
 
     CTimeMgr& clock = doc->GetClock();
     CPlayerPlans players(plans);
     long long ticks = 0;
-    while (!commands.CloseRequested() && clock.GetTime() < until->GetTime()) {
+    while (!commands.CloseRequested() && clock.GetTime() < until.GetTime()) {
         players.BeforeTick(*doc);
+        if (script) {
+            if (const std::optional<OrderScriptFault> refused = script->BeforeTick(*doc)) {
+                err << "brvtool run: " << FaultText(options.orders, *refused) << '\n';
+                return 1;
+            }
+        }
         clock.OnTimer(clock.GetTimerId());
         ++ticks;
         // A scene that leaves the game suspended ends the run too.
@@ -208,6 +261,10 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         }
     }
     doc->GetFieldNotes().RemoveObserver(&log);
+    if (script) {
+        for (const OrderScriptFault& note : script->StillWaiting(*doc))
+            err << "brvtool run: " << FaultText(options.orders, note) << '\n';
+    }
 
     if (!options.save.empty()) {
         const GameFileResult saved = doc->SaveGame(options.save);
@@ -218,6 +275,13 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         if (!saved.recordProblem.empty()) {
             err << "brvtool run: the battle record beside " << options.save << " was not written: " << saved.recordProblem
                 << '\n';
+        }
+        // As the game saves: the replay of the battle beside the game, replacing any older one.
+        const GameFileResult replay = doc->SaveReplay(options.save);
+        if (!replay.ok) {
+            err << "brvtool run: the replay beside " << options.save << " was not written: " << replay.message
+                << " (" << replay.detail << ")\n";
+            return 1;
         }
     }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "brvtool/order_script.h"
+
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace brvtool {
 
@@ -25,6 +28,9 @@ struct RunOptions
     // The computer's commander: classic or hard for its side, or with computerBoth one value
     // for both sides or UNION,CONFEDERATE (classic when left out).
     std::string opponent;
+    // The Hard commander plans without playing the battle forward (to measure what that is worth).
+    bool noLookAhead = false;
+    std::string orders;               // the player's orders from an order script
     // The player's plan for his side (brvtool/policies.h); with --side both one for both sides
     // or UNION,CONFEDERATE. firm: the plans' foot stands until ordered back.
     std::string policy;
@@ -33,6 +39,14 @@ struct RunOptions
     // is seed 1).
     std::optional<std::uint32_t> seed;
 };
+
+// What can be checked before a battle is played: --until, the player's plans (--policy, see
+// brvtool/policies.h), the order script (read whole) and --orders with --computer-both, which
+// leaves no player to give them. Returns 0 (with the
+// script's lines in lines, when asked), or the exit code after telling err why, as
+// "brvtool COMMAND: ...".
+int CheckRunOptions(const RunOptions& options, const char* command, std::ostream& err,
+                    std::vector<OrderScriptLine>* lines = nullptr);
 
 // Plays the battle tick by tick as the window timer would, and writes one JSON
 // object with the outcome as the last line of out (led by the seed when one was

@@ -1,3 +1,4 @@
+#include "brvtool/battle_clock_text.h"
 #include "brvtool/battle_report.h"
 #include "brvtool/commands.h"
 #include "brvtool/replay_run.h"
@@ -45,12 +46,12 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     const std::string me = "brvtool replay: " + options.file + ": ";
     std::optional<CBattleTime> until;
     if (!options.until.empty()) {
-        until = ParseBattleTime(options.until);
-        if (!until) {
-            err << "brvtool replay: --until wants a battle time like \"7/1/00 2:00 PM\", not \"" << options.until
-                << "\"\n";
+        const BattleClockReading reading = ReadBattleClock(options.until);
+        if (!reading.time) {
+            err << "brvtool replay: --until " << ClockFaultText(options.until, reading) << '\n';
             return 2;
         }
+        until = reading.time;
     }
 
     ReplayRecord record;

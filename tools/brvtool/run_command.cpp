@@ -19,11 +19,12 @@ void AddPlayOptions(CLI::App& command, RunOptions& options)
     command.add_option("--side", options.side, "The player's side: union, confederate or both")
         ->capture_default_str()
         ->check(CLI::IsMember({"union", "confederate", "both"}));
-    command.add_flag("--computer-both", options.computerBoth, "In free play the computer commands both sides");
+    CLI::Option* computerBoth = command.add_flag("--computer-both", options.computerBoth,
+                                                 "In free play the computer commands both sides");
     command.add_option("--speed", options.speed, "Clock speed, 1 Turbo to 5 Gradual")
         ->capture_default_str()
         ->check(CLI::Range(1, 5));
-    command.add_option("--until", options.until, "Battle time to stop at, as \"M/D/YY H:MM AM\"")
+    command.add_option("--until", options.until, "Battle time to stop at, as \"M/D/YY H:MM AM\" (or PM)")
         ->capture_default_str();
     command.add_option("--answer", options.answer, "The answer when a brigade asks whether to fire: yes or no")
         ->capture_default_str()
@@ -31,6 +32,8 @@ void AddPlayOptions(CLI::App& command, RunOptions& options)
     command.add_option("--opponent", options.opponent,
                        "The computer's commander, classic or hard; with --computer-both one for both sides "
                        "or UNION,CONFEDERATE (classic when left out)");
+    command.add_flag("--no-look-ahead", options.noLookAhead,
+                     "The Hard opponent keeps its plan without playing the battle forward");
     command.add_option("--policy", options.policy,
                        "Free play: the player's side played by a plan (see below); with --side both one plan "
                        "for both or UNION,CONFEDERATE")
@@ -41,6 +44,10 @@ void AddPlayOptions(CLI::App& command, RunOptions& options)
     command.add_option("--script", options.script, "The historical script (default: the data folder's script.txt)");
     command.add_option("--history", options.history,
                        "The historical notes (default: the data folder's history.txt)");
+    command
+        .add_option("--orders", options.orders,
+                    "The player's orders from a script, \"TIME | WHO | ORDER\" a line (docs/order_scripts.md)")
+        ->excludes(computerBoth);
 }
 
 }  // namespace
@@ -53,7 +60,7 @@ void AddRunCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vec
     AddPlayOptions(*run, *options);
     CLI::Option* seedOption =
         run->add_option("--seed", *seed, "Start the battle generator at N (default: the game's own sequence)");
-    run->add_option("--save", options->save, "Write the game file at the end");
+    run->add_option("--save", options->save, "Write the game file, and its replay beside it, at the end");
     run->add_option("--record", options->record, "Write the battle record (as saved beside a game) at the end");
     run->add_option("--events", options->events, "Write what happened as one JSON object a line");
     commands.push_back({run, [options, seed, seedOption, &out, &err] {

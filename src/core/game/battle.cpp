@@ -397,6 +397,20 @@ void CBattle::SetOpponent(int side, Opponent opponent)
     m_hard[s] = CHardCommander(s);
 }
 
+void CBattle::SetHardPlan(int side, int plan)
+{
+    CHardCommander& hard = m_hard[side == SIDE_UNION ? 0 : 1];
+    hard.SetLookAhead(false);
+    hard.SetPlan(plan);
+}
+
+void CBattle::SetHardLookAhead(bool on)
+{
+    for (CHardCommander& hard : m_hard) {
+        hard.SetLookAhead(on);
+    }
+}
+
 void CBattle::CommandComputerSide(int side)
 {
     if (GetOpponent(side) == Opponent::hard) {
@@ -412,6 +426,14 @@ void CBattle::StepBrigades(const StepOptions& options)
     m_battleMgr.SetFiringCount(step.firing);
     for (const int side : step.retreats) {
         m_battleMgr.CountRetreat(side);
+    }
+    if (m_listener) {
+        for (const int i : step.batteries) {
+            const CBrigade& battery = *m_brigades[static_cast<std::size_t>(i)];
+            if (IsHardSide(battery.GetSide())) {
+                m_listener->OnBatteryFired(battery);
+            }
+        }
     }
 }
 
@@ -489,6 +511,28 @@ void CBattle::OnNight(int dayOfMonth, const SideStats& u, const SideStats& c)
     }
     if (m_listener) {
         m_listener->OnNight(dayOfMonth, u, c);
+    }
+}
+
+bool CBattle::IsHardSide(int side) const
+{
+    if (m_options.playType != PLAY_FREE || GetOpponent(side) != Opponent::hard) {
+        return false;
+    }
+    return m_computerBoth || (m_options.side != SIDE_BOTH && m_options.side != side);
+}
+
+void CBattle::OnHardOrder(const HardOrderEvent& order)
+{
+    if (m_listener) {
+        m_listener->OnHardOrder(order);
+    }
+}
+
+void CBattle::OnDivisionSample(int division, const char* task, int spread)
+{
+    if (m_listener) {
+        m_listener->OnDivisionSample(division, task, spread);
     }
 }
 

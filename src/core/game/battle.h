@@ -81,6 +81,11 @@ public:
     // The commander of a side the computer plays; a change starts the Hard commander afresh.
     void SetOpponent(int side, Opponent opponent);
     Opponent GetOpponent(int side) const { return m_opponents[side == SIDE_UNION ? 0 : 1]; }
+    // The Hard commander of a side keeps this plan and looks no further ahead (a rollout's).
+    void SetHardPlan(int side, int plan);
+    const CHardCommander& GetHardCommander(int side) const { return m_hard[side == SIDE_UNION ? 0 : 1]; }
+    // The Hard commanders' look-ahead, on by default (off to measure what it is worth).
+    void SetHardLookAhead(bool on);
     // The battle generator: the rules draw every chance from it.
     CRandom& Random() override { return m_random; }
     const CRandom& Random() const { return m_random; }
@@ -170,6 +175,8 @@ public:
     OrderResult OrderEngagement(const OrderGiver& giver, std::span<const int> brigades, int order);
     OrderResult OrderDisengagement(const OrderGiver& giver, std::span<const int> brigades, int order);
     OrderResult OrderEntrench(const OrderGiver& giver, std::span<const int> brigades);
+    // The brigades stand where they are: their paths end.
+    OrderResult OrderHalt(const OrderGiver& giver, std::span<const int> brigades);
     // What one order did to one brigade, as replays and peers hand it on: its standing orders
     // and path become to. Checked like any other order: the brigade may be ordered by the giver
     // (a replay names brigades off the field too), and the orders are what a game file may
@@ -204,6 +211,10 @@ public:
     void OnCasualties(const CWarCell& cell, int side, const CasualtyRecord& record) override;
     void OnNight(int dayOfMonth, const SideStats& u, const SideStats& c) override;
     void OnDecision(int winner, int basis, const SideStats& u, const SideStats& c) override;
+    void OnHardOrder(const HardOrderEvent& order) override;
+    void OnDivisionSample(int division, const char* task, int spread) override;
+    // Whether the Hard commander plays the side now.
+    bool IsHardSide(int side) const;
 
 protected:
     // What a freshly loaded game needs before play goes on.

@@ -241,6 +241,19 @@ OrderResult CBattle::OrderEntrench(const OrderGiver& giver, std::span<const int>
     return OrderResult{};
 }
 
+OrderResult CBattle::OrderHalt(const OrderGiver& giver, std::span<const int> brigades)
+{
+    if (OrderResult checked = CheckOrderable(giver, brigades); !checked)
+        return checked;
+    CGivenOrder given(*this, OrderKind::path, brigades);
+    for (const int i : brigades)
+        m_brigades[static_cast<std::size_t>(i)]->Stop();
+    if (Logged(giver))
+        if (std::optional<OrderEntry> entry = given.Done())
+            OnBrigadeOrder(std::move(*entry));
+    return OrderResult{};
+}
+
 std::string CBattle::StandingOrdersFault(const StandingOrders& o, bool battery)
 {
     // As strict as the check of a game file: whatever a game that loads may hold stands (the

@@ -1,6 +1,7 @@
 #include "core/game/hard_commander.h"
 
 #include "core/game/battle.h"
+#include "core/game/order_log.h"
 #include "core/game/routes.h"
 #include "core/sim/assessment_rules.h"
 #include "core/sim/computer_commander.h"
@@ -42,9 +43,9 @@ bool IsFoot(const CBrigade& b)
     return b.GetArm() != ARM_ARTILLERY;
 }
 
-bool IsShattered(const CBrigade& b)
+bool UnderPercent(const CBrigade& b, int percent)
 {
-    return std::uint64_t{b.GetStrength()} * 100 < std::uint64_t{b.GetInitialStrength()} * CHardCommander::kShatteredPercent;
+    return std::uint64_t{b.GetStrength()} * 100 < std::uint64_t{b.GetInitialStrength()} * static_cast<unsigned>(percent);
 }
 
 bool IsFresh(const CBrigade& b)
@@ -113,25 +114,147 @@ std::vector<Cell> ObjectiveCells(const CBattle& battle)
 
 }  // namespace
 
+bool CHardCommander::Spent(const CBrigade& b) const
+{
+    // An army that has lost much keeps what it has left: the worn brigades go back too.
+    return UnderPercent(b, m_preserving ? kWornPercent : kShatteredPercent);
+}
+
 void CHardCommander::Forget()
 {
-    m_brigades.clear();
-    m_divisions.clear();
-    m_cycles = 0;
+    // Afresh from the moment it next commands; whether it looks ahead stays.
+    const bool lookAhead = m_lookAhead;
+    *this = CHardCommander(m_side);
+    m_lookAhead = lookAhead;
 }
 
 void CHardCommander::Command(CBattle& battle)
 {
+    if (!m_streamStarted) {
+        // The army's chances start from the battle's state when it takes command, so the
+        // same game and seed give the same plans.
+        std::uint8_t bytes[5];
+        const std::uint32_t state = battle.Random().State();
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = static_cast<std::uint8_t>(state >> (8 * i));
+        bytes[4] = static_cast<std::uint8_t>(m_side);
+        m_stream.Reset(static_cast<std::uint32_t>(GameHash(bytes)));
+        m_streamStarted = true;
+    }
+    if (m_pendingPlan >= 0) {
+        m_plan = m_pendingPlan;
+        m_pendingPlan = -1;
+    }
+    if (battle.GetClock().GetTime() >= m_nextSample) {
+        m_nextSample = battle.GetClock().GetTime() + kPlanInterval;
+        SampleDivisions(battle);
+    }
+    if (m_lookAhead && battle.GetClock().GetTime() >= m_nextPlanning) {
+        m_nextPlanning = battle.GetClock().GetTime() + kPlanInterval;
+        m_pendingPlan = ChoosePlan(battle);
+    }
     // The first look at once, then one every few cycles, as a player looks up from the map.
     if (m_cycles++ % kCyclesPerLook != 0)
         return;
     m_brigades.resize(battle.GetBrigades().GetSize());
     m_nearEnemy.clear();
+    m_preserving = battle.GetSideStats(m_side).m_casualtyPercent >= kPreservePercent;
     m_divisions.resize(battle.GetDivisions().GetSize());
     if (m_side == SIDE_UNION)
         CommandUnion(battle);
     else
         CommandConfederates(battle);
+}
+
+void CHardCommander::SampleDivisions(CBattle& battle) const
+{
+    const CBrigadeList& brigades = battle.GetBrigades();
+    for (std::size_t d = 0; d < battle.GetDivisions().GetSize(); ++d) {
+        std::vector<Cell> cells;
+        for (const auto& b : brigades)
+            if (b->GetSide() == m_side && b->IsOnBoard() && !b->GetRetreating() && b->GetDivisionIndex() == d &&
+                IsOnMap(b->GetPoint(0)))
+                cells.push_back(CellOf(b->GetPoint(0)));
+        if (cells.empty())
+            continue;
+        long long rows = 0;
+        long long cols = 0;
+        for (const Cell c : cells) {
+            rows += c.row;
+            cols += c.col;
+        }
+        const Cell mean{static_cast<int>(rows / static_cast<long long>(cells.size())),
+                        static_cast<int>(cols / static_cast<long long>(cells.size()))};
+        int spread = 0;
+        for (const Cell c : cells)
+            spread = std::max(spread, Apart(c, mean));
+        const Task task = d < m_divisions.size() ? m_divisions[d].task : Task::none;
+        const char* name = m_side == SIDE_UNION ? "hold"
+                           : task == Task::attack ? (m_plan == kStandOff ? "stand-off" : "attack")
+                           : task == Task::assemble ? "assemble"
+                                                    : "none";
+        battle.OnDivisionSample(static_cast<int>(d), name, spread);
+    }
+}
+
+long long CHardCommander::Score(const CBattle& battle) const
+{
+    int inArea = 0;
+    int inInner = 0;
+    for (const auto& b : battle.GetBrigades()) {
+        if (b->GetSide() != SIDE_CONFEDERATE || !b->IsOnBoard() || !IsOnMap(b->GetPoint(0)))
+            continue;
+        const Cell c = CellOf(b->GetPoint(0));
+        if (InObjectiveArea(c.row, c.col)) {
+            ++inArea;
+            inInner += InInnerObjective(c.row, c.col) ? 1 : 0;
+        }
+    }
+    const SideStats u = battle.GetSideStats(SIDE_UNION);
+    const SideStats c = battle.GetSideStats(SIDE_CONFEDERATE);
+    // The Confederates' view: the area taken, and the armies' losses as the rules weigh them.
+    long long score = 100LL * std::min(inArea, 20) + 10LL * inInner;
+    if (inArea >= 20)
+        score += 100000;
+    score += 40LL * (static_cast<long long>(u.m_casualtyPercent) - c.m_casualtyPercent);
+    // Past a third of an army lost, every further loss weighs far more.
+    auto dear = [](int percent) { return 400LL * std::max(0, percent - 33); };
+    score += dear(u.m_casualtyPercent) - dear(c.m_casualtyPercent);
+    if (c.m_casualtyPercent > 50 && c.m_casualties > 2000)
+        score -= 100000;
+    if (u.m_casualtyPercent > 50 && u.m_casualties > 2000)
+        score += 100000;
+    return m_side == SIDE_CONFEDERATE ? score : -score;
+}
+
+int CHardCommander::ChoosePlan(const CBattle& battle)
+{
+    const int other = m_side == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION;
+    const std::uint16_t stepFactor = std::max<std::uint16_t>(1, battle.StepFactor());
+    const int ticks = kLookAheadSeconds / std::max(1, static_cast<int>(stepFactor) * 10);
+    const std::uint32_t dice = static_cast<std::uint32_t>(m_stream.Next()) << 16 | static_cast<std::uint32_t>(m_stream.Next());
+    int best = m_plan;
+    long long bestScore = LLONG_MIN;
+    // Ties go to the plan in hand, then to the lower number.
+    for (int k = 0; k < kPlanCount; ++k) {
+        const int plan = (m_plan + k) % kPlanCount;
+        CBattle copy(battle);
+        // The other side plays as the classic commander would from its present orders.
+        copy.SetComputerCommandsBoth(true);
+        copy.SetOpponent(other, Opponent::classic);
+        copy.GetCommander().Forget();
+        copy.SetHardPlan(m_side, plan);
+        copy.Random().Reset(dice);
+        CTimeMgr& clock = copy.GetClock();
+        for (int i = 0; i < ticks && clock.IsRunning(); ++i)
+            clock.OnTimer(clock.GetTimerId());
+        const long long score = Score(copy);
+        if (score > bestScore) {
+            bestScore = score;
+            best = plan;
+        }
+    }
+    return best;
 }
 
 void CHardCommander::March(CBattle& battle, int index, Point p)
@@ -150,8 +273,23 @@ void CHardCommander::March(CBattle& battle, int index, Point p)
         return;
     const int one[] = {index};
     if (battle.OrderPath(OrderGiver{OrderGiverKind::computer, m_side}, one,
-                         PathOrder{way, FORMATION_CONVERGE, way[0], Rect{0, 0, BOARD_WIDTH, BOARD_HEIGHT}, false}))
+                         PathOrder{way, FORMATION_CONVERGE, way[0], Rect{0, 0, BOARD_WIDTH, BOARD_HEIGHT}, false})) {
         m.goingTo = p;
+        Tell(battle, index, "path");
+    }
+}
+
+void CHardCommander::Tell(CBattle& battle, int index, const char* kind) const
+{
+    const CBrigade& b = *battle.GetBrigades()[static_cast<std::size_t>(index)];
+    HardOrderEvent e;
+    e.brigade = index;
+    e.kind = kind;
+    e.engagement = b.GetEngagementOrder();
+    e.target = m_target;
+    e.task = m_task;
+    e.division = b.GetDivisionIndex();
+    battle.OnHardOrder(e);
 }
 
 void CHardCommander::Engage(CBattle& battle, int index, int order)
@@ -160,7 +298,8 @@ void CHardCommander::Engage(CBattle& battle, int index, int order)
     if (b.GetEngagementOrder() == order)
         return;
     const int one[] = {index};
-    (void)battle.OrderEngagement(OrderGiver{OrderGiverKind::computer, m_side}, one, order);
+    if (battle.OrderEngagement(OrderGiver{OrderGiverKind::computer, m_side}, one, order))
+        Tell(battle, index, "engagement");
 }
 
 void CHardCommander::Disengage(CBattle& battle, int index, int order)
@@ -169,7 +308,8 @@ void CHardCommander::Disengage(CBattle& battle, int index, int order)
     if (b.GetDisengagementOrder() == order)
         return;
     const int one[] = {index};
-    (void)battle.OrderDisengagement(OrderGiver{OrderGiverKind::computer, m_side}, one, order);
+    if (battle.OrderDisengagement(OrderGiver{OrderGiverKind::computer, m_side}, one, order))
+        Tell(battle, index, "disengagement");
 }
 
 void CHardCommander::CommandGuns(CBattle& battle, int index)
@@ -190,25 +330,30 @@ void CHardCommander::CommandGuns(CBattle& battle, int index)
     if (!near)
         return;
     const int apart = Apart(near->cell, own);
-    // Forward to good range behind the infantry: about seven cells from the enemy.
-    if (apart > 10 && !b.GetFiring()) {
-        const int k = apart - 7;
-        const Cell toward{own.row + (near->cell.row - own.row) * k / apart, own.col + (near->cell.col - own.col) * k / apart};
-        March(battle, index, Centre(NearestEnterable(battle.GetBoard(), toward)));
-    }
     const int distance = apart * CComputerCommander::kUnitsPerCell;
     const GunLaying laying = CComputerCommander::LayGuns(distance);
     if (!laying.fire) {
+        // Forward to good range behind the infantry: about seven cells from the enemy.
         Engage(battle, index, ENGAGE_HOLD);
+        const int k = apart - 7;
+        const Cell toward{own.row + (near->cell.row - own.row) * k / apart, own.col + (near->cell.col - own.col) * k / apart};
+        March(battle, index, Centre(NearestEnterable(battle.GetBoard(), toward)));
         return;
+    }
+    // In range: the guns unlimber where they are (a battery on the march does not fire).
+    if (b.HasPath()) {
+        const int one[] = {index};
+        if (battle.OrderHalt(me, one))
+            Tell(battle, index, "path");
     }
     AimOrder aim;
     aim.aim = CComputerCommander::AimTowards(CommanderCell{own.row, own.col}, CommanderCell{near->cell.row, near->cell.col});
     aim.inclination = laying.inclination;
     aim.ammunition = laying.ammunition;
     aim.fire = ENGAGE_CLOSE_RANGE;
-    if (b.GetAim() != aim.aim || b.GetInclination() != aim.inclination || b.GetEngagementOrder() != ENGAGE_CLOSE_RANGE)
-        (void)battle.OrderAim(me, one, aim);
+    if ((b.GetAim() != aim.aim || b.GetInclination() != aim.inclination || b.GetEngagementOrder() != ENGAGE_CLOSE_RANGE) &&
+        battle.OrderAim(me, one, aim))
+        Tell(battle, index, "aim");
 }
 
 void CHardCommander::CommandUnion(CBattle& battle)
@@ -248,7 +393,7 @@ void CHardCommander::CommandUnion(CBattle& battle)
         const CBrigade& t = *brigades[static_cast<std::size_t>(m.target)];
         const CBrigade& b = *brigades[i];
         if (!t.IsOnBoard() || t.GetRetreating() || !ThreatensObjective(CellOf(t.GetPoint(0))) || !b.IsOnBoard() ||
-            IsShattered(b)) {
+            Spent(b)) {
             m.target = -1;
             continue;
         }
@@ -257,7 +402,10 @@ void CHardCommander::CommandUnion(CBattle& battle)
     for (const Enemy& e : enemies) {
         if (!ThreatensObjective(e.cell) || brigades[static_cast<std::size_t>(e.index)]->GetRetreating())
             continue;
-        while (strikers[static_cast<std::size_t>(e.index)] < 2) {
+        if (m_plan == kHoldFast)
+            break;
+        const int wanted = m_plan == kCounterWide ? 3 : 2;
+        while (strikers[static_cast<std::size_t>(e.index)] < wanted) {
             int best = -1;
             int bestApart = INT_MAX;
             for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
@@ -271,7 +419,7 @@ void CHardCommander::CommandUnion(CBattle& battle)
                     best = static_cast<int>(i);
                 }
             }
-            if (best < 0 || bestApart > 12)
+            if (best < 0 || bestApart > (m_plan == kCounterWide ? 16 : 12))
                 break;
             m_brigades[static_cast<std::size_t>(best)].target = e.index;
             ++strikers[static_cast<std::size_t>(e.index)];
@@ -285,21 +433,27 @@ void CHardCommander::CommandUnion(CBattle& battle)
             continue;
         BrigadeMemory& m = m_brigades[i];
         const Cell own = CellOf(b.GetPoint(0));
+        m_task = "hold";
+        m_target = -1;
         if (!IsFoot(b)) {
+            m_task = "guns";
             CommandGuns(battle, index);
             continue;
         }
         // The foot stands until it is ordered back.
-        Disengage(battle, index, DISENGAGE_WHEN_ORDERED);
-        if (IsShattered(b)) {
+        Disengage(battle, index, m_preserving ? DISENGAGE_WHEN_FORCED : DISENGAGE_WHEN_ORDERED);
+        if (Spent(b)) {
             // Falls back behind the line to rally.
             m.target = -1;
+            m_task = "rally";
             Engage(battle, index, ENGAGE_HOLD);
             const Cell rally = NearestEnterable(battle.GetBoard(), Cell{std::max(0, own.row - 6), std::min(BOARD_COLUMNS - 1, own.col + 6)});
             March(battle, index, Centre(rally));
             continue;
         }
         if (m.target >= 0) {
+            m_task = "counter";
+            m_target = m.target;
             Engage(battle, index, ENGAGE_LONG_RANGE);
             if (!b.GetFiring())
                 March(battle, index, brigades[static_cast<std::size_t>(m.target)]->GetPoint(0));
@@ -339,7 +493,8 @@ void CHardCommander::CommandUnion(CBattle& battle)
         }
         if (b.GetEntrenchment() == 0) {
             const int one[] = {index};
-            (void)battle.OrderEntrench(me, one);
+            if (battle.OrderEntrench(me, one))
+                Tell(battle, index, "entrench");
         }
         // Faces the nearest enemy within eight cells.
         if (const Enemy* near = Nearest(enemies, own); near && !b.GetFiring() && Apart(near->cell, own) <= 8) {
@@ -347,7 +502,8 @@ void CHardCommander::CommandUnion(CBattle& battle)
                 CComputerCommander::AimTowards(CommanderCell{own.row, own.col}, CommanderCell{near->cell.row, near->cell.col});
             if (aim != b.GetAim()) {
                 const int one[] = {index};
-                (void)battle.OrderAim(me, one, AimOrder{aim, b.GetInclination(), {}, {}});
+                if (battle.OrderAim(me, one, AimOrder{aim, b.GetInclination(), {}, {}}))
+                    Tell(battle, index, "aim");
             }
         }
     }
@@ -367,7 +523,7 @@ void CHardCommander::CommandConfederates(CBattle& battle)
     for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
         const CBrigade& b = *brigades[i];
         BrigadeMemory& m = m_brigades[i];
-        if (b.GetSide() != m_side || !b.IsOnBoard() || IsShattered(b)) {
+        if (b.GetSide() != m_side || !b.IsOnBoard() || Spent(b)) {
             m.post = {-1, -1};
             continue;
         }
@@ -386,7 +542,7 @@ void CHardCommander::CommandConfederates(CBattle& battle)
         bool marching = false;
         for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
             const CBrigade& b = *brigades[i];
-            if (b.GetSide() != m_side || !b.IsOnBoard() || b.GetDivisionIndex() != d || !IsFoot(b) || IsShattered(b))
+            if (b.GetSide() != m_side || !b.IsOnBoard() || b.GetDivisionIndex() != d || !IsFoot(b) || Spent(b))
                 continue;
             const Cell c = CellOf(b.GetPoint(0));
             sumRow += c.row;
@@ -435,20 +591,25 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             continue;
         BrigadeMemory& m = m_brigades[i];
         const Cell own = CellOf(b.GetPoint(0));
+        m_task = "attack";
+        m_target = -1;
         if (!IsFoot(b)) {
+            m_task = "guns";
             CommandGuns(battle, index);
             continue;
         }
-        if (IsShattered(b)) {
+        if (Spent(b)) {
             // Back out of the fight to rally; not sent in again.
+            m_task = "rally";
             Engage(battle, index, ENGAGE_HOLD);
             Disengage(battle, index, DISENGAGE_WHEN_FORCED);
             const Cell rally = NearestEnterable(battle.GetBoard(), Cell{own.row + 4, std::max(0, own.col - 8)});
             March(battle, index, Centre(rally));
             continue;
         }
-        // The attackers hold on to what they take.
-        Disengage(battle, index, DISENGAGE_WHEN_ORDERED);
+        const bool assault = rush || m_plan == kAssault;
+        // The attackers hold on to what they take; an assault fights its way forward.
+        Disengage(battle, index, assault || m_preserving ? DISENGAGE_WHEN_FORCED : DISENGAGE_WHEN_ORDERED);
         const DivisionMemory& division = m_divisions[b.GetDivisionIndex() < m_divisions.size() ? b.GetDivisionIndex() : 0];
         if (division.task != Task::attack)
             continue;
@@ -461,19 +622,33 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             Engage(battle, index, ENGAGE_HOLD);
             if (b.GetEntrenchment() == 0 && !b.HasPath()) {
                 const int one[] = {index};
-                (void)battle.OrderEntrench(OrderGiver{OrderGiverKind::computer, m_side}, one);
+                if (battle.OrderEntrench(OrderGiver{OrderGiverKind::computer, m_side}, one))
+                    Tell(battle, index, "entrench");
             }
             continue;
         }
-        // One in three of the foot engages the enemy's front; the rest make for the area.
-        const bool front = !rush && index % 5 == 0;
+        if (!rush && m_plan == kStandOff) {
+            // The foot outside the area waits out of the enemy's reach for a better moment.
+            m_task = "stand-off";
+            Engage(battle, index, ENGAGE_HOLD);
+            if (const Enemy* near = Nearest(enemies, own); near && Apart(near->cell, own) < 5 && !b.GetFiring()) {
+                const int apart = std::max(1, Apart(near->cell, own));
+                const Cell away{own.row - (near->cell.row - own.row) * 4 / apart, own.col - (near->cell.col - own.col) * 4 / apart};
+                March(battle, index, Centre(NearestEnterable(battle.GetBoard(), away)));
+            }
+            continue;
+        }
+        // One in five of the foot engages the enemy's front; the rest make for the area.
+        const bool front = !assault && index % 5 == 0;
         if (front) {
+            if (const Enemy* near = Nearest(enemies, own))
+                m_target = near->index;
             Engage(battle, index, ENGAGE_LONG_RANGE);
             if (const Enemy* near = Nearest(enemies, own); near && !b.GetFiring())
                 March(battle, index, Centre(near->cell));
             continue;
         }
-        Engage(battle, index, rush ? ENGAGE_LONG_RANGE : ENGAGE_HOLD);
+        Engage(battle, index, assault ? ENGAGE_LONG_RANGE : ENGAGE_HOLD);
         if (m.post.x < 0 && division.aim.x >= 0) {
             // The free cell of the area nearest the division's ground: its brigades side by side.
             const Cell aim = CellOf(division.aim);

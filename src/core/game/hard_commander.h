@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/toolkit/geometry.h"
+#include "core/toolkit/random.h"
 
 #include <cstdint>
 #include <vector>
 
 class CBattle;
+class CBrigade;
 
 // The Hard computer opponent of one side: an army that knows the day's aim (the Confederates
 // to bring twenty brigades into the objective area, the Union to keep them out), gives each
@@ -23,6 +25,27 @@ public:
     int GetSide() const { return m_side; }
     // Phase 0 of every cycle, before the brigades step: orders for the side's brigades.
     void Command(CBattle& battle);
+    // Without look-ahead the army keeps the plan it has (inside a rollout, or to measure what
+    // the look-ahead is worth).
+    void SetLookAhead(bool on) { m_lookAhead = on; }
+    bool GetLookAhead() const { return m_lookAhead; }
+    int GetPlan() const { return m_plan; }
+    void SetPlan(int plan) { m_plan = plan; }
+
+    // The army's plans. The Confederates: take the area with the foot holding its fire
+    // (one in five engaging the front), or in an assault that fights its way in, or stand off
+    // out of reach. The Union: hold the area and counter-attack with two brigades, hold fast
+    // without counter-attacks, or counter-attack with three from farther off.
+    static constexpr int kInfiltrate = 0;
+    static constexpr int kAssault = 1;
+    static constexpr int kStandOff = 2;
+    static constexpr int kHoldAndCounter = 0;
+    static constexpr int kHoldFast = 1;
+    static constexpr int kCounterWide = 2;
+    static constexpr int kPlanCount = 3;
+    // The army plans every half hour of battle time, looking this far ahead.
+    static constexpr std::int32_t kPlanInterval = 1800;
+    static constexpr std::int32_t kLookAheadSeconds = 3600;
     // The battle moved under it (a load, a jump of the clock): every task is decided afresh.
     void Forget();
 
@@ -31,8 +54,15 @@ public:
 
     // Brigades under this share of their initial strength fall back and are not sent in.
     static constexpr int kShatteredPercent = 35;
+    // An army that has lost this share of its men keeps the rest: brigades under kWornPercent
+    // fall back too, and the foot gives ground when forced.
+    static constexpr int kPreservePercent = 36;
+    static constexpr int kWornPercent = 60;
     // Orders are looked at every this many cycles.
     static constexpr int kCyclesPerLook = 1;
+
+    // Plays a copy of the battle forward under each plan and returns the best.
+    int ChoosePlan(const CBattle& battle);
 
 private:
     struct BrigadeMemory
@@ -49,6 +79,12 @@ private:
         Point aim = {-1, -1};  // the centre of the ground it attacks or holds
     };
 
+    // How well the battle stands for the side, the higher the better.
+    long long Score(const CBattle& battle) const;
+    // Tells the battle's listener of an order given to brigade i.
+    void Tell(CBattle& battle, int index, const char* kind) const;
+    void SampleDivisions(CBattle& battle) const;
+    bool Spent(const CBrigade& b) const;
     void CommandUnion(CBattle& battle);
     void CommandConfederates(CBattle& battle);
     void CommandGuns(CBattle& battle, int index);
@@ -59,6 +95,19 @@ private:
 
     int m_side;
     unsigned m_cycles = 0;
+    bool m_lookAhead = true;
+    bool m_preserving = false;
+    int m_plan = 0;
+    // A plan chosen in one cycle is given in the next.
+    int m_pendingPlan = -1;
+    std::int32_t m_nextPlanning = 0;
+    std::int32_t m_nextSample = 0;
+    // The task and the enemy of the orders being given (for the listener).
+    const char* m_task = "";
+    int m_target = -1;
+    // The army's own chances for the rollouts; never the battle's.
+    CRandom m_stream;
+    bool m_streamStarted = false;
     std::vector<BrigadeMemory> m_brigades;
     std::vector<DivisionMemory> m_divisions;
     // The cells next to an enemy this look, made when a march is first routed.

@@ -6,6 +6,20 @@ class CWarCell;
 struct CasualtyRecord;
 struct SideStats;
 
+// An order the Hard commander gave: to which brigade, what kind ("path", "aim", "engagement",
+// "disengagement", "entrench"), the brigade's engagement order after it, the enemy brigade it
+// is sent against (-1 for none), the task it serves ("attack", "hold", "counter", "rally",
+// "guns", "stand-off") and the brigade's division.
+struct HardOrderEvent
+{
+    int brigade = -1;
+    const char* kind = "";
+    int engagement = 0;
+    int target = -1;
+    const char* task = "";
+    int division = -1;
+};
+
 // What happens in a battle, for whoever wants to follow it beyond the field notes
 // (a headless run's event log). Nobody listens unless one is installed.
 class IBattleEvents
@@ -20,10 +34,11 @@ public:
     virtual void OnNight(int /*dayOfMonth*/, const SideStats& /*union_*/, const SideStats& /*confederate*/) {}
     virtual void OnDecision(int /*winner*/, int /*basis*/, const SideStats& /*union_*/,
                             const SideStats& /*confederate*/) {}
+    // What the Hard commander does, told only for a side it plays: its orders, each volley of
+    // its batteries, and every half hour how far apart each of its divisions stands (the
+    // largest distance in cells of its brigades on the field, not retreating, from their mean
+    // cell).
+    virtual void OnHardOrder(const HardOrderEvent&) {}
+    virtual void OnBatteryFired(const CBrigade&) {}
+    virtual void OnDivisionSample(int /*division*/, const char* /*task*/, int /*spread*/) {}
 };
-
-// Where the rules report: the game's battle record and the installed listener.
-IBattleEvents& BattleEvents();
-// The listener alone (the stand-in when none is installed).
-IBattleEvents& InstalledBattleEvents();
-void SetBattleEvents(IBattleEvents* events);

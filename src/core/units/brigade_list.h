@@ -35,6 +35,8 @@ struct StepResult
 {
     std::uint16_t firing = 0;
     std::vector<int> retreats;
+    // The batteries that fired, by index.
+    std::vector<int> batteries;
 };
 
 // Every brigade of the order of battle, Union 0..65 and Confederate 66..117.

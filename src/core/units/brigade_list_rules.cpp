@@ -181,6 +181,7 @@ StepResult CBrigadeList::Step(IUnitRules& rules, CWarGameBoard& board, const Ste
                 DrawShot(rules, *b, muzzle, impact);
                 AddBurst(rules, impact);
                 artilleryFired = true;
+                result.batteries.push_back(static_cast<int>(i));
             } else {
                 ++firing;
             }

@@ -18,6 +18,7 @@ struct Opening
     bool computerBoth;
     std::uint32_t seed;
     std::int32_t speed;
+    Opponent opponent = Opponent::classic;
 };
 
 class BattleCopy : public ::testing::Test
@@ -32,6 +33,8 @@ protected:
         doc->Random().Reset(s.seed);
         EXPECT_TRUE(doc->OnOpenDocument(std::string(BRV_BIN_DIR) + "/" + s.scenario));
         doc->SetComputerCommandsBoth(s.computerBoth);
+        doc->SetOpponent(SIDE_UNION, s.opponent);
+        doc->SetOpponent(SIDE_CONFEDERATE, s.opponent);
         doc->OnSpeed(s.speed);
         doc->OnStart();
         return doc;
@@ -70,6 +73,9 @@ TEST_F(BattleCopy, ACopySteppedApartFromItsOriginalEndsAsTheOriginalSteppedAsFar
         {{"july2.brv", kFreeUnion, false, 7, SPEED_FAST}, 600, 1200},
         // The computer on both sides at Turbo, through the night and the morning's resupply.
         {{"july3.brv", kFree, true, 3, SPEED_TURBO}, 500, 1200},
+        // The Hard commander on both sides, its plans and its memory copied with the battle,
+        // across two of its planning moments.
+        {{"july2.brv", kFree, true, 4, SPEED_FAST, Opponent::hard}, 400, 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup.scenario);

@@ -150,6 +150,8 @@ TEST_F(GameFileCommands, FailuresGoToStandardErrorWithTheirExitCode)
 {
     Damage("cut.brv", 100);
     fs::create_directory(Path("folder.brv"));
+    // A save whose replay would replace a folder.
+    fs::create_directory(Path("blocked.brvreplay"));
     // A build whose texts would replace a folder.
     fs::create_directories(Path("built/INFO/history.txt"));
     const struct
@@ -164,6 +166,8 @@ TEST_F(GameFileCommands, FailuresGoToStandardErrorWithTheirExitCode)
         {{"dump", Path("folder.brv")}, 1, "Access to " + Path("folder.brv") + " was denied."},
         {{"run", Path("absent.brv")}, 1, Path("absent.brv") + " was not found."},
         {{"run", Path("game.brv"), "--until", "7/1/00 8:10 AM", "--save", Path("folder.brv")}, 1, "Invalid filename."},
+        {{"run", Path("game.brv"), "--until", "7/1/00 8:10 AM", "--save", Path("blocked.brv")}, 1,
+         "the replay beside " + Path("blocked.brv") + " was not written"},
         {{"run", Path("game.brv"), "--until", "noon"}, 2, "--until"},
         {{"build", "--data", Path("no-data"), "--out", Path("out")}, 1, "brellhaven.txt: cannot be opened"},
         {{"build", "--data", BRV_DATA_DIR, "--out", Path("built")}, 1, "history.txt: cannot be written: Invalid filename."},

@@ -90,6 +90,9 @@ TEST(PlayerPlans, CommandLinesThatCannotHaveThemExitWithTheValidPlans)
         {{"run", file, "--play", "free", "--side", "both", "--policy", "hold,"}, "no plan \"\""},
         {{"run", file, "--play", "free", "--side", "union", "--policy", "dig,dig"}, "for --side both"},
         {{"run", file, "--play", "free", "--side", "union", "--firm"}, "needs --policy"},
+        {{"run", file, "--play", "free", "--side", "union", "--policy", "dig", "--orders", "any.orders"}, "--orders"},
+        {{"batch", file, "--play", "free", "--side", "confederate", "--policy", "flank", "--orders", "any.orders"},
+         "--orders"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -103,18 +106,6 @@ TEST(PlayerPlans, CommandLinesThatCannotHaveThemExitWithTheValidPlans)
         EXPECT_NE(r.err.find(kUnionPlans), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(kConfederatePlans), std::string::npos) << r.err;
     }
-
-    // An order script gives the player's orders too.
-    brvtool::RunOptions options;
-    options.file = file;
-    options.play = "free";
-    options.side = "union";
-    options.policy = "dig";
-    EXPECT_TRUE(brvtool::ReadPlans(options, false).fault.empty());
-    const brvtool::PlanChoice withOrders = brvtool::ReadPlans(options, true);
-    EXPECT_NE(withOrders.fault.find("--orders"), std::string::npos) << withOrders.fault;
-    EXPECT_NE(withOrders.fault.find(kUnionPlans), std::string::npos) << withOrders.fault;
-    EXPECT_FALSE(withOrders.Any());
 }
 
 TEST(PlayerPlans, TheOutcomeLineNamesThePlansAndTheComputerOnlyWhenGiven)

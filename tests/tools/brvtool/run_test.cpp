@@ -123,6 +123,38 @@ TEST(BrvtoolRun, EventsCarryNamesWithAccentsAsUtf8)
     EXPECT_GT(named, 0);
 }
 
+// A run saves as the game does: the replay beside the game replaces any older one and plays
+// the battle again to that very game.
+TEST(BrvtoolRun, SaveWritesTheReplayBesideTheGame)
+{
+    const std::string saved = TempPath("saved.brv");
+    const std::string replay = TempPath("saved.brvreplay");
+    std::ofstream(replay, std::ios::binary) << "the replay of an older battle";
+    const std::string game = WriteTestGame();
+    auto tool = [](std::vector<std::string> args) {
+        args.insert(args.begin(), "brvtool");
+        std::vector<const char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = brvtool::Run(static_cast<int>(argv.size()), argv.data(), out, err);
+        return Outcome{code, out.str(), err.str()};
+    };
+    const Outcome run = tool(
+        {"run", game, "--play", "free", "--side", "union", "--until", "7/1/00 9:00 AM", "--save", saved});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string again = TempPath("again.brv");
+    const Outcome replayed = tool({"replay", replay, "--save", again});
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_EQ(LastLine(replayed.out), LastLine(run.out));
+    auto bytes = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(again), bytes(saved));
+}
+
 TEST(BrvtoolRun, BadInputIsReportedNotPlayed)
 {
     brvtool::RunOptions options;
