@@ -112,7 +112,7 @@ for scenario in july1 july2 july3; do
       fi
     done
   done
-  heading "the Hard computer against the Classic (computer on both sides)"
+  heading "Hard against Classic, computer on both sides"
   row "Hard Confederates vs Classic Union" confederates "wins>=27" "$scenario" --computer-both --opponent classic,hard
   row "Hard Union vs Classic Confederates" union "wins>=29" "$scenario" --computer-both --opponent hard,classic
   row "Hard Union vs Hard Confederates" union - "$scenario" --computer-both --opponent hard
