@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Plays the three scenarios in every mode over a range of seeds of the battle generator
-# (default 1-50) and prints, for each scenario and mode, the batch summary of its battles
-# and whether each outcome the data is tuned to holds in at least 80% of them.
+# Plays the three scenarios in free play (the computer against an idle Union, against idle
+# Confederates, on both sides) and July 1 in historical play over a range of seeds of the
+# battle generator (default 1-50) and prints, for each scenario and mode, the batch summary
+# of its battles and whether each outcome the data is tuned to holds in at least 80% of them.
 #
 #   scripts/battle-outcomes.sh [A-B]
 #   scripts/battle-outcomes.sh --hard [A-B]

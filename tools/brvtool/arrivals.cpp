@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace brvtool {
@@ -72,6 +73,51 @@ double PointDistance(land::Point a, land::Point b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// No two brigades of a side gather on one place, nor so near each other that their pieces
+// stand on each other (two cells apart in row or column at least): the player's wait there
+// for orders in free play, and the computer's are decided from there. A division's own
+// places are two cells apart; this holds the areas of different divisions apart.
+void CheckPlacesApart(const std::vector<std::optional<DivisionMarch>>& marches, const std::string& file,
+                      const OrderOfBattle& oob)
+{
+    struct Place
+    {
+        int brigade;
+        const DivisionMarch* march;
+        CellRef cell;
+    };
+    std::map<int, std::vector<Place>> bySide;
+    for (const auto& m : marches) {
+        if (!m)
+            continue;
+        const std::vector<int>& brigades = oob.divisions[static_cast<std::size_t>(m->division)].children;
+        for (std::size_t k = 0; k < brigades.size() && k < m->places.size(); ++k)
+            bySide[oob.Brigade(brigades[k]).side].push_back({brigades[k], &*m, m->places[k]});
+    }
+    for (const auto& [side, places] : bySide) {
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            for (std::size_t j = i + 1; j < places.size(); ++j) {
+                Place a = places[i];
+                Place b = places[j];
+                if (std::abs(a.cell.row - b.cell.row) >= 2 || std::abs(a.cell.column - b.cell.column) >= 2)
+                    continue;
+                // The later row is the one to change.
+                if (a.march->line > b.march->line)
+                    std::swap(a, b);
+                throw DataError(file, b.march->line,
+                                "brigade " + std::to_string(b.brigade) + " of division " +
+                                    std::to_string(b.march->division) + " would gather at " + CellText(b.cell) +
+                                    (a.cell.row == b.cell.row && a.cell.column == b.cell.column ? ", the place of"
+                                                                                                 : ", on top of") +
+                                    " brigade " + std::to_string(a.brigade) + " of division " +
+                                    std::to_string(a.march->division) + " at " + CellText(a.cell) + " (line " +
+                                    std::to_string(a.march->line) +
+                                    "); no two brigades of a side share a place: move one of the assembly areas");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::optional<DivisionMarch>> ParseMarches(std::string_view text, const std::string& file,
@@ -106,6 +152,7 @@ std::vector<std::optional<DivisionMarch>> ParseMarches(std::string_view text, co
         m.places = std::move(places);
         marches[static_cast<std::size_t>(m.division)] = std::move(m);
     }
+    CheckPlacesApart(marches, file, oob);
     return marches;
 }
 

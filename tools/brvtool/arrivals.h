@@ -42,7 +42,9 @@ inline constexpr int kMaxRouteCells = 7;
 
 // Reads and checks the marches: divisions known and given once, cells on the map and not in
 // water, at most seven route cells, an assembly area with room for every brigade of the
-// division. Indexed by division; nothing for a division without a march. Throws DataError.
+// division, and no brigade's place on or beside another's of its side (two cells apart in row
+// or column at least). Indexed by division; nothing for a division without a march. Throws
+// DataError.
 std::vector<std::optional<DivisionMarch>> ParseMarches(std::string_view text, const std::string& file,
                                                        const OrderOfBattle& oob, const land::LandRaster& raster);
 

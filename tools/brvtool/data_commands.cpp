@@ -43,8 +43,9 @@ void AddDataCommands(CLI::App& app, std::ostream& out, std::ostream& err, std::v
     auto options = std::make_shared<Options>();
 
     CLI::App* build = app.add_subcommand(
-        "build", "Compile the authored data into july1.brv, july2.brv, july3.brv and the texts script.txt and "
-                 "history.txt (in OUT/INFO)");
+        "build", "Compile the authored data into july1.brv, july2.brv, july3.brv in OUT and, in OUT/INFO, "
+                 "script.txt, history.txt, roads.txt and a copy of every file of DATA/texts (the addresses, "
+                 "the credits, the help page)");
     build->add_option("--data", options->data, "The data folder")->capture_default_str();
     build->add_option("--out", options->outDir, "Where the scenarios go")->required();
     commands.push_back({build, [options, &out, &err] {

@@ -249,6 +249,7 @@ tr.corps td:first-child { padding-left: 1em; font-style: italic; }
 tr.division td:first-child { padding-left: 2.2em; }
 .key span { display: inline-block; width: 1.4em; height: 0.6em; margin: 0 0.3em 0 1em; }
 .outcome { font-size: 1.15em; font-style: italic; }
+.note { max-width: 60em; font-size: 0.95em; }
 )";
 
 }  // namespace
@@ -281,6 +282,7 @@ std::string ReportPage(const CBattleRecord& record)
     html += LineChart(record, axis, "firing", "Brigades firing",
                       [](const RecordSideSample& s) { return s.firing; }, false);
     html += "<h2>Losses by zone</h2>\n" + ZoneChart(record);
+    html += "<p class=\"note\">" + Escape(ZoneAccountText(AccountForZones(record))) + "</p>\n";
     html += "<h2>Corps and divisions</h2>\n" + FormationTableHtml(record);
     html += "<h2>Where the men fell</h2>\n" + HeatMap(record);
     html += "<h2>Events</h2>\n<table class=\"events\">\n";

@@ -1,6 +1,7 @@
 #include "core/game/battle_report.h"
 
 #include "core/toolkit/calendar.h"
+#include "core/toolkit/helpers.h"
 #include "core/toolkit/string_table.h"
 
 #include <algorithm>
@@ -104,6 +105,85 @@ std::vector<ZoneLoss> ZoneLosses(const CBattleRecord& record)
         out.push_back(std::move(loss));
     }
     return out;
+}
+
+ZoneAccount AccountForZones(const CBattleRecord& record)
+{
+    ZoneAccount a;
+    const auto& samples = record.Samples();
+    if (samples.empty()) {
+        return a;
+    }
+    const RecordSample& first = samples.front();
+    const RecordSample& last = samples.back();
+    a.from = first.time;
+    a.to = last.time;
+    auto zoneSum = [](const RecordSample& s, int side) {
+        std::int64_t sum = 0;
+        for (const auto& z : s.zoneLosses) {
+            sum += z[static_cast<std::size_t>(side)];
+        }
+        return sum;
+    };
+    for (int side = 0; side < 2; ++side) {
+        const auto i = static_cast<std::size_t>(side);
+        const std::int64_t zones = zoneSum(last, side);
+        const std::int64_t army = SideTotals(record, side).Casualties();
+        const std::int64_t atLast = last.sides[i].Casualties();
+        const std::int64_t before = std::max<std::int64_t>(0, first.sides[i].Casualties() - zoneSum(first, side));
+        const std::int64_t since = std::max<std::int64_t>(0, army - atLast);
+        a.zones[i] = static_cast<std::uint32_t>(zones);
+        a.army[i] = static_cast<std::uint32_t>(army);
+        a.before[i] = static_cast<std::uint32_t>(before);
+        a.since[i] = static_cast<std::uint32_t>(since);
+        a.beyond[i] = zones + before + since - army;
+    }
+    return a;
+}
+
+std::string ZoneAccountText(const ZoneAccount& a)
+{
+    auto moment = [](std::int32_t t) { return DateText(CBattleTime(t)) + ", " + TimeText(CBattleTime(t)); };
+    auto both = [](std::int64_t u, std::int64_t c) {
+        return "Union " + FormatThousands(u) + ", Confederate " + FormatThousands(c);
+    };
+    std::string text = "Men struck down in each zone, counted where they fell, from " + moment(a.from) + " to " +
+                       moment(a.to) + ": " + both(a.zones[0], a.zones[1]) + ".";
+    if (a.zones == a.army) {
+        return text + " The armies' losses are the same.";
+    }
+    std::vector<std::string> why;
+    if (a.before[0] + a.before[1] != 0) {
+        why.push_back("they take in the men lost before " + moment(a.from) + ", whom no zone holds (" +
+                      both(a.before[0], a.before[1]) + ")");
+    }
+    if (a.since[0] + a.since[1] != 0) {
+        why.push_back("the zones stop at " + moment(a.to) + " and the armies go on to the moment (" +
+                      both(a.since[0], a.since[1]) + " since)");
+    }
+    if (a.beyond[0] > 0 || a.beyond[1] > 0) {
+        why.push_back("a volley that destroys a brigade counts here in full, in the army only for the men the "
+                      "brigade had left (" +
+                      both(std::max<std::int64_t>(0, a.beyond[0]), std::max<std::int64_t>(0, a.beyond[1])) +
+                      " more here)");
+    }
+    if (a.beyond[0] < 0 || a.beyond[1] < 0) {
+        why.push_back("they take in men lost where no zone counts them (" +
+                      both(std::max<std::int64_t>(0, -a.beyond[0]), std::max<std::int64_t>(0, -a.beyond[1])) + ")");
+    }
+    text += " The armies' losses are " + both(a.army[0], a.army[1]);
+    for (std::size_t k = 0; k < why.size(); ++k) {
+        text += (k == 0 ? ": " : "; ") + why[k];
+    }
+    return text + ".";
+}
+
+std::string ZoneCountTip()
+{
+    return "Each zone counts the men struck down in it, where they fell, as the Map tab shows them.\n"
+           "The armies' losses (the Formations tab, the Battle Summary) count what each brigade lost:\n"
+           "they take in the losses before the report begins, which no zone holds, and of a volley\n"
+           "that destroys a brigade only the men it had left, where the zone counts the whole volley.";
 }
 
 ChartAxis BattleAxis(const CBattleRecord& record)

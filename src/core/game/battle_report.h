@@ -46,6 +46,34 @@ struct ZoneLoss
 // Each zone's losses at the record's last sample, in the zones' order.
 std::vector<ZoneLoss> ZoneLosses(const CBattleRecord& record);
 
+// How the zones' losses stand against the armies'. A zone counts the men struck down in it,
+// where they fell (the map's cells, as the Map tab shows them), from the record's first sample
+// to its last. An army counts what its brigades lost up to the record's latest state (the
+// Formations tab, the Battle Summary): the losses before the zones began counting too (the
+// earlier days of a later morning), and of a volley that destroys a brigade only the men the
+// brigade had left, where the zone takes the whole volley. For each side
+//   army = zones + before + since - beyond.
+struct ZoneAccount
+{
+    std::int32_t from = 0;  // the first and the last sample's time
+    std::int32_t to = 0;
+    std::array<std::uint32_t, 2> zones{};
+    std::array<std::uint32_t, 2> army{};
+    // Lost before the first sample and not in any zone then.
+    std::array<std::uint32_t, 2> before{};
+    // Lost after the last sample.
+    std::array<std::uint32_t, 2> since{};
+    // Struck in the zones beyond the men the brigades had left; below 0, men lost where no
+    // zone counts them.
+    std::array<std::int64_t, 2> beyond{};
+};
+ZoneAccount AccountForZones(const CBattleRecord& record);
+// The note under the zones: what they count, from when to when, and where the armies'
+// totals differ, by how much and why.
+std::string ZoneAccountText(const ZoneAccount& account);
+// The zones' tip: what they count and why their sum may differ from the armies' losses.
+std::string ZoneCountTip();
+
 // The time axis of the report's charts: daylight runs at one unit per ten minutes, and a
 // night (or any gap of more than an hour between samples) takes a fixed narrow band.
 struct ChartAxis

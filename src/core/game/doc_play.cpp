@@ -100,11 +100,10 @@ bool CBrellhavenDoc::SetDateTime(std::string_view dateText, std::string_view tim
 
 void CBrellhavenDoc::GoToTime(std::int32_t t)
 {
-    // The clock's own night check runs first: an evening hour goes through the night.
+    // Only the clock moves, its night check included: an evening hour goes through the
+    // night. The script and the historical notes keep their places, so a jump forward
+    // hands out everything it passed over in the next step and a jump back gives
+    // nothing out again.
     m_clock.SetTime(t);
-    // The script and the historical notes carry on from the new time, as after opening
-    // a game, instead of handing out at once all that a jump forward passed over.
-    m_script.Resync(m_clock.GetTime());
-    m_history.Resync(m_clock.GetTime());
     m_clock.ShowTime();
 }

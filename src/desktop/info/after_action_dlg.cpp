@@ -149,7 +149,8 @@ CAfterActionDlg::CAfterActionDlg(const CBrellhavenDoc& doc, QWidget* parent) : Q
     m_tabs->addTab(LineChart(kCasualtiesTab, QStringLiteral("Killed, wounded and missing"),
                              [](const RecordSideSample& s) { return s.Casualties(); }),
                    QStringLiteral("Casualties"));
-    m_tabs->addTab(ZoneChart(), QStringLiteral("Zones"));
+    m_tabs->addTab(ZonePage(), QStringLiteral("Zones"));
+    m_tabs->setTabToolTip(kZonesTab, Text(ZoneCountTip()));
     m_tabs->addTab(FormationsPage(), QStringLiteral("Formations"));
     m_tabs->addTab(MapPage(), QStringLiteral("Map"));
     layout->addWidget(m_tabs, 1);
@@ -313,6 +314,24 @@ QString CAfterActionDlg::MarkerText(Tab tab, double x) const
     return lines.join('\n');
 }
 
+QWidget* CAfterActionDlg::ZonePage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 6);
+    QChartView* chart = ZoneChart();
+    chart->setToolTip(Text(ZoneCountTip()));
+    layout->addWidget(chart, 1);
+    // What the bars count, and why their sum is not the armies' losses.
+    m_zoneNote = new QLabel(Text(ZoneAccountText(AccountForZones(m_record))), page);
+    m_zoneNote->setWordWrap(true);
+    m_zoneNote->setFont(PeriodFont(13));
+    m_zoneNote->setContentsMargins(10, 0, 10, 0);
+    m_zoneNote->setToolTip(Text(ZoneCountTip()));
+    layout->addWidget(m_zoneNote);
+    return page;
+}
+
 QChartView* CAfterActionDlg::ZoneChart()
 {
     const std::vector<ZoneLoss> zones = ZoneLosses(m_record);
@@ -358,7 +377,6 @@ QChartView* CAfterActionDlg::ZoneChart()
     series->attachAxis(xAxis);
     auto* view = new QChartView(chart);
     view->setRenderHint(QPainter::Antialiasing);
-    m_views[kZonesTab] = view;
     return view;
 }
 

@@ -17,9 +17,9 @@ class QLabel;
 
 // The after-action report: how the battle has gone so far, from the game's battle record.
 // Tabs: each side's strength and casualties over time (nights shaded, days named, events
-// as markers that tell what happened when hovered), losses per zone, the corps and
-// divisions, and the map with where the men fell. The charts save as pictures and the
-// samples as comma-separated values.
+// as markers that tell what happened when hovered), losses per zone (with a note on how
+// they stand against the armies' losses), the corps and divisions, and the map with where
+// the men fell. The charts save as pictures and the samples as comma-separated values.
 class CAfterActionDlg : public QDialog
 {
     Q_OBJECT
@@ -38,6 +38,8 @@ public:
     // The event markers of a chart tab, one series per side and one for the battle's own.
     QList<QScatterSeries*> Markers(Tab tab) const;
     QTableWidget* FormationTable() const { return m_table; }
+    // The note under the zones' chart: what the bars count and how that stands against the armies.
+    QLabel* ZoneNote() const { return m_zoneNote; }
     // The map with its casualty layer, as the Map tab shows it.
     const QImage& HeatMap() const { return m_heatMap; }
     // What hovering a marker at x on the chart would say (empty where there is none).
@@ -49,6 +51,7 @@ public:
 
 private:
     QChartView* LineChart(Tab tab, const QString& title, const std::function<std::uint32_t(const RecordSideSample&)>& value);
+    QWidget* ZonePage();
     QChartView* ZoneChart();
     QWidget* FormationsPage();
     QWidget* MapPage();
@@ -64,6 +67,7 @@ private:
     std::vector<std::vector<const RecordEvent*>> m_markerEvents[2];
     QTableWidget* m_table = nullptr;
     QLabel* m_map = nullptr;
+    QLabel* m_zoneNote = nullptr;
     QImage m_heatMap;
 };
 

@@ -132,6 +132,43 @@ TEST_F(ZoneNotes, FightingActivatesTheZonesNoteForHalfAnHour)
     EXPECT_TRUE(note.IsDone());
 }
 
+// The summary a zone note posts: a line for the dead, the wounded and the missing, each with
+// the Union's figure first (under its flag) and the Confederacy's second.
+TEST_F(ZoneNotes, TheSummaryGivesEachSidesOwnFiguresInItsOwnColumn)
+{
+    struct Case
+    {
+        CasualtyRecord losses[2];
+        const char* figures[3][2];  // dead, wounded, missing: Union, Confederate
+    } cases[] = {
+        {{Record(1, 2, 3), Record(4, 5, 6)}, {{"1", "4"}, {"2", "5"}, {"3", "6"}}},
+        {{Record(0, 0, 9), Record(0, 0, 0)}, {{"0", "0"}, {"0", "0"}, {"9", "0"}}},
+        {{Record(0, 0, 0), Record(0, 0, 9)}, {{"0", "0"}, {"0", "0"}, {"0", "9"}}},
+        {{Record(3042, 56, 890), Record(7, 12000, 42)}, {{"3,042", "7"}, {"56", "12,000"}, {"890", "42"}}},
+    };
+    const char* labels[] = {"Dead:", "Wounded:", "Missing:"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figures[0][0] + std::string("/") + c.figures[0][1]);
+        CWarZone zone;
+        for (int side = 0; side < 2; ++side)
+            zone.TallyCasualties(side, c.losses[side]);
+        std::istringstream text(zone.GetSummaryText(0));
+        for (int line = 0; line < 3; ++line) {
+            SCOPED_TRACE(labels[line]);
+            std::string row;
+            ASSERT_TRUE(std::getline(text, row));
+            // Tabs set the columns; blanks pad the figures to their width.
+            std::vector<std::string> words;
+            std::istringstream cells(row);
+            for (std::string word; cells >> word;)
+                words.push_back(word);
+            EXPECT_EQ(words, (std::vector<std::string>{labels[line], c.figures[line][0], c.figures[line][1]}));
+        }
+        std::string rest;
+        EXPECT_FALSE(std::getline(text, rest)) << rest;
+    }
+}
+
 TEST_F(ZoneNotes, WithTheSwitchOffCountsOnlyGrow)
 {
     SetCombatZones(false);

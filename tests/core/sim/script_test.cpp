@@ -1,6 +1,8 @@
 #include "battle_fixture.h"
 
+#include "core/game/history_list.h"
 #include "core/sim/historical_script.h"
+#include "core/units/field_notes.h"
 #include "core/units/corps.h"
 #include "core/units/division.h"
 
@@ -127,27 +129,73 @@ TEST_F(Script, ResyncSkipsWhatIsPast)
     EXPECT_EQ(script.GetNextEntry(), 2);
 }
 
-TEST_F(Script, SettingTheClockSkipsTheOrdersItPassesOver)
+// The designer's Set Date/Time moves only the clock: the script and the historical notes
+// keep their places. Forward, the next step hands out at once everything passed over;
+// back, nothing is handed out again.
+TEST_F(Script, SettingTheClockLeavesTheScriptAndTheNotesWhereTheyWere)
 {
-    // The document's own script (the game's, when its data is there) and two more orders.
+    doc.GetScript() = CHistoricalScript{};
+    doc.GetHistory() = CHistoryList{};
+    doc.SetPlayOptions(PlayOptions{PLAY_HISTORICAL, SIDE_BOTH, true, false});
     Place(0, 10, 10);
-    std::istringstream in(Line(1, "9:00 AM", 'B', 0, {}, 90) + "\n" + Line(1, "2:00 PM", 'B', 0, {}, 180) +
-                          "\n");
-    doc.GetScript().Read(in);
-    const CHistoricalScript& s = doc.GetScript();
-    auto expectNextIsDueNoEarlierThan = [&](std::int32_t t) {
-        const auto next = static_cast<std::size_t>(s.GetNextEntry());
-        ASSERT_LT(next, s.GetCount());
-        EXPECT_GE(s.GetEntry(next).m_when, t);
-        if (next > 0) {
-            EXPECT_LT(s.GetEntry(next - 1).m_when, t);
-        }
+    Place(0, 20, 10);
+    std::istringstream orders(Line(1, "9:00 AM", 'B', 0, {}, 90) + "\n" + Line(1, "10:00 AM", 'B', 1, {}, 45) +
+                              "\n" + Line(1, "2:00 PM", 'B', 0, {}, 270) + "\n");
+    doc.GetScript().Read(orders);
+    std::istringstream notes("1   9:30 AM 0   12  40              Skirmishers meet west of town.\n"
+                             "1   11:00 AM1   20  30              Guns unlimber on the ridge.\n"
+                             "1   3:00 PM 0   30  30              The line falls back.\n");
+    doc.GetHistory().Read(notes, &doc.GetFieldNotes(), nullptr);
+    const CHistoricalScript& script = doc.GetScript();
+    const CHistoryList& history = doc.GetHistory();
+    CBrigade& first = *doc.GetBrigades()[0];
+    CBrigade& second = *doc.GetBrigades()[1];
+    // Two ticks of the running clock: the script's phase, then the notes'.
+    auto twoTicks = [&] {
+        doc.OnStart();
+        for (int i = 0; i < 2; ++i)
+            doc.GetClock().OnTimer(doc.GetClock().GetTimerId());
+        doc.OnStop();
     };
+    auto posted = [&] {
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < doc.GetFieldNotes().GetNoteCount(); ++i)
+            if (doc.GetFieldNotes().GetNote(i).GetCategory() == NOTE_HISTORY)
+                texts.push_back(doc.GetFieldNotes().GetNote(i).GetText());
+        return texts;
+    };
+
+    // Forward from 8 AM to 1 PM: nothing is skipped or handed out by the jump itself.
     ASSERT_TRUE(doc.SetDateTime("7/1/00", "1:00 PM"));
-    expectNextIsDueNoEarlierThan(At(1, 13));
-    // Back in time, the orders after the new time are due again.
-    ASSERT_TRUE(doc.SetDateTime("7/1/00", "8:30 AM"));
-    expectNextIsDueNoEarlierThan(At(1, 8, 30));
+    EXPECT_EQ(script.GetNextEntry(), 0);
+    EXPECT_EQ(history.GetNextNote(), 0);
+    EXPECT_EQ(first.GetAim(), 180);
+    twoTicks();
+    // The orders and notes of the morning come all at once, the afternoon's wait.
+    EXPECT_EQ(first.GetAim(), 90);
+    EXPECT_EQ(second.GetAim(), 45);
+    EXPECT_EQ(script.GetNextEntry(), 2);
+    EXPECT_EQ(history.GetNextNote(), 2);
+    EXPECT_EQ(posted(), (std::vector<std::string>{"Skirmishers meet west of town.", "Guns unlimber on the ridge."}));
+
+    // Back to 9 AM: what was handed out stays handed out.
+    first.SetAim(0, 0);
+    second.SetAim(0, 0);
+    ASSERT_TRUE(doc.SetDateTime("7/1/00", "9:00 AM"));
+    EXPECT_EQ(script.GetNextEntry(), 2);
+    EXPECT_EQ(history.GetNextNote(), 2);
+    twoTicks();
+    EXPECT_EQ(first.GetAim(), 0);
+    EXPECT_EQ(second.GetAim(), 0);
+    EXPECT_EQ(script.GetNextEntry(), 2);
+    EXPECT_EQ(posted().size(), 2u);
+
+    // And on from there, the afternoon's order and note come when their time is passed.
+    ASSERT_TRUE(doc.SetDateTime("7/1/00", "3:00 PM"));
+    twoTicks();
+    EXPECT_EQ(first.GetAim(), 270);
+    EXPECT_EQ(script.GetNextEntry(), 3);
+    EXPECT_EQ(posted().back(), "The line falls back.");
 }
 
 TEST_F(Script, ADivisionMovesInFormation)

@@ -1,5 +1,6 @@
 #include "../sim/battle_fixture.h"
 
+#include "core/units/combat_tables.h"
 #include "core/units/field_notes.h"
 #include "core/host/scripted_message_box.h"
 #include "core/toolkit/helpers.h"
@@ -160,6 +161,38 @@ TEST_F(Fire, RifleSharesAndFlankFire)
     ASSERT_EQ(Shoot(u), 1);
     EXPECT_EQ(NoteTexts().size(), 1u);
     EXPECT_EQ(flank.GetStrength(), 988);
+}
+
+// Fire into a flank counts double: the firer's aim and the target's 45 to 135 degrees apart
+// either way round (the plain difference of the two aims, 45..135 or 225..315, ends excluded).
+TEST_F(Fire, FlankFireByTheAnglesOfTheTwoAims)
+{
+    const struct Case
+    {
+        std::uint16_t firer, target;
+        bool flank;
+    } cases[] = {
+        {0, 0, false},    {0, 45, false},   {0, 46, true},    {0, 90, true},    {0, 134, true},
+        {0, 135, false},  {0, 180, false},  {0, 225, false},  {0, 226, true},   {0, 270, true},
+        {0, 314, true},   {0, 315, false},  {90, 0, true},    {90, 180, true},  {180, 90, true},
+        {135, 45, true},  {135, 180, false}, {270, 0, true},  {350, 10, false}, {300, 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.firer) + " at " + std::to_string(c.target));
+        SetUp();
+        NoSpread();
+        CInfBrigade& u = RifleLine();
+        u.SetAim(c.firer, 0);
+        // The target stands in the nearest cell of the firer's front.
+        const CellOffset ahead = ScanOffsets(c.firer / 45)[0];
+        CInfBrigade& t = Place(1, 10 + ahead.row, 10 + ahead.col);
+        t.SetAim(c.target, 0);
+        RegisterAll();
+        ASSERT_EQ(Shoot(u), 1);
+        // 13 x 77 / 100 = 10 men, twice that into a flank.
+        EXPECT_EQ(t.GetRecentCasualties(), c.flank ? 20 : 10);
+        EXPECT_EQ(NoteTexts(), c.flank ? std::vector<std::string>{"Flank:  " + t.GetName()} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(Fire, ACasualtyCountEqualToTheStrengthEliminates)

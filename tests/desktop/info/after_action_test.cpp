@@ -6,6 +6,7 @@
 #include "core/game/settings.h"
 #include "core/host/scripted_message_box.h"
 #include "core/toolkit/calendar.h"
+#include "core/toolkit/helpers.h"
 #include "core/toolkit/random.h"
 #include "desktop/present/scene_test_support.h"
 #include "desktop/test_app.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QTabWidget>
@@ -118,6 +120,27 @@ TEST_F(AfterActionReport, TheTableOfFormationsAddsUpToTheArmies)
         EXPECT_EQ(armies[side][5], stats.m_casualties);
     }
     EXPECT_GT(armies[0][5] + armies[1][5], 0u) << "the first day's afternoon is meant to cost men";
+}
+
+// The zones count where the men fell and the armies what their brigades lost: the Zones tab
+// says so, with both sums, under its chart and in its tip.
+TEST_F(AfterActionReport, TheZonesTabSaysWhatItCountsBesideTheArmiesLosses)
+{
+    CAfterActionDlg dialog(doc);
+    QLabel* note = dialog.ZoneNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(dialog.Tabs()->widget(CAfterActionDlg::kZonesTab)->isAncestorOf(note));
+    const QString text = note->text();
+    for (int side = 0; side < 2; ++side) {
+        std::uint32_t zones = 0;
+        for (const ZoneLoss& z : ZoneLosses(dialog.Record()))
+            zones += z.losses[static_cast<std::size_t>(side)];
+        const std::string name = SideName(side);
+        EXPECT_TRUE(text.contains(QString::fromStdString(name + " " + FormatThousands(zones)))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromStdString(name + " " + FormatThousands(doc.GetSideStats(side).m_casualties))))
+            << text.toStdString();
+    }
+    EXPECT_TRUE(dialog.Tabs()->tabToolTip(CAfterActionDlg::kZonesTab).contains(QStringLiteral("where they fell")));
 }
 
 TEST_F(AfterActionReport, EachTabSavesAsAPictureTheSamplesAsValuesAndTheMapShowsWhereMenFell)

@@ -297,6 +297,53 @@ TEST(BrvtoolReplay, BattleThroughTheNightWithASpeedChosenInItReplaysExactly)
     EXPECT_EQ(FileBytes(dir / "replayed.brv"), FileBytes(saved));
 }
 
+// A battle played with parameters of the player's own: its replay plays with those, not with
+// the defaults of the machine that replays it nor with the parameters of the game watching it.
+TEST(BrvtoolReplay, ReplayPlaysWithTheBattleParametersItRecorded)
+{
+    const TempDir dir("brv-replay-test");
+    const std::string start = WriteFacingGame(dir);
+    const std::string saved = dir / "evening.brv";
+    BattleParams own;
+    own.MunitionTable[MUNITION_RIFLE].Casual = 40;
+    own.Wounded = 30;
+    own.Missing = 45;
+    own.RandomLow = 50;
+    own.RetreatThreshold = 5;
+    own.WeightAlive = 60;
+    ASSERT_NE(own, BattleParams{});
+    std::string events;
+    std::string outcome;
+    {
+        PlayedBattle battle(PLAY_FREE, SIDE_BOTH);
+        battle.Doc().Params() = own;
+        battle.Open(start);
+        battle.Doc().OnSpeed(SPEED_NORMAL);
+        battle.Path({0, 6}, {{280, 180}, {300, 200}});
+        battle.Ticks(80);
+        battle.Save(saved);
+        events = battle.Events();
+        outcome = battle.Outcome();
+    }
+    ASSERT_NE(events.find("\"retreat\""), std::string::npos) << "the parameters should shape the battle";
+
+    const Replayed r = Replay(ReplayPathFor(saved), dir / "replayed.jsonl", dir / "replayed.brv");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(LastLine(r.out), outcome);
+    EXPECT_EQ(r.events, events);
+    EXPECT_EQ(FileBytes(dir / "replayed.brv"), FileBytes(saved));
+
+    // Watched in a game whose parameters are others again, the replay takes its own.
+    host::CMemorySettingsStore store;
+    host::ScopedSettings settings(store);
+    CBrellhavenDoc watching;
+    watching.Params().MunitionTable[MUNITION_RIFLE].Casual = 7;
+    watching.Params().Wounded = 75;
+    const GameFileResult started = watching.StartReplay(ReadReplayFile(ReplayPathFor(saved)), {dir.Path().string()});
+    ASSERT_TRUE(started.ok) << started.message;
+    EXPECT_EQ(watching.Params(), own);
+}
+
 TEST(BrvtoolReplay, ScenarioBattleReplaysFromTheScenarioBesideTheProgram)
 {
     const TempDir dir("brv-replay-test");
