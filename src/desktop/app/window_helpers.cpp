@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextDocument>
 #include <QVariant>
 #include <QWidget>
 
@@ -131,6 +132,12 @@ QWidget* GetControl(const QWidget* dialog, int id)
         if (ControlId(child) == id)
             return child;
     return nullptr;
+}
+
+QString PlainTip(const QString& text)
+{
+    // Spaces become fixed ones and each line a line, as a plain tip stands.
+    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
 }
 
 void SetDlgItemNumber(QWidget* dialog, int id, long value)

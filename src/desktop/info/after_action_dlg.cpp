@@ -5,6 +5,7 @@
 #include "core/host/message_box.h"
 #include "core/toolkit/data_paths.h"
 #include "core/toolkit/helpers.h"
+#include "desktop/app/window_helpers.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -274,7 +275,7 @@ QChartView* CAfterActionDlg::LineChart(Tab tab, const QString& title,
         markers->attachAxis(yAxis);
         connect(markers, &QScatterSeries::hovered, this, [this, tab](const QPointF& point, bool state) {
             if (state)
-                QToolTip::showText(QCursor::pos(), MarkerText(tab, point.x()), this);
+                QToolTip::showText(QCursor::pos(), PlainTip(MarkerText(tab, point.x())), this);
             else
                 QToolTip::hideText();
         });
@@ -348,7 +349,8 @@ QChartView* CAfterActionDlg::ZoneChart()
     }
     std::uint32_t maxValue = 1;
     for (auto it = zones.rbegin(); it != zones.rend(); ++it) {
-        names << Text(it->name);
+        // The chart draws its labels as rich text: a zone's name goes in escaped.
+        names << Text(it->name).toHtmlEscaped();
         for (int side = 0; side < 2; ++side) {
             *sets[side] << it->losses[side];
             maxValue = std::max(maxValue, it->losses[side]);

@@ -236,7 +236,7 @@ bool CBattleMapView::event(QEvent* event)
         if (tip.empty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+            QToolTip::showText(help->globalPos(), PlainTip(QString::fromStdString(tip)), this);
         return true;
     }
     return CBrellhavenView::event(event);
