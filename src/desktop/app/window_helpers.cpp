@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTextDocument>
 #include <QVariant>
 #include <QWidget>
 
@@ -136,8 +135,10 @@ QWidget* GetControl(const QWidget* dialog, int id)
 
 QString PlainTip(const QString& text)
 {
-    // Spaces become fixed ones and each line a line, as a plain tip stands.
-    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+    // Each line one line, never wrapped, as a plain tip stands.
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 void SetDlgItemNumber(QWidget* dialog, int id, long value)

@@ -23,6 +23,7 @@
 #include "test_game_builder.h"
 
 #include <QChartView>
+#include <QFontMetrics>
 #include <QGraphicsTextItem>
 #include <QHelpEvent>
 #include <QLabel>
@@ -34,6 +35,8 @@
 #include <QToolTip>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +68,20 @@ QString ShownTip()
 {
     const QLabel* tip = ToolTipLabel();
     return tip ? Shown(*tip) : QString();
+}
+
+// Whether the tip up on the screen shows each of the text's lines whole on a line of its own.
+bool TipKeepsItsLines(const QString& text)
+{
+    const QLabel* tip = ToolTipLabel();
+    if (!tip)
+        return false;
+    const QFontMetrics metrics(tip->font());
+    int widest = 0;
+    const QStringList lines = text.split('\n');
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return tip->contentsRect().width() >= widest && tip->contentsRect().height() < (lines.size() + 1) * metrics.lineSpacing();
 }
 
 // Takes the tip down and lets its window go.
@@ -210,6 +227,7 @@ TEST_F(PlainNames, TipsShowNamesAsWritten)
     QApplication::sendEvent(&view, &help);
     ASSERT_TRUE(QTest::qWaitFor([] { return ToolTipLabel() != nullptr; }));
     EXPECT_EQ(ShownTip().toStdString(), brigadeTip);
+    EXPECT_TRUE(TipKeepsItsLines(Q(brigadeTip)));
     HideTip();
 
     // The report's markers: what happened, and to whom.
@@ -224,6 +242,7 @@ TEST_F(PlainNames, TipsShowNamesAsWritten)
     emit markers->hovered(markers->at(0), true);
     ASSERT_TRUE(QTest::qWaitFor([] { return ToolTipLabel() != nullptr; }));
     EXPECT_EQ(ShownTip().toStdString(), said.toStdString());
+    EXPECT_TRUE(TipKeepsItsLines(said)) << said.toStdString();
     HideTip();
     report.close();
 }
