@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -301,6 +302,10 @@ std::string SamplesCsv(const CBattleRecord& record)
         std::string name;
         for (char c : z.name) {
             name += c == ',' || c == '"' ? ' ' : c;
+        }
+        // A field a spreadsheet would take for a formula keeps to text behind an apostrophe.
+        if (!name.empty() && std::string_view("=+-@\t\r").find(name.front()) != std::string_view::npos) {
+            name.insert(name.begin(), '\'');
         }
         out += ",\"" + name + " union\",\"" + name + " confederate\"";
     }

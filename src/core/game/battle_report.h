@@ -110,5 +110,8 @@ std::string DecisionText(int winner, int basis);
 // "Union" / "Confederate".
 const char* SideName(int side);
 
-// The samples as comma-separated values with a heading line.
+// The samples as comma-separated values with a heading line. The zones' columns are headed by
+// their names in quotes (a comma or quote in a name becomes a blank); a name that begins with
+// =, +, -, @, a tab or a carriage return, which a spreadsheet would run as a formula, is
+// headed with an apostrophe before it.
 std::string SamplesCsv(const CBattleRecord& record);

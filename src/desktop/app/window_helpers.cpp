@@ -133,6 +133,14 @@ QWidget* GetControl(const QWidget* dialog, int id)
     return nullptr;
 }
 
+QString PlainTip(const QString& text)
+{
+    // Each line one line, never wrapped, as a plain tip stands.
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 void SetDlgItemNumber(QWidget* dialog, int id, long value)
 {
     if (QWidget* control = GetControl(dialog, id))

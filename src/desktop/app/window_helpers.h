@@ -40,6 +40,10 @@ QWidget* GetControl(const QWidget* dialog, int id);
 // beside the bar's buttons (the caption measured in the window's font, with room to spare for
 // a larger title font).
 int CaptionRoom(const QWidget* window, const QString& caption);
+// A tool tip that shows text as it is written. Qt takes a tip that looks like markup for rich
+// text ("<b>Iron</b> Brigade" would show in bold), so the text goes into one escaped, its lines
+// and spaces kept; empty stays empty (no tip).
+QString PlainTip(const QString& text);
 // Shows value in decimal in the control (a label, an edit, a button).
 void SetDlgItemNumber(QWidget* dialog, int id, long value);
 

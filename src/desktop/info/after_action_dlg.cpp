@@ -5,6 +5,7 @@
 #include "core/host/message_box.h"
 #include "core/toolkit/data_paths.h"
 #include "core/toolkit/helpers.h"
+#include "desktop/app/window_helpers.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -274,7 +276,7 @@ QChartView* CAfterActionDlg::LineChart(Tab tab, const QString& title,
         markers->attachAxis(yAxis);
         connect(markers, &QScatterSeries::hovered, this, [this, tab](const QPointF& point, bool state) {
             if (state)
-                QToolTip::showText(QCursor::pos(), MarkerText(tab, point.x()), this);
+                QToolTip::showText(QCursor::pos(), PlainTip(MarkerText(tab, point.x())), this);
             else
                 QToolTip::hideText();
         });
@@ -282,8 +284,45 @@ QChartView* CAfterActionDlg::LineChart(Tab tab, const QString& title,
 
     auto* view = new QChartView(chart);
     view->setRenderHint(QPainter::Antialiasing);
+    // A pointer resting on a marker keeps its tip (eventFilter).
+    view->viewport()->installEventFilter(this);
     m_views[tab] = view;
     return view;
+}
+
+QString CAfterActionDlg::MarkerTextAt(Tab tab, QPoint viewportPoint) const
+{
+    if ((tab != kStrengthTab && tab != kCasualtiesTab) || !m_views[tab])
+        return {};
+    const QChartView& view = *m_views[tab];
+    for (QScatterSeries* markers : m_markers[tab == kStrengthTab ? 0 : 1]) {
+        const int reach = static_cast<int>(markers->markerSize() / 2) + 2;
+        for (const QPointF& point : markers->points()) {
+            const QPoint at = view.mapFromScene(view.chart()->mapToScene(view.chart()->mapToPosition(point, markers)));
+            if ((at - viewportPoint).manhattanLength() <= reach)
+                return MarkerText(tab, point.x());
+        }
+    }
+    return {};
+}
+
+bool CAfterActionDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        for (Tab tab : {kStrengthTab, kCasualtiesTab}) {
+            if (!m_views[tab] || watched != m_views[tab]->viewport())
+                continue;
+            // The chart's own handling takes every tip down where none of its items has one.
+            const auto* help = static_cast<QHelpEvent*>(event);
+            const QString text = MarkerTextAt(tab, help->pos());
+            if (text.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), PlainTip(text), this);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QLineSeries* CAfterActionDlg::Line(Tab tab, int side) const
@@ -348,7 +387,8 @@ QChartView* CAfterActionDlg::ZoneChart()
     }
     std::uint32_t maxValue = 1;
     for (auto it = zones.rbegin(); it != zones.rend(); ++it) {
-        names << Text(it->name);
+        // The chart draws its labels as rich text: a zone's name goes in escaped.
+        names << Text(it->name).toHtmlEscaped();
         for (int side = 0; side < 2; ++side) {
             *sets[side] << it->losses[side];
             maxValue = std::max(maxValue, it->losses[side]);

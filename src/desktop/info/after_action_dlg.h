@@ -44,10 +44,15 @@ public:
     const QImage& HeatMap() const { return m_heatMap; }
     // What hovering a marker at x on the chart would say (empty where there is none).
     QString MarkerText(Tab tab, double x) const;
+    // What the marker under a point of a chart tab's view says (empty off every marker).
+    QString MarkerTextAt(Tab tab, QPoint viewportPoint) const;
 
     // The picture of a tab (charts, table or map) saved as PNG.
     bool SaveTabPicture(Tab tab, const QString& path);
     bool SaveSamplesCsv(const QString& path);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QChartView* LineChart(Tab tab, const QString& title, const std::function<std::uint32_t(const RecordSideSample&)>& value);

@@ -29,7 +29,9 @@ unsigned AlignmentOf(int layout)
 
 unsigned TextFlags(int layout)
 {
-    return DT_WORDBREAK | DT_EXPANDTABS | DT_NOCLIP | AlignmentOf(layout);
+    // A note's text carries names from the game file ("Mill & Ford Road"): an ampersand is
+    // shown as written, not taken for a mnemonic.
+    return DT_WORDBREAK | DT_EXPANDTABS | DT_NOCLIP | DT_NOPREFIX | AlignmentOf(layout);
 }
 
 bool HasNumber(int layout)

@@ -24,6 +24,8 @@ bool CPictureDialog::LoadBackground(const std::string& name)
 QLabel* CPictureDialog::AddText(int id, const QRect& rect, Qt::Alignment alignment, const QString& text)
 {
     auto* label = new QLabel(text, this);
+    // Names come from the game file: shown as written, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     SetControlId(label, id);
     label->setGeometry(rect);
     label->setAlignment(alignment | Qt::AlignVCenter);

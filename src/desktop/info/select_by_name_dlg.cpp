@@ -13,6 +13,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -61,6 +66,16 @@ protected:
     }
 };
 
+// The dialog's template and the places of its controls in it.
+const QRect kTemplate = Dlu(0, 0, 162, 237);
+const QRect kListPlace = Dlu(11, 55, 138, 129);
+const QRect kOkPlace = Dlu(93, 190, 48, 17);
+const QRect kClearPlace = Dlu(93, 210, 48, 17);
+const QRect kPicturePlace = Dlu(57, 6, 46, 28);
+const QRect kTextPlace = Dlu(22, 39, 119, 11);
+const QRect kUnionPlace = Dlu(15, 193, 58, 10);
+const QRect kConfederatePlace = Dlu(15, 207, 58, 10);
+
 QListWidgetItem* Line(QListWidget* list, const std::string& text, int kind, CBrigade* brigade = nullptr)
 {
     auto* item = new QListWidgetItem(QString::fromStdString(text), list);
@@ -84,35 +99,39 @@ CSelectByNameDlg::CSelectByNameDlg(CBrellhavenDoc* doc, CSelection* selection, Q
     QFont font(MapFontFace("MS Sans Serif"));
     font.setPointSize(8);
     setFont(font);
-    setFixedSize(Dlu(0, 0, 162, 237).size());
+    // The template's size is the least; the list grows with the dialog (Relayout).
+    setMinimumSize(kTemplate.size());
+    resize(kTemplate.size());
+    setSizeGripEnabled(true);
 
     SetControlId(m_list, IDC_NAME_LIST);
-    m_list->setGeometry(Dlu(11, 55, 138, 129));
+    m_list->setGeometry(kListPlace);
+    m_list->setTextElideMode(Qt::ElideRight);
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &CSelectByNameDlg::OnItemChanged);
 
     auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
     SetControlId(ok, 1);
-    ok->setGeometry(Dlu(93, 190, 48, 17));
+    ok->setGeometry(kOkPlace);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* clear = new QPushButton(QStringLiteral("&Clear"), this);
     SetControlId(clear, IDC_NAME_CLEAR);
-    clear->setGeometry(Dlu(93, 210, 48, 17));
+    clear->setGeometry(kClearPlace);
     connect(clear, &QPushButton::clicked, this, &CSelectByNameDlg::OnClear);
 
     SetControlId(m_picture, IDC_NAME_PICTURE);
-    m_picture->setGeometry(Dlu(57, 6, 46, 28));
+    m_picture->setGeometry(kPicturePlace);
     m_picture->hide();
     auto* text = new QLabel(this);
     SetControlId(text, IDC_NAME_TEXT);
     text->setAlignment(Qt::AlignCenter);
-    text->setGeometry(Dlu(22, 39, 119, 11));
+    text->setGeometry(kTextPlace);
 
     SetControlId(m_union, IDC_NAME_UNION);
-    m_union->setGeometry(Dlu(15, 193, 58, 10));
+    m_union->setGeometry(kUnionPlace);
     SetControlId(m_confederate, IDC_NAME_CONFEDERATE);
-    m_confederate->setGeometry(Dlu(15, 207, 58, 10));
+    m_confederate->setGeometry(kConfederatePlace);
     connect(m_union, &QRadioButton::clicked, this, [this] { ShowSide(0); });
     connect(m_confederate, &QRadioButton::clicked, this, [this] { ShowSide(1); });
 }
@@ -122,6 +141,7 @@ void CSelectByNameDlg::OnInitDialog()
     m_initialised = true;
     m_unionPicture.LoadResource(kUnionPicture);
     m_confederatePicture.LoadResource(kConfederatePicture);
+    FitLongestLine();
     const CPlayingPiece* first = m_selection && m_selection->GetCount() > 0 ? m_selection->GetAt(0) : nullptr;
     m_side = first && first->GetSide() == 1 ? 1 : 0;
     (m_side == 0 ? m_union : m_confederate)->setChecked(true);
@@ -175,6 +195,47 @@ void CSelectByNameDlg::Fill(int side)
             }
         }
     }
+}
+
+void CSelectByNameDlg::FitLongestLine()
+{
+    // The widest line of either army, as the list draws it (its text, margins and indent).
+    int widest = 0;
+    for (int side = 0; side < 2; ++side) {
+        Fill(side);
+        widest = std::max(widest, m_list->sizeHintForColumn(0));
+    }
+    const int frame = 2 * m_list->frameWidth();
+    const int scrollBar = m_list->verticalScrollBar()->sizeHint().width();
+    const int wanted = widest + frame + scrollBar - kListPlace.width();
+    int width = kTemplate.width() + std::max(0, wanted);
+    if (const QScreen* screen = this->screen())
+        width = std::min(width, screen->availableGeometry().width());
+    resize(std::max(width, this->width()), height());
+}
+
+void CSelectByNameDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Relayout();
+}
+
+void CSelectByNameDlg::Relayout()
+{
+    // Beyond the template's size the list takes the room; the buttons keep to the bottom right,
+    // the army buttons to the bottom left, and the army's picture and name stay centred.
+    const int dw = std::max(0, width() - kTemplate.width());
+    const int dh = std::max(0, height() - kTemplate.height());
+    m_list->setGeometry(kListPlace.adjusted(0, 0, dw, dh));
+    for (const auto& [id, place] : {std::pair{1, kOkPlace}, std::pair{IDC_NAME_CLEAR, kClearPlace}})
+        if (QWidget* button = GetControl(this, id))
+            button->setGeometry(place.translated(dw, dh));
+    m_union->setGeometry(kUnionPlace.translated(0, dh));
+    m_confederate->setGeometry(kConfederatePlace.translated(0, dh));
+    m_picture->setGeometry(kPicturePlace.translated(dw / 2, 0));
+    if (QWidget* text = GetControl(this, IDC_NAME_TEXT))
+        text->setGeometry(kTextPlace.translated(dw / 2, 0));
+    update();
 }
 
 int CSelectByNameDlg::KindOf(const QListWidgetItem* item)

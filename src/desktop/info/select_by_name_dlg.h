@@ -27,7 +27,8 @@ inline constexpr int NAME_LINE_BRIGADE = 3;
 
 // Choosing brigades from one army's order of battle: corps, their divisions and the divisions'
 // brigades in one list, where choosing a corps or division line chooses everything under it.
-// OK replaces the map's selection with the chosen brigades.
+// OK replaces the map's selection with the chosen brigades. The dialog is as wide as its longest
+// line needs and can be made larger; the list takes the room.
 class CSelectByNameDlg : public QDialog
 {
     Q_OBJECT
@@ -49,9 +50,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Fill(int side);
+    // Widens the dialog (from the template's size, within the screen) until the longest line of
+    // either army shows whole.
+    void FitLongestLine();
+    // The controls' places for the dialog's size.
+    void Relayout();
     // The line at the caret was chosen or let go: its corps or division follows it.
     void OnItemChanged();
 

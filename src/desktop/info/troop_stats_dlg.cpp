@@ -127,6 +127,9 @@ CTroopStatsDlg::CTroopStatsDlg(const CBrellhavenDoc* doc, QWidget* owner)
 {
     setWindowTitle(QStringLiteral("Troop Statistics"));
     setModal(false);
+    // Commanders' and brigades' names come from the game file: shown as written.
+    for (QLabel* shown : {m_title, m_subtitle, m_active, m_casualties})
+        shown->setTextFormat(Qt::PlainText);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     setFont(font);

@@ -287,11 +287,20 @@ Rect CBrellhavenView::NoteWindowRect(const CMapNote& note)
 
 // ---- Composition
 
+namespace {
+
+constexpr unsigned kStagedMap = 1, kStagedOverlays = 2, kStagedPieces = 4;
+constexpr unsigned kStagedAll = kStagedMap | kStagedOverlays | kStagedPieces;
+
+}  // namespace
+
 void CBrellhavenView::StageMap(const Rect* rect)
 {
     CDeviceContext* dc = m_scroller->GetStagedDC();
     if (!dc)
         return;
+    // A part of the map leaves the rest of the buffer as it was.
+    m_stagedSince = rect ? m_stagedSince : kStagedMap;
     // The map itself is not counted as drawn over: the record holds what lies on it.
     CTouchedTiles* counting = dc->RecordTouches(nullptr);
     MapSurfaceRecord& record = m_scroller->StagedRecord();
@@ -319,21 +328,36 @@ void CBrellhavenView::StageMap(const Rect* rect)
 
 void CBrellhavenView::StageOverlays(const Rect*)
 {
-    if (CDeviceContext* dc = m_scroller->GetStagedDC())
+    if (CDeviceContext* dc = m_scroller->GetStagedDC()) {
         DrawOverlayLayer(*dc);
+        m_stagedSince |= kStagedOverlays;
+    }
 }
 
-void CBrellhavenView::StagePieces(const Rect*)
+void CBrellhavenView::StagePieces(const Rect*, int which)
 {
     if (CDeviceContext* dc = m_scroller->GetStagedDC()) {
-        DrawPiecesLayer(*dc, 1);
+        DrawPiecesLayer(*dc, which);
         m_stagedPending = true;
+        m_stagedSince |= kStagedPieces;
     }
+}
+
+void CBrellhavenView::Present()
+{
+    if (m_stagedSince != kStagedAll) {
+        StageMap(nullptr);
+        StageOverlays(nullptr);
+        StagePieces(nullptr);
+    }
+    Present(nullptr);
 }
 
 void CBrellhavenView::Present(const Rect* rect)
 {
     m_stagedPending = false;
+    if (!rect)
+        m_stagedSince = 0;
     CDeviceContext* staged = m_scroller->GetStagedDC();
     if (m_suspended || !staged)
         return;
@@ -384,7 +408,7 @@ void CBrellhavenView::RedrawAll(const Rect* rect)
 {
     StageMap(rect);
     StageOverlays(rect);
-    StagePieces(rect);
+    StagePieces(rect, 0);
     Present(rect);
 }
 

@@ -97,15 +97,21 @@ public:
     CMapPictures& GetPictures() { return m_pictures; }
 
     // Frame composition. With a rectangle (board points) only that part of the map is redrawn.
+    // The clock's phases 2 to 4 stage the pieces at the step under way, which phase 5 commits
+    // before it presents the frame. Every frame drawn otherwise (RedrawAll: pans, zooms, display
+    // commands, clicks in the zoom modes) shows the committed positions, as ordinary repaints,
+    // hit tests, tips and paths do: the place a piece stands on until its step is committed.
     void StageMap(const Rect* rect);
     void StageOverlays(const Rect* rect);
-    void StagePieces(const Rect* rect);
+    void StagePieces(const Rect* rect, int which = 1);
     void Present(const Rect* rect);
     void RedrawAll(const Rect* rect = nullptr);
     void StageMap() override { StageMap(nullptr); }
     void StageOverlays() override { StageOverlays(nullptr); }
     void StagePieces() override { StagePieces(nullptr); }
-    void Present() override { Present(nullptr); }
+    // The clock's present: a whole frame shown since its phases began composing took the buffer
+    // they composed into, so its frame is composed again first.
+    void Present() override;
     void SuspendDrawing(bool on) override;
     bool IsDrawingSuspended() const { return m_suspended; }
     bool IsStagedPending() const { return m_stagedPending; }
@@ -285,6 +291,8 @@ private:
     bool m_showMoveCost = false;
     bool m_suspended = false;
     bool m_stagedPending = false;
+    // The stages composed into the staged buffer since the last whole present (kStaged...).
+    unsigned m_stagedSince = 0;
     int m_fixedDeviceScale = 0;
 
     // What the window shows of the map, its record, and the part of it that must be composed

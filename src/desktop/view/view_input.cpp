@@ -236,7 +236,7 @@ bool CBattleMapView::event(QEvent* event)
         if (tip.empty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+            QToolTip::showText(help->globalPos(), PlainTip(QString::fromStdString(tip)), this);
         return true;
     }
     return CBrellhavenView::event(event);
@@ -446,26 +446,34 @@ std::string CBattleMapView::TipAt(Point windowPoint)
         return {};
     const Point q = GetScroller().WindowToBoard(windowPoint);
     // In the order a click finds them: the notes' buttons, the pieces, the zones' numbers.
-    auto noteTip = [&](int count, auto noteAt) -> std::string {
+    auto noteUnder = [&](int count, auto noteAt) -> int {
         for (int i = 0; i < count; ++i) {
             const CMapNote* note = noteAt(i);
             if (note && note->IsActive() && NoteWindowRect(*note).Contains(windowPoint.x, windowPoint.y))
-                return NoteTip(*note);
+                return i;
         }
-        return {};
+        return -1;
     };
     if (m_options && m_options->PlayType == PLAY_HISTORICAL) {
         CHistoryList& history = m_game->GetHistory();
-        const std::string tip = noteTip(static_cast<int>(history.GetCount()),
-                                        [&](int i) { return &history.GetNote(static_cast<std::size_t>(i)); });
-        if (!tip.empty())
-            return tip;
+        const int i = noteUnder(static_cast<int>(history.GetCount()),
+                                [&](int n) { return &history.GetNote(static_cast<std::size_t>(n)); });
+        if (i >= 0) {
+            const std::string tip = NoteTip(history.GetNote(static_cast<std::size_t>(i)));
+            if (!tip.empty())
+                return tip;
+        }
     }
     if (m_options && m_options->CombatZones) {
         CZoneNoteList& zones = m_game->GetZoneNotes();
-        const std::string tip = noteTip(static_cast<int>(zones.GetCount()), [&](int i) { return zones.GetNote(i + 1); });
-        if (!tip.empty())
-            return tip;
+        // A zone's note holds the zone's losses (its own text is a table for the field notes,
+        // and nothing before its first click): the tip gives them as the zone's number does.
+        const int i = noteUnder(static_cast<int>(zones.GetCount()), [&](int n) { return zones.GetNote(n + 1); });
+        if (i >= 0) {
+            const std::string tip = ZoneTip(*m_game, i + 1);
+            if (!tip.empty())
+                return tip;
+        }
     }
     const Point size = HitBoxSize(GetScroller().GetZoom(), IsShowingLargeIcons());
     int index = -1;

@@ -1,8 +1,11 @@
 // The after-action report's figures against the battle's own, on battles played from the
-// built scenarios.
+// built scenarios, and the samples as a spreadsheet reads them.
 
 #include "core/game/battle_report.h"
 
+#include "core/board/war_game_board.h"
+#include "core/board/war_zone.h"
+#include "core/game/battle_record.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/host/scripted_message_box.h"
 #include "core/host/settings_store.h"
@@ -10,6 +13,7 @@
 #include "core/toolkit/helpers.h"
 #include "core/toolkit/random.h"
 #include "core/units/battle_events.h"
+#include "test_game_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +161,45 @@ TEST(ZoneAccount, TheZonesAndTheArmiesOfAPlayedBattleDifferByWhatTheNoteSays)
         EXPECT_EQ(note.find(pair(a.since[0], a.since[1]) + " since") != std::string::npos, p.lossesSince) << note;
         EXPECT_EQ(note.find(pair(a.beyond[0], a.beyond[1]) + " more here") != std::string::npos, p.destroyingVolleys)
             << note;
+    }
+}
+
+// The heading of the samples names each zone's two columns; a spreadsheet that opens the file
+// must read every name as text, whatever it begins with.
+TEST(SamplesCsv, ZoneNamesHeadTheirColumnsAsTextAFormulaNever)
+{
+    struct Case
+    {
+        std::string name;
+        std::string field;  // the name as its columns are headed, inside the quotes
+    };
+    const Case cases[] = {
+        {"Harrow Fields", "Harrow Fields"},
+        {"=HYPERLINK(\"x\")", "'=HYPERLINK( x )"},
+        {"+1+1", "'+1+1"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1:A2)", "'@SUM(A1:A2)"},
+        {"\tTabbed", "'\tTabbed"},
+        {"\rReturned", "'\rReturned"},
+        // Only the first character counts, and a quote or comma there has become a blank.
+        {"Mill-Ford =1", "Mill-Ford =1"},
+        {"\"=1\"", " =1 "},
+        {",@x", " @x"},
+        {"'Quoted", "'Quoted"},
+    };
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    CWarZone* zone = doc.GetBoard().GetZone(1);
+    ASSERT_NE(zone, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zone->SetName(c.name);
+        CBattleRecord record;
+        record.Start(doc);
+        const std::string csv = SamplesCsv(record);
+        const std::string heading = csv.substr(0, csv.find('\n'));
+        const std::string expected = ",\"" + c.field + " union\",\"" + c.field + " confederate\",";
+        EXPECT_NE(heading.find(expected), std::string::npos) << heading;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "desktop/info/after_action_dlg.h"
+#include "desktop/app/window_helpers.h"
 
 #include "core/game/app_options.h"
 #include "core/game/battle_report.h"
@@ -13,7 +14,11 @@
 #include "scoped_state.h"
 #include "temp_dir.h"
 
+#include <QChartView>
 #include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QTest>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -88,6 +93,49 @@ TEST_F(AfterActionReport, TheChartsFollowTheRecordToItsLastSample)
         EXPECT_TRUE(dialog.MarkerText(tab, unionMarkers->at(0).x()).contains(QStringLiteral("Arrival: ")))
             << dialog.MarkerText(tab, unionMarkers->at(0).x()).toStdString();
     }
+}
+
+// A marker's tip comes up as the pointer reaches the marker and stays while it rests there:
+// the chart's own tip handling, which finds no tip on any of its items, must not take it down.
+TEST_F(AfterActionReport, AMarkersTipStaysWhileThePointerRestsOnIt)
+{
+    CAfterActionDlg dialog(doc);
+    dialog.show();
+    QApplication::processEvents();
+    auto* view = qobject_cast<QChartView*>(dialog.Tabs()->widget(CAfterActionDlg::kStrengthTab));
+    ASSERT_NE(view, nullptr);
+    QScatterSeries* markers = dialog.Markers(CAfterActionDlg::kStrengthTab).value(0);
+    ASSERT_TRUE(markers && markers->count() > 0);
+    const QPointF marker = markers->at(0);
+    const QString said = dialog.MarkerText(CAfterActionDlg::kStrengthTab, marker.x());
+    const QPoint at = view->mapFromScene(view->chart()->mapToScene(view->chart()->mapToPosition(marker, markers)));
+    EXPECT_EQ(dialog.MarkerTextAt(CAfterActionDlg::kStrengthTab, at), said);
+    EXPECT_EQ(dialog.MarkerTextAt(CAfterActionDlg::kStrengthTab, at + QPoint(40, 40)), QString());
+
+    auto tipShown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+                return qobject_cast<QLabel*>(w)->text();
+        return QString();
+    };
+    emit markers->hovered(marker, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tipShown().isEmpty(); }));
+    // The pointer rests: the view gets its tool tip event.
+    QHelpEvent rest(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &rest);
+    QTest::qWait(600);
+    EXPECT_EQ(tipShown().toStdString(), PlainTip(said).toStdString());
+    // Resting off every marker takes it down.
+    QHelpEvent away(QEvent::ToolTip, at + QPoint(40, 40), view->viewport()->mapToGlobal(at + QPoint(40, 40)));
+    QApplication::sendEvent(view->viewport(), &away);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("qtooltip_label"))
+                return false;
+        return true;
+    }));
+    dialog.close();
 }
 
 TEST_F(AfterActionReport, TheTableOfFormationsAddsUpToTheArmies)

@@ -328,6 +328,29 @@ TEST_F(FieldNotesWindow, ZoneSummaryShowsEachSidesFiguresUnderItsFlag)
     }
 }
 
+// Names in notes come from the game file; an ampersand in one is part of the name, not a
+// mnemonic that hides itself and underlines the next letter.
+TEST_F(FieldNotesWindow, AnAmpersandInANoteShowsAsWritten)
+{
+    dialog->show();
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CDeviceContext dc(&scratch);
+    dc.SelectObject(dialog->List().NoteFont());
+    const char* texts[] = {"Arrived:  Harlow & Sons' Brigade", "&&&&&&&&", "Mill &Ford"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        notes.AddNote(Note(NOTE_INFORMATION, 0, text));
+        QApplication::processEvents();
+        const QRect item = dialog->List().visualItemRect(dialog->List().item(dialog->List().count() - 1));
+        const QImage shot = dialog->List().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = shot.pixel(item.right() - 2, item.top() + 2);
+        const std::vector<InkRun> runs = InkRuns(shot, background, item.left(), item.right(), item.top(), item.bottom());
+        ASSERT_FALSE(runs.empty());
+        // The ink spans the whole text as written (a glyph's ink may stop short of its advance).
+        EXPECT_NEAR(runs.back().right - runs.front().left + 1, dc.GetTextExtent(text).width(), 3);
+    }
+}
+
 TEST_F(FieldNotesWindow, ListFollowsTheWindowsSize)
 {
     dialog->show();

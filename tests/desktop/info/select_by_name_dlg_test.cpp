@@ -5,8 +5,12 @@
 #include "desktop/view/selection.h"
 #include "test_game_builder.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStyle>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,6 +175,90 @@ TEST_F(SelectByName, IndexesThatPointNowhereAreLeftOut)
     doc.GetArmies().GetAt(0)->SetCorps({0, 9});
     auto dialog = Open();
     EXPECT_EQ(dialog->List().count(), 1 + 1 + 2);
+}
+
+// Every line of both armies, shown whole in the list of a dialog as it opens: the text as the
+// list's font measures it, with the margins the style keeps round an item's text, inside the
+// list's viewport (the scroll bar's room taken off).
+void ExpectEveryLineFits(CBrellhavenDoc& game)
+{
+    CSelection none;
+    CSelectByNameDlg dialog(&game, &none);
+    dialog.show();
+    QApplication::processEvents();
+    QListWidget& list = dialog.List();
+    const QFontMetrics metrics(list.font());
+    const int margins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    for (int side = 0; side < 2; ++side) {
+        dialog.ShowSide(side);
+        QApplication::processEvents();
+        ASSERT_GT(list.count(), 0);
+        for (int row = 0; row < list.count(); ++row) {
+            const QString text = list.item(row)->text();
+            const QRect place = list.visualItemRect(list.item(row));
+            EXPECT_LE(place.left() + metrics.horizontalAdvance(text) + margins, list.viewport()->width())
+                << text.toStdString() << " in a list " << list.viewport()->width() << " wide";
+        }
+    }
+    dialog.close();
+}
+
+TEST_F(SelectByName, EveryLineOfTheOrderOfBattleShowsWhole)
+{
+    // The test game with a commander's name far longer than the template's list takes.
+    doc.GetCorpsList().GetAt(1)->SetCommander("Lt. Gen. Bartholomew Aldous Fennimore-Castlereagh of Upper Wendle");
+    {
+        SCOPED_TRACE("the test game");
+        ExpectEveryLineFits(doc);
+    }
+    const char* scenarios[] = {"july1.brv", "july2.brv", "july3.brv"};
+    for (const char* name : scenarios) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(BRV_BIN_DIR) + "/" + name;
+        if (!std::filesystem::exists(path))
+            GTEST_SKIP() << "the scenarios are built with the game data";
+        CBrellhavenDoc game;
+        ASSERT_TRUE(game.LoadGame(path).ok) << path;
+        ExpectEveryLineFits(game);
+    }
+}
+
+TEST_F(SelectByName, TheDialogGrowsItsListAndKeepsItsButtonsAtTheCorners)
+{
+    auto dialog = Open();
+    dialog->show();
+    QApplication::processEvents();
+    const QSize opened = dialog->size();
+    // The template's size is the least; it opens as wide as its longest line needs.
+    EXPECT_EQ(dialog->minimumSize(), QSize(243, 385));
+    EXPECT_GE(opened.width(), 243);
+    EXPECT_EQ(opened.height(), 385);
+    EXPECT_NE(dialog->maximumSize(), dialog->minimumSize());
+    EXPECT_TRUE(dialog->isSizeGripEnabled());
+
+    QWidget* ok = GetControl(dialog.get(), 1);
+    QWidget* clear = GetControl(dialog.get(), IDC_NAME_CLEAR);
+    QWidget* army = GetControl(dialog.get(), IDC_NAME_UNION);
+    QWidget* text = GetControl(dialog.get(), IDC_NAME_TEXT);
+    ASSERT_TRUE(ok && clear && army && text);
+    const QRect list = dialog->List().geometry(), okAt = ok->geometry(), clearAt = clear->geometry(),
+                armyAt = army->geometry(), textAt = text->geometry();
+
+    dialog->resize(opened + QSize(120, 80));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->List().geometry(), list.adjusted(0, 0, 120, 80));
+    EXPECT_EQ(ok->geometry(), okAt.translated(120, 80));
+    EXPECT_EQ(clear->geometry(), clearAt.translated(120, 80));
+    EXPECT_EQ(army->geometry(), armyAt.translated(0, 80));
+    EXPECT_EQ(text->geometry(), textAt.translated(60, 0));
+
+    // Never smaller than the template.
+    dialog->resize(100, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->size(), QSize(243, 385));
+    EXPECT_EQ(dialog->List().geometry(), list.adjusted(0, 0, 243 - opened.width(), 0));
+    EXPECT_EQ(ok->geometry(), okAt.translated(243 - opened.width(), 0));
+    dialog->close();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "view_fixture.h"
 
 #include <QPainter>
+#include <functional>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -200,6 +201,57 @@ TEST(MapFrame, StagedFrameShowsOnlyWhenPresentedAndRepaintsUseCommittedPositions
     f.view->Invalidate();
     const QImage committed = f.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(PictureCentredAt(committed, picture, {200, 150}));
+}
+
+// A whole frame drawn away from the clock's phases (a pan, a zoom, a display command) while the
+// clock stands between a step and its commit: the pieces stand where they are committed, where a
+// click finds them, not at the step still to be committed.
+TEST(MapFrame, AWholeFrameDrawnBetweenTheStepAndItsCommitShowsTheCommittedPositions)
+{
+    ViewFixture f(QSize(640, 424));
+    f.ShowOnly({ID_TROOP_ICONS});
+    CBrigade& b = f.Place(0, {100, 100}, 180);
+    const CMaskedBitmap& picture = PictureOf(b);
+    b.SetPoint(200, 150, 1);
+    const QImage& frame = f.Frame();
+    EXPECT_TRUE(PictureCentredAt(frame, picture, {100, 100}));
+    EXPECT_FALSE(PictureCentredAt(frame, picture, {200, 150}));
+}
+
+// The clock composes its frame over phases 2 to 4 and presents it after the commit of phase 5. A
+// whole frame drawn and shown between two of them takes the buffer the clock was composing into;
+// the clock's frame is then composed again, so it shows every piece once, where it now stands.
+TEST(MapFrame, TheClocksFrameShowsEachPieceOnceWhateverWasDrawnBetweenItsPhases)
+{
+    struct Case
+    {
+        const char* name;
+        int phasesBefore;  // phases 2.. composed before the whole frame is drawn
+    };
+    const Case cases[] = {{"before the map", 0}, {"after the map", 1}, {"after the overlays", 2}, {"after the pieces", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewFixture f(QSize(640, 424));
+        f.ShowOnly({ID_TROOP_ICONS});
+        CBrigade& b = f.Place(0, {100, 100}, 180);
+        const CMaskedBitmap& picture = PictureOf(b);
+        f.Frame();
+        b.SetPoint(200, 150, 1);
+        const std::function<void()> phases[] = {[&] { f.view->StageMap(); }, [&] { f.view->StageOverlays(); },
+                                                [&] { f.view->StagePieces(); }};
+        for (int phase = 0; phase < 3; ++phase) {
+            if (phase == c.phasesBefore)
+                f.view->RedrawAll();
+            phases[phase]();
+        }
+        if (c.phasesBefore == 3)
+            f.view->RedrawAll();
+        b.CommitPosition();
+        f.view->Present();
+        const QImage& shown = f.view->GetScreenImage();
+        EXPECT_TRUE(PictureCentredAt(shown, picture, {200, 150}));
+        EXPECT_EQ(CountPixels(shown, QRect(92, 92, 16, 16), kPlainMap), 16 * 16) << "nothing is left at the old place";
+    }
 }
 
 TEST(MapFrame, OutsideTheMapTheWindowShowsTheTiledBackgroundAndASceneLeavesTheMapStanding)

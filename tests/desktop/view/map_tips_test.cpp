@@ -4,6 +4,7 @@
 
 #include "core/board/war_game_board.h"
 #include "core/board/war_zone.h"
+#include "core/toolkit/helpers.h"
 #include "core/units/brigade.h"
 #include "core/units/corps.h"
 #include "core/units/division.h"
@@ -87,3 +88,35 @@ TEST_F(MapTips, AZonesTipGivesEachSidesLosses)
 }
 
 }  // namespace
+
+// A zone's note on the map, before and after a click has posted it: its tip is the zone's, in
+// words (not the note's table for the field notes, nor its text before the first click).
+TEST_F(MapTips, AZoneNotesTipNamesTheZoneAndEachSidesLossesReadOrNot)
+{
+    g_app.CombatZones = true;
+    CWarZone* zone = doc->GetBoard().GetZone(2);
+    ASSERT_NE(zone, nullptr);
+    CasualtyRecord fought{};
+    fought.m_dead = 39;
+    fought.m_wounded = 120;
+    fought.m_missing = 14;
+    zone->TallyCasualties(0, fought);
+    CZoneNote* note = doc->GetZoneNotes().GetNote(2);
+    ASSERT_NE(note, nullptr);
+    note->Activate(false);
+    const Rect button = View().NoteWindowRect(*note);
+    const Point centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    const std::string expected = ZoneTip(*doc, 2);
+    ASSERT_EQ(expected.rfind(zone->GetName(), 0), 0u);
+    const std::string unionLosses = "Union losses: " + FormatThousands(zone->GetCasualties(0).m_total);
+    ASSERT_NE(expected.find(unionLosses), std::string::npos) << expected;
+    ASSERT_NE(expected.find("Confederate losses: "), std::string::npos) << expected;
+
+    const char* states[] = {"unread", "read"};
+    for (const char* state : states) {
+        SCOPED_TRACE(state);
+        EXPECT_EQ(View().TipAt(centre), expected);
+        note->Announce();
+    }
+    EXPECT_TRUE(note->IsHeard());
+}
