@@ -93,8 +93,9 @@ public:
     // The night scene for today, shown over the running battle (the designer's command).
     void ShowNightNow();
     // The designer's Set Date/Time: the date entry "M/D/YY" and the time entry
-    // "H:MM[:SS] AM|PM" as the dialog holds them. A date or time that does not read
-    // changes nothing (false); otherwise the clock goes to the new moment.
+    // "H:MM[:SS] AM|PM" as the dialog holds them. A date or time that does not read, or a
+    // moment outside the battle's calendar (InBattleCalendar), changes nothing (false);
+    // otherwise the clock goes to the new moment.
     bool SetDateTime(std::string_view dateText, std::string_view timeText);
 
     // --- The order log, replays and undo (doc_orders.cpp).

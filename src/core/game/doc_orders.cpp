@@ -51,14 +51,6 @@ std::string WhenText(std::int32_t t)
     return ShortDateText(time) + " " + TimeText(time);
 }
 
-// From July 1, 0:00 to July 4, 8:00 AM: the moments a battle time read from a file may name.
-bool InBattleCalendar(std::int32_t t)
-{
-    static const std::int32_t first = CBattleTime::FromFields(2000, 7, 1, 0)->GetTime();
-    static const std::int32_t last = CBattleTime::FromFields(2000, 7, 4, 8)->GetTime();
-    return t >= first && t <= last;
-}
-
 GameFileResult Refused(std::string message)
 {
     return GameFileResult{false, message, message};

@@ -88,7 +88,9 @@ bool CBrellhavenDoc::SetDateTime(std::string_view dateText, std::string_view tim
     if (!day)
         return false;
     const std::optional<CBattleTime> when = ApplyTimeText(*day, timeText);
-    if (!when)
+    // Only a moment of the battle: the clock and the record count from there, and the order
+    // log's replay takes no other.
+    if (!when || !InBattleCalendar(when->GetTime()))
         return false;
     OrderEntry e;
     e.kind = OrderKind::setTime;

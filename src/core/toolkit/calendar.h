@@ -46,6 +46,16 @@ private:
 // The battle begins on July 1, 2000 at 08:00.
 inline constexpr CBattleTime kBattleStart{962438400};
 
+// The moments a battle can stand at: from July 1, 2000, 0:00 to July 4, 2000, 8:00 AM, the morning
+// after its last day. Every battle time read from a file, and every one the designer sets, lies
+// within them, so that the clock's and the record's arithmetic stays far from the ends of 32 bits.
+inline constexpr CBattleTime kCalendarFirst{962409600};
+inline constexpr CBattleTime kCalendarLast{962697600};
+constexpr bool InBattleCalendar(std::int32_t t)
+{
+    return t >= kCalendarFirst.GetTime() && t <= kCalendarLast.GetTime();
+}
+
 // The three texts the game shows.
 inline std::string DateText(CBattleTime t)
 {

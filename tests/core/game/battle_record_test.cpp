@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <iterator>
 
 namespace {
@@ -325,6 +326,31 @@ TEST(BattleRecordFile, TheReaderRefusesWhatIsOutOfShape)
             EXPECT_FALSE(r.record);
             EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
         }
+    }
+}
+
+// The clock keeps to the battle's calendar, but a record started at any 32-bit moment works
+// out its next sample without overflow.
+TEST(BattleRecordFile, ARecordStartedAtTheEndsOfThirtyTwoBitsFindsItsNextSample)
+{
+    const struct
+    {
+        std::int32_t now;
+        std::int32_t expectedFirst;
+    } cases[] = {
+        {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()},
+        {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()},
+        {kBattleStart.GetTime() + 5, kBattleStart.GetTime() + 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now);
+        CBrellhavenDoc doc;
+        BuildTestGame(doc);
+        doc.GetClock().SetArchivedState(1, c.now, 0, c.now, CLOCK_STOPPED);
+        doc.GetRecord().Start(doc);
+        doc.GetRecord().Resume(doc);
+        ASSERT_EQ(doc.GetRecord().Samples().size(), 1u);
+        EXPECT_EQ(doc.GetRecord().Samples()[0].time, c.expectedFirst);
     }
 }
 
