@@ -415,21 +415,36 @@ GameFileResult CBrellhavenDoc::StartReplay(ReplayRecord record, const std::vecto
 {
     std::vector<std::uint8_t> bytes = record.game;
     if (!record.scenario.empty()) {
+        // Only a scenario of the battle by its bare name (no folder, no ".."), in the scenarios'
+        // folders: nothing else is opened, and the one message says nothing of what else there is.
+        if (!IsScenarioName(record.scenario))
+            return Refused("This replay does not start from a scenario of the battle; it cannot be played.");
+        // As the replay spells it, then as the game's own scenarios are named.
+        std::vector<std::string> names{record.scenario};
+        std::string lower = record.scenario;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (lower != record.scenario)
+            names.push_back(lower);
         // The first of that name that is the very game the battle began from.
         bool found = false;
         bool matched = false;
         for (const std::string& folder : scenarioFolders) {
-            const std::string path = folder.empty() ? record.scenario : folder + "/" + record.scenario;
-            try {
-                bytes = ReadWholeFile(path, kMaxFileSize);
-            } catch (const CFileException&) {
-                continue;
+            for (const std::string& name : names) {
+                const std::string path = folder.empty() ? name : folder + "/" + name;
+                try {
+                    bytes = ReadWholeFile(path, kMaxFileSize);
+                } catch (const CFileException&) {
+                    continue;
+                }
+                found = true;
+                if (bytes.size() <= kMaxFileSize && GameHash(bytes) == record.startHash) {
+                    matched = true;
+                    break;
+                }
             }
-            found = true;
-            if (bytes.size() <= kMaxFileSize && GameHash(bytes) == record.startHash) {
-                matched = true;
+            if (matched)
                 break;
-            }
         }
         if (!found)
             return Refused(StrFormat("This replay starts from the scenario %s, which cannot be found.",
