@@ -158,9 +158,11 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
             err << "brvtool run: " << options.save << ": " << saved.message << " (" << saved.detail << ")\n";
             return 1;
         }
+        // The game is saved, but a run that was asked for its record fails without it.
         if (!saved.recordProblem.empty()) {
             err << "brvtool run: the battle record beside " << options.save << " was not written: " << saved.recordProblem
                 << '\n';
+            return 1;
         }
     }
 

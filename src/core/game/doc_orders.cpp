@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +50,12 @@ std::string WhenText(std::int32_t t)
 {
     const CBattleTime time(t);
     return ShortDateText(time) + " " + TimeText(time);
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 GameFileResult Refused(std::string message)
@@ -93,7 +100,7 @@ void CBrellhavenDoc::RestoreContext(const BattleContext& c)
 
 // ---- Recording
 
-void CBrellhavenDoc::OnGameOpened(const std::string& path, const BattleContext& before)
+std::string CBrellhavenDoc::OnGameOpened(const std::string& path, const BattleContext& before)
 {
     m_replaying = false;
     m_source = ReplayRecord{};
@@ -101,9 +108,12 @@ void CBrellhavenDoc::OnGameOpened(const std::string& path, const BattleContext& 
     m_loggedOptions = m_options;
     const std::uint64_t hash = GameHash(m_loadedBytes);
 
-    // A game saved with its log goes on with that log, when the log is the game's own.
+    // A game saved with its log goes on with that log, when the log is the game's own: saved
+    // with these very bytes.
+    const std::string replayPath = ReplayPathFor(path);
+    std::string problem;
     try {
-        ReplayRecord saved = ReadReplayFile(ReplayPathFor(path));
+        ReplayRecord saved = ReadReplayFile(replayPath);
         if (saved.endHash == hash) {
             m_log = std::move(saved);
             m_ticks = m_log.endTick;
@@ -115,11 +125,15 @@ void CBrellhavenDoc::OnGameOpened(const std::string& path, const BattleContext& 
             m_log.entries.push_back(std::move(reload));
             m_logStarted = true;
             m_undoFloor = m_log.entries.size();
-            return;
+            return {};
         }
-    } catch (const CReplayFileError&) {
-        // No log of its own (or an unusable one): a new log starts from this game, and
-        // the next save writes it in that one's place.
+        // Another game's, or the one a save killed before the game was renamed left.
+        problem = replayPath + ": the replay was saved with another game, or another save of this one";
+    } catch (const CReplayFileError& e) {
+        // No log of its own (or an unusable one): a new log starts from this game, and the
+        // next save writes it in that one's place.
+        if (FileExists(replayPath))
+            problem = replayPath + ": " + e.what();
     }
 
     m_log = ReplayRecord{};
@@ -133,6 +147,7 @@ void CBrellhavenDoc::OnGameOpened(const std::string& path, const BattleContext& 
     m_ticks = 0;
     m_undoFloor = 0;
     m_logStarted = true;
+    return problem;
 }
 
 void CBrellhavenDoc::RecordOrder(OrderEntry entry)
@@ -381,32 +396,16 @@ bool CBrellhavenDoc::Redo()
 
 // ---- Saving the log
 
-GameFileResult CBrellhavenDoc::SaveReplay(const std::string& gamePath)
+std::vector<std::uint8_t> CBrellhavenDoc::ReplayBytes(std::uint64_t gameHash)
 {
-    if (!m_logStarted)
-        return GameFileResult{};
     if (!m_replaying)
         NoteOptions();
     ReplayRecord record = m_log;
     record.endTick = m_ticks;
     record.endTime = m_clock.GetTime();
     record.endRunState = m_clock.GetRunState();
-    std::vector<std::uint8_t> bytes;
-    try {
-        record.endHash = GameHash(StoreGame());
-        bytes = StoreReplay(record);
-    } catch (const std::exception& e) {
-        return GameFileResult{false, LoadResString(IDS_FAILED_TO_SAVE_DOC), e.what()};
-    }
-    const std::string path = ReplayPathFor(gamePath);
-    try {
-        // The game's one writer: the replay beside a save is replaced whole or not at all.
-        WriteFileSafely(path, bytes);
-    } catch (const CFileException& e) {
-        return GameFileResult{false, ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC),
-                              e.what()};
-    }
-    return GameFileResult{};
+    record.endHash = gameHash;
+    return StoreReplay(record);
 }
 
 // ---- Playing a replay
@@ -643,3 +642,4 @@ void CBrellhavenDoc::TakeCommand()
     m_redo.clear();
     m_loggedOptions = m_options;
 }
+

@@ -3,6 +3,7 @@
 #include "brvtool/replay_run.h"
 #include "core/archive/game_file.h"
 #include "core/game/app_options.h"
+#include "core/game/battle_record.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/settings.h"
 #include "core/host/map_view.h"
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -444,6 +446,30 @@ TEST(BrvtoolReplay, AReplayStartsOnlyFromAScenarioOfTheBattleByItsBareName)
     // The first morning by its name in capitals, as the scenarios' folder holds it.
     const Replayed capitals = replayFrom("July1.BRV", GameHash(FileBytes(ModuleFolder() + "/july1.brv")));
     EXPECT_EQ(capitals.err.find("cannot"), std::string::npos) << capitals.err;
+}
+
+// A replay saved with its game, as --save asks, fails when the record beside that game cannot be
+// written, naming it.
+TEST(BrvtoolReplay, ASaveWhoseRecordCannotBeWrittenFailsNamingTheFile)
+{
+    const TempDir dir("brv-replay-test");
+    const std::string start = WriteFacingGame(dir);
+    const std::string saved = dir / "saved.brv";
+    {
+        PlayedBattle battle(PLAY_FREE, SIDE_BOTH);
+        battle.Open(start);
+        battle.Ticks(6);
+        battle.Save(saved);
+    }
+    const std::string again = dir / "again.brv";
+    const std::string record = RecordPathFor(again);
+    std::ofstream(record) << "an old record";
+    ASSERT_EQ(::chmod(record.c_str(), 0444), 0);
+    const Replayed r = Replay(ReplayPathFor(saved), "", again);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(record), std::string::npos) << r.err;
+    EXPECT_EQ(FileBytes(again), FileBytes(saved));
+    ::chmod(record.c_str(), 0644);
 }
 
 // A replay file made by hand: each holds one order the battle cannot take. The replay stops at
