@@ -315,6 +315,8 @@ bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
     std::vector<std::uint8_t> bytes;
     GameFileResult result = ReadGameFile(path, bytes);
     if (result.ok) {
+        // Another game: the battle takes the player's settings again.
+        TakePlayerSettings();
         // What the file leaves out, as it stands before the file changes anything.
         const BattleContext before = CaptureContext();
         result = LoadReadGame(path, std::move(bytes));

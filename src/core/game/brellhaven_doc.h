@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -157,17 +158,48 @@ public:
     // from here.
     void TakeCommand();
 
+    // --- The player's settings and a replayed battle's.
+    //
+    // A replay brings the battle parameters, play options and speeds of the battle it
+    // recorded; they are that battle's, also after Take Command, until another game is
+    // opened (OnOpenDocument; File New and the start-up's game too), which gives the battle
+    // the player's again: the parameters as the settings store holds them, the play options,
+    // the computer's command of both sides and the speed as they were before the replay
+    // began, with what the player chose since from the Play and Speed menus or the options.
+    // None of a replay's is ever the player's.
+
+    // Whether the battle in hand plays with a replay's parameters and options.
+    bool HasReplayedSettings() const { return m_player.has_value(); }
+    // The player's own: the battle's, unless a replay's are in force.
+    BattleParams PlayerParams() const;
+    PlayOptions PlayerOptions() const;
+    // The speed the player chose (as CTimeMgr::GetChosenSpeed).
+    std::int32_t PlayerSpeed() const;
+
 protected:
     void OnVictoryChosen(int end, int winner, int basis) override;
     void OnBrigadeOrder(OrderEntry entry) override { RecordOrder(std::move(entry)); }
 
 private:
+    // What the player had when a replay's settings came in.
+    struct PlayerSettings
+    {
+        PlayOptions options;
+        bool computerBoth = false;
+        std::int32_t speed = 3;
+    };
+
     GameFileResult SaveFiles(const std::string& path, WithRecord withRecord, bool withReplay);
     // The game read from its file, or why not; nothing of the game in hand is touched yet.
     GameFileResult ReadGameFile(const std::string& path, std::vector<std::uint8_t>& bytes);
     GameFileResult LoadReadGame(const std::string& path, std::vector<std::uint8_t> bytes);
     // The replay's log as saved beside a game of that hash.
     std::vector<std::uint8_t> ReplayBytes(std::uint64_t gameHash);
+    // The player's settings back in force, when a replay's were.
+    void TakePlayerSettings();
+    // The player changed options of a battle that plays with a replay's: those he changed
+    // are his own from now.
+    void AdoptPlayerOptions(const PlayOptions& before, const PlayOptions& after);
     BattleContext CaptureContext() const;
     void RestoreContext(const BattleContext& context);
     // A new log from the game just opened, or the saved game's own log continued. Why a
@@ -203,6 +235,8 @@ private:
     std::string m_replayFault;
     ReplayRecord m_source;
     std::size_t m_cursor = 0;
+    // Kept while a replay's settings are in force.
+    std::optional<PlayerSettings> m_player;
     std::function<void(const std::string&)> m_beforeRename;
 };
 

@@ -52,6 +52,19 @@ std::string WhenText(std::int32_t t)
     return ShortDateText(time) + " " + TimeText(time);
 }
 
+// The options that differ between before and after become mine.
+void AdoptChanges(PlayOptions& mine, const PlayOptions& before, const PlayOptions& after)
+{
+    if (after.playType != before.playType)
+        mine.playType = after.playType;
+    if (after.side != before.side)
+        mine.side = after.side;
+    if (after.historicalNotes != before.historicalNotes)
+        mine.historicalNotes = after.historicalNotes;
+    if (after.combatZones != before.combatZones)
+        mine.combatZones = after.combatZones;
+}
+
 bool FileExists(const std::string& path)
 {
     struct stat st;
@@ -165,6 +178,7 @@ void CBrellhavenDoc::NoteOptions()
     const PlayOptions now = m_options;
     if (now == m_loggedOptions)
         return;
+    AdoptPlayerOptions(m_loggedOptions, now);
     m_loggedOptions = now;
     OrderEntry e;
     e.kind = OrderKind::options;
@@ -264,6 +278,11 @@ OrderResult CBrellhavenDoc::SetPlayMode(std::uint16_t playType, std::int32_t sid
     PlayOptions options = m_options;
     options.playType = playType;
     options.side = side;
+    // The player's choice of both, also in a battle that plays with a replay's.
+    if (m_player) {
+        m_player->options.playType = playType;
+        m_player->options.side = side;
+    }
     ApplyPlayMode(options);
     OrderEntry e;
     e.kind = OrderKind::playMode;
@@ -454,6 +473,11 @@ GameFileResult CBrellhavenDoc::StartReplay(ReplayRecord record, const std::vecto
                                      record.scenario));
     }
 
+    // The replayed battle's settings come in; the player's are kept until another game is opened.
+    if (m_player)
+        AdoptPlayerOptions(m_loggedOptions, m_options);
+    else
+        m_player = PlayerSettings{m_options, m_computerBoth, m_clock.GetChosenSpeed()};
     RestoreContext(record.start);
     GameFileResult loaded = LoadGameBytes(bytes);
     if (!loaded.ok) {
@@ -633,6 +657,8 @@ void CBrellhavenDoc::TakeCommand()
 {
     if (!m_replaying)
         return;
+    // Options the player switched while watching are his.
+    AdoptPlayerOptions(m_loggedOptions, m_options);
     m_replaying = false;
     m_replayDone = false;
     m_replayFault.clear();
@@ -643,3 +669,49 @@ void CBrellhavenDoc::TakeCommand()
     m_loggedOptions = m_options;
 }
 
+// ---- The player's settings and a replayed battle's
+
+void CBrellhavenDoc::AdoptPlayerOptions(const PlayOptions& before, const PlayOptions& after)
+{
+    if (m_player)
+        AdoptChanges(m_player->options, before, after);
+}
+
+void CBrellhavenDoc::TakePlayerSettings()
+{
+    if (!m_player)
+        return;
+    AdoptPlayerOptions(m_loggedOptions, m_options);
+    AppSettings ignored;
+    LoadSettings(host::Settings(), ignored, m_params);
+    SetPlayOptions(m_player->options);
+    m_loggedOptions = m_options;
+    m_computerBoth = m_player->computerBoth;
+    ApplySpeed(m_player->speed);
+    m_player.reset();
+}
+
+BattleParams CBrellhavenDoc::PlayerParams() const
+{
+    if (!m_player)
+        return m_params;
+    AppSettings ignored;
+    BattleParams params;
+    LoadSettings(host::Settings(), ignored, params);
+    return params;
+}
+
+PlayOptions CBrellhavenDoc::PlayerOptions() const
+{
+    if (!m_player)
+        return m_options;
+    // With what the player switched since the options were last noted.
+    PlayOptions options = m_player->options;
+    AdoptChanges(options, m_loggedOptions, m_options);
+    return options;
+}
+
+std::int32_t CBrellhavenDoc::PlayerSpeed() const
+{
+    return m_player ? m_player->speed : m_clock.GetChosenSpeed();
+}

@@ -26,6 +26,9 @@ OrderResult CBrellhavenDoc::OnSpeed(std::int32_t speed)
     if (speed < SPEED_TURBO || speed > SPEED_GRADUAL)
         return OrderResult::Refused(StrFormat("A speed is 1 (Turbo) to 5 (Gradual), not %d.", speed));
     ApplySpeed(speed);
+    // The player's choice, also in a battle that plays with a replay's speed.
+    if (m_player)
+        m_player->speed = speed;
     OrderEntry e;
     e.kind = OrderKind::speed;
     e.value = speed;
