@@ -127,6 +127,8 @@ int main(int argc, char** argv)
     record.OnEliminated(doc, *doc.GetBrigades()[70]);
     record.OnNight(doc, 1);
     record.OnDecision(doc, 0, 7);
+    // Saved beside a game, as the game saves it: the record names that game.
+    record.SetGameHash(GameHash(doc.StoreGame()));
     const std::string text = record.Store();
     Write(out / "battle_record" / "test_game.brvrec", std::vector<std::uint8_t>(text.begin(), text.end()));
     return 0;

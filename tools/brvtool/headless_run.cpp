@@ -272,9 +272,11 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
             err << "brvtool run: " << options.save << ": " << saved.message << " (" << saved.detail << ")\n";
             return 1;
         }
+        // The game is saved, but a run that was asked for its record fails without it.
         if (!saved.recordProblem.empty()) {
             err << "brvtool run: the battle record beside " << options.save << " was not written: " << saved.recordProblem
                 << '\n';
+            return 1;
         }
         // As the game saves: the replay of the battle beside the game, replacing any older one.
         const GameFileResult replay = doc->SaveReplay(options.save);

@@ -123,6 +123,12 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
             err << "brvtool replay: " << options.save << ": " << saved.message << " (" << saved.detail << ")\n";
             return 1;
         }
+        // The game is saved, but a replay that was asked for it fails without its record.
+        if (!saved.recordProblem.empty()) {
+            err << "brvtool replay: the battle record beside " << options.save
+                << " was not written: " << saved.recordProblem << '\n';
+            return 1;
+        }
     }
     out << OutcomeJson(*doc, doc->GetTicks(), log).dump() << '\n';
 

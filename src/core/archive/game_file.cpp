@@ -6,11 +6,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +18,9 @@ namespace {
 
 constexpr std::string_view kTemporaryMark = ".brvtmp-";
 constexpr std::size_t kTemporarySuffix = 6;
-// Named temporary files this much older than now are leftovers of a save that never finished.
-constexpr time_t kStaleSeconds = 24 * 60 * 60;
+// Tries at a named temporary file before giving up: another save may clear one that was made
+// but not yet locked (see CAtomicFile's constructor).
+constexpr int kNamingAttempts = 100;
 
 [[noreturn]] void ThrowFileError(const std::string& path, int osError)
 {
@@ -102,23 +103,19 @@ std::string RandomSuffix()
     return suffix;
 }
 
-void RemoveStaleTemporaries(const std::string& folder)
+bool SameFile(const struct stat& a, const struct stat& b)
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    const time_t now = ::time(nullptr);
-    const int dirFd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!IsSaveTemporaryName(entry->d_name))
-            continue;
-        struct stat st;
-        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_mtime < now - kStaleSeconds)
-            ::unlinkat(dirFd, entry->d_name, 0);
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Locks a temporary file for its writer, waiting for a cleaner that holds it for the moment.
+bool LockForWriting(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return false;
     }
-    ::closedir(dir);
+    return true;
 }
 
 }  // namespace
@@ -135,6 +132,36 @@ bool IsSaveTemporaryName(std::string_view name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             return false;
     return true;
+}
+
+void RemoveSaveLeftovers(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsSaveTemporaryName(entry->d_name))
+            continue;
+        // Only a regular file is opened at all (a device or a pipe is never touched).
+        struct stat named;
+        if (::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != ::geteuid())
+            continue;
+        const int fd =
+            ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A writer holds its file locked from first to last: one we can lock has none. While
+        // we hold the lock no writer can take it up, and the name must still be that file.
+        struct stat opened;
+        struct stat now;
+        if (::fstat(fd, &opened) == 0 && SameFile(opened, named) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, opened))
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t maxSize)
@@ -192,7 +219,15 @@ CAtomicFile::CAtomicFile(const std::string& path, Temporary temporary) : m_given
         else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             ThrowFileError(path, errno);
     }
-    if (m_fd < 0) {
+    if (m_fd >= 0 && !LockForWriting(m_fd)) {
+        const int error = errno;
+        Abandon();
+        ThrowFileError(path, error);
+    }
+    // A named file exists for a moment before its writer holds the lock; a save clearing
+    // leftovers in that moment may remove it (and holds the lock meanwhile, so the writer
+    // waits for it and then finds its name gone): the writer then makes another.
+    for (int attempt = 0; m_fd < 0; ++attempt) {
         m_tempPath = TemporaryPrefix(m_target) + std::string(kTemporarySuffix, 'X');
         m_fd = ::mkostemp(m_tempPath.data(), O_CLOEXEC);
         if (m_fd < 0) {
@@ -200,6 +235,20 @@ CAtomicFile::CAtomicFile(const std::string& path, Temporary temporary) : m_given
             m_tempPath.clear();
             ThrowFileError(path, error);
         }
+        struct stat opened;
+        struct stat named;
+        if (!LockForWriting(m_fd) || ::fstat(m_fd, &opened) != 0) {
+            const int error = errno;
+            Abandon();
+            ThrowFileError(path, error);
+        }
+        if (::lstat(m_tempPath.c_str(), &named) == 0 && SameFile(opened, named))
+            break;
+        ::close(m_fd);
+        m_fd = -1;
+        m_tempPath.clear();
+        if (attempt + 1 >= kNamingAttempts)
+            ThrowFileError(path, EEXIST);
     }
     // A file saved over by another user (the superuser) stays its owner's where that is
     // allowed; elsewhere it becomes ours, with the old file's permissions.
@@ -217,13 +266,14 @@ CAtomicFile::~CAtomicFile()
 
 void CAtomicFile::Abandon()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    // The name goes while the file is still locked, so no other save finds it unheld.
     if (!m_tempPath.empty()) {
         ::unlink(m_tempPath.c_str());
         m_tempPath.clear();
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
     }
 }
 
@@ -233,14 +283,14 @@ void CAtomicFile::Fail(int osError)
     ThrowFileError(m_given, osError);
 }
 
-void CAtomicFile::Commit(std::string_view text)
+void CAtomicFile::Write(std::string_view text)
 {
-    Commit(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    Write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-void CAtomicFile::Commit(std::span<const std::uint8_t> bytes)
+void CAtomicFile::Write(std::span<const std::uint8_t> bytes)
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || m_written)
         Fail(EBADF);
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -256,8 +306,28 @@ void CAtomicFile::Commit(std::span<const std::uint8_t> bytes)
     }
     if (::fsync(m_fd) != 0)
         Fail(errno);
+    m_written = true;
+}
+
+void CAtomicFile::Commit(std::string_view text)
+{
+    Write(text);
+    Commit();
+}
+
+void CAtomicFile::Commit(std::span<const std::uint8_t> bytes)
+{
+    Write(bytes);
+    Commit();
+}
+
+void CAtomicFile::Commit()
+{
+    if (m_fd < 0 || !m_written)
+        Fail(EBADF);
     if (m_unnamed) {
-        // The complete file gets a name only now, for the moment until the rename.
+        // The complete file gets a name only now, for the moment until the rename; it is
+        // locked already, so no other save takes it for a leftover.
         const std::string viaProc = "/proc/self/fd/" + std::to_string(m_fd);
         for (int attempt = 0; m_tempPath.empty(); ++attempt) {
             std::string name = TemporaryPrefix(m_target) + RandomSuffix();
@@ -266,7 +336,7 @@ void CAtomicFile::Commit(std::span<const std::uint8_t> bytes)
                 linked = ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
             if (linked == 0)
                 m_tempPath = std::move(name);
-            else if (errno != EEXIST || attempt >= 100)
+            else if (errno != EEXIST || attempt >= kNamingAttempts)
                 Fail(errno);
         }
     }
@@ -275,6 +345,7 @@ void CAtomicFile::Commit(std::span<const std::uint8_t> bytes)
     m_tempPath.clear();
     int fd = m_fd;
     m_fd = -1;
+    // Closing lets go of the lock.
     if (::close(fd) != 0)
         ThrowFileError(m_given, errno);
     // Make the rename itself durable; the file is whole either way.
@@ -284,7 +355,7 @@ void CAtomicFile::Commit(std::span<const std::uint8_t> bytes)
         ::fsync(dir);
         ::close(dir);
     }
-    RemoveStaleTemporaries(folder);
+    RemoveSaveLeftovers(folder);
 }
 
 void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes)

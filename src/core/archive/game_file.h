@@ -22,9 +22,13 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t max
 // written. The bytes go to a temporary file in the target's folder, which is
 // flushed and then renamed over the target. Where the file system allows it the
 // temporary file has no name until it is complete, so a save killed while
-// writing leaves nothing behind; elsewhere it is a hidden file named after the
-// target, and such leftovers older than a day are removed by the next save into
-// that folder. Until Commit succeeds the target keeps what it held.
+// writing mostly leaves nothing behind; elsewhere, and for the moment between
+// naming and renaming, it is a hidden file named after the target
+// (IsSaveTemporaryName). The writer holds an exclusive lock (flock) on its
+// temporary file from first to last, so a named one that nobody holds is the
+// leftover of a save that was killed: the next save or game opened in that
+// folder removes it (RemoveSaveLeftovers), whatever its age. Until Commit
+// succeeds the target keeps what it held.
 class CAtomicFile
 {
 public:
@@ -41,14 +45,22 @@ public:
     CAtomicFile(const CAtomicFile&) = delete;
     CAtomicFile& operator=(const CAtomicFile&) = delete;
 
-    // Writes, flushes and renames; throws CFileException on any failure, and the
-    // temporary file is removed. Once only.
+    // Writes the whole content to the temporary file and flushes it to the disk; the
+    // target is not touched yet. Throws CFileException (the temporary file is then
+    // removed). Once only.
+    void Write(std::span<const std::uint8_t> bytes);
+    void Write(std::string_view text);
+    // Puts the written file in the target's place (a rename); throws CFileException.
+    void Commit();
+    // Write and Commit.
     void Commit(std::span<const std::uint8_t> bytes);
     void Commit(std::string_view text);
 
     // The file that is replaced: the given path, or the file a link points to.
     const std::string& GetTargetPath() const { return m_target; }
     bool HasUnnamedTemporary() const { return m_unnamed; }
+    // The temporary file's name while it has one (empty otherwise), for tests.
+    const std::string& GetTemporaryPath() const { return m_tempPath; }
 
 private:
     void Abandon();
@@ -59,6 +71,7 @@ private:
     std::string m_tempPath;  // empty while the temporary file has no name
     int m_fd = -1;
     bool m_unnamed = false;
+    bool m_written = false;
 };
 
 // Replaces path with bytes through CAtomicFile.
@@ -67,3 +80,8 @@ void WriteFileSafely(const std::string& path, std::string_view text);
 
 // Whether a folder entry is one of CAtomicFile's named temporary files.
 bool IsSaveTemporaryName(std::string_view name);
+
+// Removes the temporary files of killed saves from a folder: regular files of ours with
+// a temporary file's name that no writer holds locked. Anything else is left alone, and
+// so is a folder that cannot be read.
+void RemoveSaveLeftovers(const std::string& folder);

@@ -6,6 +6,7 @@
 #include "core/units/unit_codes.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -13,12 +14,15 @@ constexpr std::string_view kEventWords[kRecordEventKinds] = {
     "arrival", "retreat", "elimination", "objective-entered", "objective-left", "nightfall", "decision",
 };
 
-// The first sample time after t: the next whole ten minutes of the clock.
+// The first sample time after t: the next whole ten minutes of the clock. The clock keeps to
+// the battle's calendar; worked out in 64 bits all the same, and the last ten minutes of 32 bits
+// have no sample after them.
 std::int32_t NextSampleAfter(std::int32_t t)
 {
-    const std::int32_t i = CBattleRecord::kSampleInterval;
-    const std::int32_t floor = t >= 0 ? t / i * i : -((-t + i - 1) / i) * i;
-    return floor + i;
+    const std::int64_t i = CBattleRecord::kSampleInterval;
+    const std::int64_t floor = t >= 0 ? t / i * i : -((-static_cast<std::int64_t>(t) + i - 1) / i) * i;
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(floor + i, std::numeric_limits<std::int32_t>::max()));
 }
 
 bool StandsInObjective(const CBrigade& b)

@@ -164,6 +164,10 @@ public:
     const std::vector<RecordDivision>& Divisions() const { return m_divisions; }
     const std::vector<RecordBrigade>& Brigades() const { return m_brigades; }
     const std::vector<RecordCell>& Cells() const { return m_cells; }
+    // The game file the record was saved with, as GameHash of its bytes (order_log.h); empty
+    // for a record not saved beside a game, or one of a version that did not say.
+    std::optional<std::uint64_t> GetGameHash() const { return m_gameHash; }
+    void SetGameHash(std::optional<std::uint64_t> hash) { m_gameHash = hash; }
 
     // A sample of the game as it stands, the zones' losses summed from the cells (for tests;
     // the record itself keeps the zones' tallies as the men fall).
@@ -174,7 +178,7 @@ public:
         return a.m_started == b.m_started && a.m_ticks == b.m_ticks && a.m_startTime == b.m_startTime &&
                a.m_stateTime == b.m_stateTime && a.m_zones == b.m_zones && a.m_samples == b.m_samples &&
                a.m_events == b.m_events && a.m_corps == b.m_corps && a.m_divisions == b.m_divisions &&
-               a.m_brigades == b.m_brigades && a.m_cells == b.m_cells;
+               a.m_brigades == b.m_brigades && a.m_cells == b.m_cells && a.m_gameHash == b.m_gameHash;
     }
 
 private:
@@ -200,6 +204,7 @@ private:
     std::vector<RecordDivision> m_divisions;
     std::vector<RecordBrigade> m_brigades;
     std::vector<RecordCell> m_cells;
+    std::optional<std::uint64_t> m_gameHash;
     // Which brigades stood in the objective area at the last commit (not stored: it
     // follows from the positions a loaded game holds).
     std::vector<std::uint8_t> m_inObjective;

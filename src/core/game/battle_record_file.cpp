@@ -4,6 +4,9 @@
 
 #include "core/game/battle_record.h"
 
+#include "core/toolkit/calendar.h"
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -12,7 +15,9 @@
 namespace {
 
 constexpr std::string_view kMagic = "BRELLHAVEN-RECORD";
-constexpr std::uint32_t kVersion = 1;
+// Version 2 added the game line; version 1 files are read as before.
+constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kOldestVersion = 1;
 
 // Bounds well above any battle (three days give some 220 samples), so that a damaged
 // file never makes the reader allocate without end.
@@ -152,6 +157,15 @@ std::string CBattleRecord::Store() const
     PutSigned(out, m_startTime);
     PutSigned(out, m_stateTime);
     out += '\n';
+    if (m_gameHash) {
+        char hash[16];
+        const auto [end, ec] = std::to_chars(hash, hash + sizeof hash, *m_gameHash, 16);
+        (void)ec;
+        out += "game ";
+        out.append(std::string(16 - static_cast<std::size_t>(end - hash), '0'));
+        out.append(hash, end);
+        out += '\n';
+    }
     for (const RecordZone& z : m_zones) {
         out += "zone";
         Put(out, z.number);
@@ -238,7 +252,7 @@ public:
     }
 
 private:
-    enum Section { kStart, kZones, kSamples, kEvents, kCorps, kDivisions, kBrigades, kCells };
+    enum Section { kStart, kGame, kZones, kSamples, kEvents, kCorps, kDivisions, kBrigades, kCells };
 
     static CBattleRecord ReadAll(std::string_view text, bool checkSum)
     {
@@ -256,6 +270,7 @@ private:
         std::size_t pos = 0;
         std::size_t number = 0;
         Section section = kStart;
+        std::uint32_t version = 0;
         bool ended = false;
         bool sawStart = false;
         while (pos < text.size()) {
@@ -279,9 +294,10 @@ private:
                 if (kind != kMagic) {
                     throw Fault{"not a battle record"};
                 }
-                const std::uint32_t version = f.Unsigned();
-                if (version != kVersion) {
-                    throw Fault{"a battle record of version " + std::to_string(version) + ", this game reads version " +
+                version = f.Unsigned();
+                if (version < kOldestVersion || version > kVersion) {
+                    throw Fault{"a battle record of version " + std::to_string(version) +
+                                ", this game reads versions " + std::to_string(kOldestVersion) + " to " +
                                 std::to_string(kVersion)};
                 }
                 f.End();
@@ -293,8 +309,8 @@ private:
                 }
                 sawStart = true;
                 r.m_ticks = f.Unsigned();
-                r.m_startTime = f.Signed();
-                r.m_stateTime = f.Signed();
+                r.m_startTime = Moment(f);
+                r.m_stateTime = Moment(f);
                 f.End();
                 if (r.m_stateTime < r.m_startTime) {
                     f.Fail("the record ends before it starts");
@@ -304,7 +320,21 @@ private:
             if (!sawStart && kind != "end") {
                 f.Fail("the start line is missing");
             }
-            if (kind == "zone") {
+            if (kind == "game" && version >= 2) {
+                Enter(section, kGame, f);
+                if (r.m_gameHash) {
+                    f.Fail("a second game line");
+                }
+                const std::string_view w = f.Word();
+                std::uint64_t hash = 0;
+                const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), hash, 16);
+                if (w.size() != 16 || ec != std::errc() || end != w.data() + w.size() ||
+                    std::any_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'F'; })) {
+                    f.Fail("the game's hash is not 16 lower-case hexadecimal digits");
+                }
+                f.End();
+                r.m_gameHash = hash;
+            } else if (kind == "zone") {
                 Enter(section, kZones, f);
                 Limit(r.m_zones.size(), kMaxZones, f);
                 RecordZone z;
@@ -396,6 +426,16 @@ private:
         }
     }
 
+    // A battle time: a moment of the battle's calendar, as every time the game keeps.
+    static std::int32_t Moment(CFields& f)
+    {
+        const std::int32_t t = f.Signed();
+        if (!InBattleCalendar(t)) {
+            f.Fail("the battle time " + std::to_string(t) + " is not a moment of the battle");
+        }
+        return t;
+    }
+
     static void CheckMoment(const CBattleRecord& r, std::uint32_t tick, std::int32_t time, std::uint32_t lastTick,
                             std::int32_t lastTime, CFields& f)
     {
@@ -408,7 +448,7 @@ private:
     {
         RecordSample s;
         s.tick = f.Unsigned();
-        s.time = f.Signed();
+        s.time = Moment(f);
         if (r.m_samples.empty()) {
             CheckMoment(r, s.tick, s.time, 0, r.m_startTime, f);
         } else {
@@ -437,7 +477,7 @@ private:
     {
         RecordEvent e;
         e.tick = f.Unsigned();
-        e.time = f.Signed();
+        e.time = Moment(f);
         const std::string_view word = f.Word();
         const std::optional<RecordEventKind> kind = RecordEventFromWord(word);
         if (!kind) {

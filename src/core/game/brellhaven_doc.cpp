@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include <memory>
 #include <new>
 #include <optional>
 #include <sys/stat.h>
@@ -23,6 +24,8 @@ namespace {
 
 constexpr std::uint32_t IDS_SAVE_CHANGES = 6;
 constexpr std::uint32_t IDS_RECORD_NOT_READ = 1410;
+constexpr std::uint32_t IDS_REPLAY_NOT_READ = 1411;
+constexpr std::uint32_t IDS_BESIDE_NOT_SAVED = 1412;
 constexpr std::uint32_t IDS_SCENARIO_KEPT = 7;
 
 std::string FileNameOf(const std::string& path)
@@ -56,9 +59,11 @@ GameFileResult FormatFailure(std::string detail)
 
 namespace {
 
-// The record beside a game just loaded, if there is one and it belongs to that game.
+// The record beside a game just loaded, if there is one and it belongs to that game: saved with
+// these very bytes, or (a record that names no game) at the game's time with its brigades and
+// zones.
 std::optional<CBattleRecord> ReadRecordBeside(const std::string& gamePath, const CBrellhavenDoc& doc,
-                                              std::string& problem)
+                                              std::uint64_t gameHash, std::string& problem)
 {
     const std::string path = RecordPathFor(gamePath);
     struct stat st;
@@ -82,6 +87,11 @@ std::optional<CBattleRecord> ReadRecordBeside(const std::string& gamePath, const
         problem = path + ": " + read.error;
         return std::nullopt;
     }
+    // A save killed before it renamed the game leaves the new record beside the old game.
+    if (read.record->GetGameHash() && *read.record->GetGameHash() != gameHash) {
+        problem = path + ": the record was saved with another game, or another save of this one";
+        return std::nullopt;
+    }
     // A record left beside a game that was saved again without it tells another battle.
     if (read.record->GetStateTime() != doc.GetClock().GetTime() ||
         read.record->Brigades().size() != doc.GetBrigades().GetSize() ||
@@ -92,6 +102,12 @@ std::optional<CBattleRecord> ReadRecordBeside(const std::string& gamePath, const
     return std::move(read.record);
 }
 
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
 
 BRV_IMPLEMENT_DYNAMIC(CBrellhavenDoc, CBattle, 3)
@@ -100,16 +116,28 @@ CBrellhavenDoc::CBrellhavenDoc() = default;
 
 CBrellhavenDoc::~CBrellhavenDoc() = default;
 
-
-GameFileResult CBrellhavenDoc::LoadGame(const std::string& path)
+GameFileResult CBrellhavenDoc::ReadGameFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    std::vector<std::uint8_t> bytes;
     try {
         bytes = ReadWholeFile(path, kMaxFileSize);
     } catch (const CFileException& e) {
         // The game in hand stays: nothing of it has been touched yet.
         return Failure(ArchiveFailureMessage(e, ArchiveOperation::load, IDS_FAILED_TO_OPEN_DOC), e.what());
     }
+    return GameFileResult{};
+}
+
+GameFileResult CBrellhavenDoc::LoadGame(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    GameFileResult read = ReadGameFile(path, bytes);
+    if (!read.ok)
+        return read;
+    return LoadReadGame(path, std::move(bytes));
+}
+
+GameFileResult CBrellhavenDoc::LoadReadGame(const std::string& path, std::vector<std::uint8_t> bytes)
+{
     if (bytes.size() > kMaxFileSize) {
         DeleteContents();
         GameFileResult result = FormatFailure("the file is larger than any game file");
@@ -117,14 +145,14 @@ GameFileResult CBrellhavenDoc::LoadGame(const std::string& path)
         return result;
     }
     GameFileResult result = LoadGameBytes(bytes);
-    if (result.ok)
-        m_loadedBytes = std::move(bytes);
-    if (result.ok) {
-        std::optional<CBattleRecord> record = ReadRecordBeside(path, *this, result.recordProblem);
-        if (record) {
-            m_record = std::move(*record);
-            m_recordRestored = true;
-        }
+    if (!result.ok)
+        return result;
+    m_loadedBytes = std::move(bytes);
+    std::optional<CBattleRecord> record =
+        ReadRecordBeside(path, *this, GameHash(m_loadedBytes), result.recordProblem);
+    if (record) {
+        m_record = std::move(*record);
+        m_recordRestored = true;
     }
     return result;
 }
@@ -173,11 +201,16 @@ GameFileResult CBrellhavenDoc::LoadGameBytes(std::span<const std::uint8_t> bytes
 
 GameFileResult CBrellhavenDoc::SaveGame(const std::string& path, WithRecord withRecord)
 {
+    return SaveFiles(path, withRecord, false);
+}
+
+GameFileResult CBrellhavenDoc::SaveFiles(const std::string& path, WithRecord withRecord, bool withReplay)
+{
     // A target that is no regular file, or a read-only one, is refused before
     // anything is written.
-    std::optional<CAtomicFile> file;
+    std::optional<CAtomicFile> game;
     try {
-        file.emplace(path);
+        game.emplace(path);
     } catch (const CFileException& e) {
         return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_INVALID_FILENAME), e.what());
     }
@@ -188,19 +221,72 @@ GameFileResult CBrellhavenDoc::SaveGame(const std::string& path, WithRecord with
     } catch (const std::exception& e) {
         return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC), e.what());
     }
+    const std::uint64_t hash = GameHash(bytes);
+
+    // Everything is written and flushed before anything is renamed, so that a full disk or
+    // a failing device leaves the old files as they were; then the files beside the game go
+    // in place, the game last. Each says which game it was saved with.
+    GameFileResult result;
+    struct Beside
+    {
+        std::string path;
+        std::string* problem;
+        std::unique_ptr<CAtomicFile> file;
+    };
+    std::vector<Beside> beside;
+    auto prepare = [&](std::string sidePath, std::string& problem, auto&& content) {
+        Beside b{std::move(sidePath), &problem, nullptr};
+        try {
+            b.file = std::make_unique<CAtomicFile>(b.path);
+            b.file->Write(content());
+        } catch (const CFileException& e) {
+            problem = b.path + ": " +
+                      ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC) + " (" +
+                      e.what() + ")";
+            b.file.reset();
+        } catch (const std::exception& e) {
+            problem = b.path + ": " + LoadResString(IDS_FAILED_TO_SAVE_DOC) + " (" + e.what() + ")";
+            b.file.reset();
+        }
+        beside.push_back(std::move(b));
+    };
+    if (withRecord == WithRecord::yes) {
+        prepare(RecordPathFor(path), result.recordProblem, [&] {
+            if (!m_record.IsStarted())
+                m_record.Start(*this);
+            m_record.CaptureState(*this);
+            m_record.SetGameHash(hash);
+            return m_record.Store();
+        });
+    }
+    if (withReplay && m_logStarted)
+        prepare(ReplayPathFor(path), result.replayProblem, [&] { return ReplayBytes(hash); });
 
     try {
-        file->Commit(bytes);
+        game->Write(bytes);
     } catch (const CFileException& e) {
+        // Nothing is renamed: the files beside the game are dropped with their writers.
         return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC), e.what());
     }
-    GameFileResult result;
-    if (withRecord == WithRecord::no)
-        return result;
-    // The record goes beside the game; the game is saved whatever becomes of it.
-    const GameFileResult record = SaveRecord(RecordPathFor(path));
-    if (!record.ok) {
-        result.recordProblem = record.message + " (" + record.detail + ")";
+    for (Beside& b : beside) {
+        if (!b.file)
+            continue;
+        if (m_beforeRename)
+            m_beforeRename(b.path);
+        try {
+            b.file->Commit();
+        } catch (const CFileException& e) {
+            *b.problem = b.path + ": " +
+                         ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC) + " (" +
+                         e.what() + ")";
+        }
+    }
+    if (m_beforeRename)
+        m_beforeRename(path);
+    try {
+        game->Commit();
+    } catch (const CFileException& e) {
+        return Failure(ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC), e.what());
     }
     return result;
 }
@@ -211,6 +297,8 @@ GameFileResult CBrellhavenDoc::SaveRecord(const std::string& path)
         m_record.Start(*this);
     }
     m_record.CaptureState(*this);
+    // Saved on its own, the record names no game.
+    m_record.SetGameHash(std::nullopt);
     // Through the same writer as the game: the old record stays until the new one is whole.
     try {
         WriteFileSafely(path, m_record.Store());
@@ -224,9 +312,21 @@ GameFileResult CBrellhavenDoc::SaveRecord(const std::string& path)
 
 bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
 {
-    // What the file leaves out, as it stands before the file changes anything.
-    const BattleContext before = CaptureContext();
-    GameFileResult result = LoadGame(path);
+    std::vector<std::uint8_t> bytes;
+    GameFileResult result = ReadGameFile(path, bytes);
+    if (result.ok) {
+        // Another game: the battle takes the player's settings again.
+        TakePlayerSettings();
+        // What the file leaves out, as it stands before the file changes anything.
+        const BattleContext before = CaptureContext();
+        result = LoadReadGame(path, std::move(bytes));
+        if (result.ok) {
+            m_pathName = path;
+            m_modified = false;
+            AfterLoad();
+            result.replayProblem = OnGameOpened(path, before);
+        }
+    }
     if (!result.ok) {
         // An emptied game is a new, untitled one with nothing to save.
         if (result.emptied) {
@@ -236,15 +336,17 @@ bool CBrellhavenDoc::OnOpenDocument(const std::string& path)
         host::MessageBox().Show(result.message, host::MsgButtons::Ok, host::MsgIcon::Exclamation);
         return false;
     }
-    m_pathName = path;
-    m_modified = false;
-    AfterLoad();
+    // What killed saves left in the game's folder.
+    RemoveSaveLeftovers(FolderOf(path));
     if (!IsScenarioFile(path))
         host::FileDialog().UsedGameFile(path);
-    OnGameOpened(path, before);
-    if (!result.recordProblem.empty()) {
-        host::MessageBox().Show(LoadResString(IDS_RECORD_NOT_READ), host::MsgButtons::Ok, host::MsgIcon::Information);
-    }
+    std::string told;
+    if (!result.recordProblem.empty())
+        told = LoadResString(IDS_RECORD_NOT_READ);
+    if (!result.replayProblem.empty())
+        told += (told.empty() ? "" : "\n\n") + LoadResString(IDS_REPLAY_NOT_READ);
+    if (!told.empty())
+        host::MessageBox().Show(told, host::MsgButtons::Ok, host::MsgIcon::Information);
     return true;
 }
 
@@ -254,7 +356,7 @@ bool CBrellhavenDoc::OnSaveDocument(const std::string& path)
         RefuseScenario(path);
         return false;
     }
-    GameFileResult result = SaveGame(path);
+    GameFileResult result = SaveFiles(path, WithRecord::yes, true);
     if (!result.ok) {
         host::MessageBox().Show(result.message, host::MsgButtons::Ok, host::MsgIcon::Exclamation);
         return false;
@@ -262,11 +364,11 @@ bool CBrellhavenDoc::OnSaveDocument(const std::string& path)
     m_pathName = path;
     m_modified = false;
     host::FileDialog().UsedGameFile(path);
-    // The battle's log goes beside it; the game itself is saved whatever becomes of that.
-    const GameFileResult replay = SaveReplay(path);
-    if (!replay.ok) {
-        host::MessageBox().Show("The game was saved, but its replay could not be written: " + replay.message,
-                                host::MsgButtons::Ok, host::MsgIcon::Exclamation);
+    // The game is saved whatever became of the files beside it; the player is told of each.
+    for (const std::string* problem : {&result.recordProblem, &result.replayProblem}) {
+        if (!problem->empty())
+            host::MessageBox().Show(StrFormat(LoadResString(IDS_BESIDE_NOT_SAVED), *problem),
+                                    host::MsgButtons::Ok, host::MsgIcon::Exclamation);
     }
     return true;
 }

@@ -5,6 +5,8 @@
 #include "core/host/shell.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,10 +22,12 @@ struct GameFileResult
     std::string detail;
     // A failed load that got as far as emptying the game in hand.
     bool emptied = false;
-    // The battle record beside the game file: why it was not read back or not written
-    // (empty when it was, or when there was none to read). It never fails the game's load
-    // or save.
+    // The battle record and the replay beside the game file: why they were not read back
+    // (not there, unreadable, or saved with another game) or not written, each beginning with
+    // the file's path; empty when it was, or when there was none to read. They never fail the
+    // game's load or save.
     std::string recordProblem = {};
+    std::string replayProblem = {};
 };
 
 // The game document: the battle in hand, which it saves to and loads from game files,
@@ -69,12 +73,23 @@ public:
     GameFileResult LoadGame(const std::string& path);
     GameFileResult LoadGameBytes(std::span<const std::uint8_t> bytes);
     // Saves the game and, unless told otherwise, its battle record beside it (a scenario
-    // has no battle behind it to record).
+    // has no battle behind it to record); OnSaveDocument adds the replay. A save is one
+    // unit: the files beside the game are written first and the game last, each whole or
+    // not at all, and each carries the hash of the game bytes it was saved with, so that
+    // a save killed between them leaves the old game with files it knows are not its own.
+    // A file beside it that cannot be written does not stop the save (recordProblem,
+    // replayProblem).
     enum class WithRecord { yes, no };
     GameFileResult SaveGame(const std::string& path, WithRecord withRecord = WithRecord::yes);
-    // The record brought up to the moment and written to path, through the game's own
-    // safe writer.
+    // The record brought up to the moment and written to path on its own, through the
+    // game's own safe writer (it names no game).
     GameFileResult SaveRecord(const std::string& path);
+    // For tests: called with each file's path just before a save puts it in place; what it
+    // throws ends the save there, as if the game had been killed.
+    void SetBeforeRenameHook(std::function<void(const std::string& path)> hook)
+    {
+        m_beforeRename = std::move(hook);
+    }
 
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
@@ -93,8 +108,9 @@ public:
     // The night scene for today, shown over the running battle (the designer's command).
     void ShowNightNow();
     // The designer's Set Date/Time: the date entry "M/D/YY" and the time entry
-    // "H:MM[:SS] AM|PM" as the dialog holds them. A date or time that does not read
-    // changes nothing (false); otherwise the clock goes to the new moment.
+    // "H:MM[:SS] AM|PM" as the dialog holds them. A date or time that does not read, or a
+    // moment outside the battle's calendar (InBattleCalendar), changes nothing (false);
+    // otherwise the clock goes to the new moment.
     bool SetDateTime(std::string_view dateText, std::string_view timeText);
 
     // --- The order log, replays and undo (doc_orders.cpp).
@@ -127,8 +143,6 @@ public:
     const OrderEntry* UndoCandidate() const;
     const OrderEntry* RedoCandidate() const;
 
-    // Writes the log beside a game file that has just been saved, atomically.
-    GameFileResult SaveReplay(const std::string& gamePath);
     // Opens the replay's starting game as it was opened then (a scenario is looked for
     // in the folders, in order) and lets the clock play its orders.
     GameFileResult StartReplay(ReplayRecord record, const std::vector<std::string>& scenarioFolders);
@@ -144,15 +158,53 @@ public:
     // from here.
     void TakeCommand();
 
+    // --- The player's settings and a replayed battle's.
+    //
+    // A replay brings the battle parameters, play options and speeds of the battle it
+    // recorded; they are that battle's, also after Take Command, until another game is
+    // opened (OnOpenDocument; File New and the start-up's game too), which gives the battle
+    // the player's again: the parameters as the settings store holds them, the play options,
+    // the computer's command of both sides and the speed as they were before the replay
+    // began, with what the player chose since from the Play and Speed menus or the options.
+    // None of a replay's is ever the player's.
+
+    // Whether the battle in hand plays with a replay's parameters and options.
+    bool HasReplayedSettings() const { return m_player.has_value(); }
+    // The player's own: the battle's, unless a replay's are in force.
+    BattleParams PlayerParams() const;
+    PlayOptions PlayerOptions() const;
+    // The speed the player chose (as CTimeMgr::GetChosenSpeed).
+    std::int32_t PlayerSpeed() const;
+
 protected:
     void OnVictoryChosen(int end, int winner, int basis) override;
     void OnBrigadeOrder(OrderEntry entry) override { RecordOrder(std::move(entry)); }
 
 private:
+    // What the player had when a replay's settings came in.
+    struct PlayerSettings
+    {
+        PlayOptions options;
+        bool computerBoth = false;
+        std::int32_t speed = 3;
+    };
+
+    GameFileResult SaveFiles(const std::string& path, WithRecord withRecord, bool withReplay);
+    // The game read from its file, or why not; nothing of the game in hand is touched yet.
+    GameFileResult ReadGameFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+    GameFileResult LoadReadGame(const std::string& path, std::vector<std::uint8_t> bytes);
+    // The replay's log as saved beside a game of that hash.
+    std::vector<std::uint8_t> ReplayBytes(std::uint64_t gameHash);
+    // The player's settings back in force, when a replay's were.
+    void TakePlayerSettings();
+    // The player changed options of a battle that plays with a replay's: those he changed
+    // are his own from now.
+    void AdoptPlayerOptions(const PlayOptions& before, const PlayOptions& after);
     BattleContext CaptureContext() const;
     void RestoreContext(const BattleContext& context);
-    // A new log from the game just opened, or the saved game's own log continued.
-    void OnGameOpened(const std::string& path, const BattleContext& before);
+    // A new log from the game just opened, or the saved game's own log continued. Why a
+    // replay beside the game was not its own (empty when it was, or there was none).
+    std::string OnGameOpened(const std::string& path, const BattleContext& before);
     void ApplyReplayEntry(const OrderEntry& entry);
     // The answer the replay gives now, or null (the replay has then stopped).
     const OrderEntry* TakeReplayAnswer(OrderKind kind, int brigade);
@@ -183,6 +235,9 @@ private:
     std::string m_replayFault;
     ReplayRecord m_source;
     std::size_t m_cursor = 0;
+    // Kept while a replay's settings are in force.
+    std::optional<PlayerSettings> m_player;
+    std::function<void(const std::string&)> m_beforeRename;
 };
 
 

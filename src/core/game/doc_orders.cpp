@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,12 +52,23 @@ std::string WhenText(std::int32_t t)
     return ShortDateText(time) + " " + TimeText(time);
 }
 
-// From July 1, 0:00 to July 4, 8:00 AM: the moments a battle time read from a file may name.
-bool InBattleCalendar(std::int32_t t)
+// The options that differ between before and after become mine.
+void AdoptChanges(PlayOptions& mine, const PlayOptions& before, const PlayOptions& after)
 {
-    static const std::int32_t first = CBattleTime::FromFields(2000, 7, 1, 0)->GetTime();
-    static const std::int32_t last = CBattleTime::FromFields(2000, 7, 4, 8)->GetTime();
-    return t >= first && t <= last;
+    if (after.playType != before.playType)
+        mine.playType = after.playType;
+    if (after.side != before.side)
+        mine.side = after.side;
+    if (after.historicalNotes != before.historicalNotes)
+        mine.historicalNotes = after.historicalNotes;
+    if (after.combatZones != before.combatZones)
+        mine.combatZones = after.combatZones;
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 GameFileResult Refused(std::string message)
@@ -101,7 +113,7 @@ void CBrellhavenDoc::RestoreContext(const BattleContext& c)
 
 // ---- Recording
 
-void CBrellhavenDoc::OnGameOpened(const std::string& path, const BattleContext& before)
+std::string CBrellhavenDoc::OnGameOpened(const std::string& path, const BattleContext& before)
 {
     m_replaying = false;
     m_source = ReplayRecord{};
@@ -109,9 +121,12 @@ void CBrellhavenDoc::OnGameOpened(const std::string& path, const BattleContext& 
     m_loggedOptions = m_options;
     const std::uint64_t hash = GameHash(m_loadedBytes);
 
-    // A game saved with its log goes on with that log, when the log is the game's own.
+    // A game saved with its log goes on with that log, when the log is the game's own: saved
+    // with these very bytes.
+    const std::string replayPath = ReplayPathFor(path);
+    std::string problem;
     try {
-        ReplayRecord saved = ReadReplayFile(ReplayPathFor(path));
+        ReplayRecord saved = ReadReplayFile(replayPath);
         if (saved.endHash == hash) {
             m_log = std::move(saved);
             m_ticks = m_log.endTick;
@@ -123,11 +138,15 @@ void CBrellhavenDoc::OnGameOpened(const std::string& path, const BattleContext& 
             m_log.entries.push_back(std::move(reload));
             m_logStarted = true;
             m_undoFloor = m_log.entries.size();
-            return;
+            return {};
         }
-    } catch (const CReplayFileError&) {
-        // No log of its own (or an unusable one): a new log starts from this game, and
-        // the next save writes it in that one's place.
+        // Another game's, or the one a save killed before the game was renamed left.
+        problem = replayPath + ": the replay was saved with another game, or another save of this one";
+    } catch (const CReplayFileError& e) {
+        // No log of its own (or an unusable one): a new log starts from this game, and the
+        // next save writes it in that one's place.
+        if (FileExists(replayPath))
+            problem = replayPath + ": " + e.what();
     }
 
     m_log = ReplayRecord{};
@@ -141,6 +160,7 @@ void CBrellhavenDoc::OnGameOpened(const std::string& path, const BattleContext& 
     m_ticks = 0;
     m_undoFloor = 0;
     m_logStarted = true;
+    return problem;
 }
 
 void CBrellhavenDoc::RecordOrder(OrderEntry entry)
@@ -158,6 +178,7 @@ void CBrellhavenDoc::NoteOptions()
     const PlayOptions now = m_options;
     if (now == m_loggedOptions)
         return;
+    AdoptPlayerOptions(m_loggedOptions, now);
     m_loggedOptions = now;
     OrderEntry e;
     e.kind = OrderKind::options;
@@ -257,6 +278,11 @@ OrderResult CBrellhavenDoc::SetPlayMode(std::uint16_t playType, std::int32_t sid
     PlayOptions options = m_options;
     options.playType = playType;
     options.side = side;
+    // The player's choice of both, also in a battle that plays with a replay's.
+    if (m_player) {
+        m_player->options.playType = playType;
+        m_player->options.side = side;
+    }
     ApplyPlayMode(options);
     OrderEntry e;
     e.kind = OrderKind::playMode;
@@ -389,32 +415,16 @@ bool CBrellhavenDoc::Redo()
 
 // ---- Saving the log
 
-GameFileResult CBrellhavenDoc::SaveReplay(const std::string& gamePath)
+std::vector<std::uint8_t> CBrellhavenDoc::ReplayBytes(std::uint64_t gameHash)
 {
-    if (!m_logStarted)
-        return GameFileResult{};
     if (!m_replaying)
         NoteOptions();
     ReplayRecord record = m_log;
     record.endTick = m_ticks;
     record.endTime = m_clock.GetTime();
     record.endRunState = m_clock.GetRunState();
-    std::vector<std::uint8_t> bytes;
-    try {
-        record.endHash = GameHash(StoreGame());
-        bytes = StoreReplay(record);
-    } catch (const std::exception& e) {
-        return GameFileResult{false, LoadResString(IDS_FAILED_TO_SAVE_DOC), e.what()};
-    }
-    const std::string path = ReplayPathFor(gamePath);
-    try {
-        // The game's one writer: the replay beside a save is replaced whole or not at all.
-        WriteFileSafely(path, bytes);
-    } catch (const CFileException& e) {
-        return GameFileResult{false, ArchiveFailureMessage(e, ArchiveOperation::save, IDS_FAILED_TO_SAVE_DOC),
-                              e.what()};
-    }
-    return GameFileResult{};
+    record.endHash = gameHash;
+    return StoreReplay(record);
 }
 
 // ---- Playing a replay
@@ -423,21 +433,36 @@ GameFileResult CBrellhavenDoc::StartReplay(ReplayRecord record, const std::vecto
 {
     std::vector<std::uint8_t> bytes = record.game;
     if (!record.scenario.empty()) {
+        // Only a scenario of the battle by its bare name (no folder, no ".."), in the scenarios'
+        // folders: nothing else is opened, and the one message says nothing of what else there is.
+        if (!IsScenarioName(record.scenario))
+            return Refused("This replay does not start from a scenario of the battle; it cannot be played.");
+        // As the replay spells it, then as the game's own scenarios are named.
+        std::vector<std::string> names{record.scenario};
+        std::string lower = record.scenario;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (lower != record.scenario)
+            names.push_back(lower);
         // The first of that name that is the very game the battle began from.
         bool found = false;
         bool matched = false;
         for (const std::string& folder : scenarioFolders) {
-            const std::string path = folder.empty() ? record.scenario : folder + "/" + record.scenario;
-            try {
-                bytes = ReadWholeFile(path, kMaxFileSize);
-            } catch (const CFileException&) {
-                continue;
+            for (const std::string& name : names) {
+                const std::string path = folder.empty() ? name : folder + "/" + name;
+                try {
+                    bytes = ReadWholeFile(path, kMaxFileSize);
+                } catch (const CFileException&) {
+                    continue;
+                }
+                found = true;
+                if (bytes.size() <= kMaxFileSize && GameHash(bytes) == record.startHash) {
+                    matched = true;
+                    break;
+                }
             }
-            found = true;
-            if (bytes.size() <= kMaxFileSize && GameHash(bytes) == record.startHash) {
-                matched = true;
+            if (matched)
                 break;
-            }
         }
         if (!found)
             return Refused(StrFormat("This replay starts from the scenario %s, which cannot be found.",
@@ -448,6 +473,11 @@ GameFileResult CBrellhavenDoc::StartReplay(ReplayRecord record, const std::vecto
                                      record.scenario));
     }
 
+    // The replayed battle's settings come in; the player's are kept until another game is opened.
+    if (m_player)
+        AdoptPlayerOptions(m_loggedOptions, m_options);
+    else
+        m_player = PlayerSettings{m_options, m_computerBoth, m_clock.GetChosenSpeed()};
     RestoreContext(record.start);
     GameFileResult loaded = LoadGameBytes(bytes);
     if (!loaded.ok) {
@@ -627,6 +657,8 @@ void CBrellhavenDoc::TakeCommand()
 {
     if (!m_replaying)
         return;
+    // Options the player switched while watching are his.
+    AdoptPlayerOptions(m_loggedOptions, m_options);
     m_replaying = false;
     m_replayDone = false;
     m_replayFault.clear();
@@ -635,4 +667,51 @@ void CBrellhavenDoc::TakeCommand()
     m_undoFloor = m_log.entries.size();
     m_redo.clear();
     m_loggedOptions = m_options;
+}
+
+// ---- The player's settings and a replayed battle's
+
+void CBrellhavenDoc::AdoptPlayerOptions(const PlayOptions& before, const PlayOptions& after)
+{
+    if (m_player)
+        AdoptChanges(m_player->options, before, after);
+}
+
+void CBrellhavenDoc::TakePlayerSettings()
+{
+    if (!m_player)
+        return;
+    AdoptPlayerOptions(m_loggedOptions, m_options);
+    AppSettings ignored;
+    LoadSettings(host::Settings(), ignored, m_params);
+    SetPlayOptions(m_player->options);
+    m_loggedOptions = m_options;
+    m_computerBoth = m_player->computerBoth;
+    ApplySpeed(m_player->speed);
+    m_player.reset();
+}
+
+BattleParams CBrellhavenDoc::PlayerParams() const
+{
+    if (!m_player)
+        return m_params;
+    AppSettings ignored;
+    BattleParams params;
+    LoadSettings(host::Settings(), ignored, params);
+    return params;
+}
+
+PlayOptions CBrellhavenDoc::PlayerOptions() const
+{
+    if (!m_player)
+        return m_options;
+    // With what the player switched since the options were last noted.
+    PlayOptions options = m_player->options;
+    AdoptChanges(options, m_loggedOptions, m_options);
+    return options;
+}
+
+std::int32_t CBrellhavenDoc::PlayerSpeed() const
+{
+    return m_player ? m_player->speed : m_clock.GetChosenSpeed();
 }

@@ -26,6 +26,9 @@ OrderResult CBrellhavenDoc::OnSpeed(std::int32_t speed)
     if (speed < SPEED_TURBO || speed > SPEED_GRADUAL)
         return OrderResult::Refused(StrFormat("A speed is 1 (Turbo) to 5 (Gradual), not %d.", speed));
     ApplySpeed(speed);
+    // The player's choice, also in a battle that plays with a replay's speed.
+    if (m_player)
+        m_player->speed = speed;
     OrderEntry e;
     e.kind = OrderKind::speed;
     e.value = speed;
@@ -88,7 +91,9 @@ bool CBrellhavenDoc::SetDateTime(std::string_view dateText, std::string_view tim
     if (!day)
         return false;
     const std::optional<CBattleTime> when = ApplyTimeText(*day, timeText);
-    if (!when)
+    // Only a moment of the battle: the clock and the record count from there, and the order
+    // log's replay takes no other.
+    if (!when || !InBattleCalendar(when->GetTime()))
         return false;
     OrderEntry e;
     e.kind = OrderKind::setTime;

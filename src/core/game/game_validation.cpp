@@ -3,6 +3,7 @@
 #include "core/board/board_geometry.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/sim/time_mgr.h"
+#include "core/toolkit/calendar.h"
 #include "core/units/art_brigade.h"
 #include "core/units/unit_codes.h"
 
@@ -23,6 +24,9 @@ std::string CheckClock(const CTimeMgr& clock)
         return "clock phase " + std::to_string(clock.GetPhase()) + " is not 0..5";
     if (clock.GetRunState() < 0 || clock.GetRunState() >= kClockStateCount)
         return "clock run state " + std::to_string(clock.GetRunState()) + " is not 0..2";
+    if (!InBattleCalendar(clock.GetTime()))
+        return "clock time " + std::to_string(clock.GetTime()) +
+               " is not a moment of the battle (7/1/00 0:00 to 7/4/00 8:00 AM)";
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "core/archive/game_file.h"
 #include "core/board/board_geometry.h"
 #include "core/game/app_options.h"
+#include "core/toolkit/calendar.h"
 #include "core/units/art_brigade.h"
 #include "core/units/unit.h"
 
@@ -352,6 +353,8 @@ ReplayRecord ReadReplay(std::span<const std::uint8_t> bytes)
         }
         r.endTick = ar.ReadU32();
         r.endTime = ar.ReadTime();
+        if (!InBattleCalendar(r.endTime))
+            Damaged("it ends at a moment outside the battle");
         r.endRunState = ar.ReadI32();
         if (r.endRunState < 0 || r.endRunState > 2)
             Damaged("the clock's state at its end is " + std::to_string(r.endRunState));

@@ -13,7 +13,7 @@ constexpr const char* kParams = "Params";
 constexpr const char* kDisplay = "Display";
 constexpr const char* kOptions = "Options";
 
-// Every key of section "Params" with its member, in the record's order.
+// Every key of section "Params" with its member and the member's limits, in the record's order.
 template <class Params, class F> void ForEachParam(Params& p, F&& f)
 {
     static constexpr const char* kMunitionKeys[5][3] = {
@@ -21,43 +21,44 @@ template <class Params, class F> void ForEachParam(Params& p, F&& f)
         {"ShrapRange", "ShrapExplo", "ShrapCasual"}, {"GrapeRange", "GrapeExplo", "GrapeCasual"},
         {"RifleRange", "RifleExplo", "RifleCasual"},
     };
-    f("Walk", p.Walk);
-    f("Run", p.Run);
-    f("Horse", p.Horse);
-    f("CombatZone", p.CombatZone);
+    const BattleParamLimits& l = kParamLimits;
+    f("Walk", p.Walk, l.Walk);
+    f("Run", p.Run, l.Run);
+    f("Horse", p.Horse, l.Horse);
+    f("CombatZone", p.CombatZone, l.CombatZone);
     for (std::size_t row = 0; row < 5; ++row) {
-        f(kMunitionKeys[row][0], p.MunitionTable[row].Range);
-        f(kMunitionKeys[row][1], p.MunitionTable[row].Explo);
-        f(kMunitionKeys[row][2], p.MunitionTable[row].Casual);
+        f(kMunitionKeys[row][0], p.MunitionTable[row].Range, l.MunitionTable[row].Range);
+        f(kMunitionKeys[row][1], p.MunitionTable[row].Explo, l.MunitionTable[row].Explo);
+        f(kMunitionKeys[row][2], p.MunitionTable[row].Casual, l.MunitionTable[row].Casual);
     }
-    f("Wounded", p.Wounded);
-    f("Missing", p.Missing);
-    f("RetreatThreshold", p.RetreatThreshold);
-    f("RandomLow", p.RandomLow);
-    f("RandomHi", p.RandomHi);
-    f("AddEntrench", p.AddEntrench);
-    f("AmmoLoss", p.AmmoLoss);
-    f("CombtFatAdd", p.CombtFatAdd);
-    f("MoveFatAdd", p.MoveFatAdd);
-    f("RestFatLoss", p.RestFatLoss);
-    f("Reload", p.Reload);
-    f("MoveBase", p.MoveBase);
-    f("MoveHill", p.MoveHill);
-    f("MoveForest", p.MoveForest);
-    f("MoveRiver", p.MoveRiver);
-    f("MoveRoad", p.MoveRoad);
-    f("WeightHill", p.WeightHill);
-    f("WeightForst", p.WeightForst);
-    f("WeightExper", p.WeightExper);
-    f("WeightLeadr", p.WeightLeadr);
-    f("WeightMoral", p.WeightMoral);
-    f("WeightFatig", p.WeightFatig);
-    f("WeightEntrn", p.WeightEntrn);
-    f("WeightAlive", p.WeightAlive);
-    f("WeightDist", p.WeightDist);
-    f("WeightAgg", p.WeightAgg);
-    f("WeightDef", p.WeightDef);
-    f("WeightEngag", p.WeightEngag);
+    f("Wounded", p.Wounded, l.Wounded);
+    f("Missing", p.Missing, l.Missing);
+    f("RetreatThreshold", p.RetreatThreshold, l.RetreatThreshold);
+    f("RandomLow", p.RandomLow, l.RandomLow);
+    f("RandomHi", p.RandomHi, l.RandomHi);
+    f("AddEntrench", p.AddEntrench, l.AddEntrench);
+    f("AmmoLoss", p.AmmoLoss, l.AmmoLoss);
+    f("CombtFatAdd", p.CombtFatAdd, l.CombtFatAdd);
+    f("MoveFatAdd", p.MoveFatAdd, l.MoveFatAdd);
+    f("RestFatLoss", p.RestFatLoss, l.RestFatLoss);
+    f("Reload", p.Reload, l.Reload);
+    f("MoveBase", p.MoveBase, l.MoveBase);
+    f("MoveHill", p.MoveHill, l.MoveHill);
+    f("MoveForest", p.MoveForest, l.MoveForest);
+    f("MoveRiver", p.MoveRiver, l.MoveRiver);
+    f("MoveRoad", p.MoveRoad, l.MoveRoad);
+    f("WeightHill", p.WeightHill, l.WeightHill);
+    f("WeightForst", p.WeightForst, l.WeightForst);
+    f("WeightExper", p.WeightExper, l.WeightExper);
+    f("WeightLeadr", p.WeightLeadr, l.WeightLeadr);
+    f("WeightMoral", p.WeightMoral, l.WeightMoral);
+    f("WeightFatig", p.WeightFatig, l.WeightFatig);
+    f("WeightEntrn", p.WeightEntrn, l.WeightEntrn);
+    f("WeightAlive", p.WeightAlive, l.WeightAlive);
+    f("WeightDist", p.WeightDist, l.WeightDist);
+    f("WeightAgg", p.WeightAgg, l.WeightAgg);
+    f("WeightDef", p.WeightDef, l.WeightDef);
+    f("WeightEngag", p.WeightEngag, l.WeightEngag);
 }
 
 struct IntKey
@@ -120,10 +121,15 @@ void WriteOnOff(host::ISettingsStore& store, const char* section, const char* ke
 void LoadSettings(const host::ISettingsStore& store, AppSettings& app, BattleParams& params)
 {
     params = BattleParams{};
-    ForEachParam(params, [&](const char* key, auto& member) {
-        // The 8-bit members keep the low byte of what the store holds.
-        member = static_cast<std::remove_reference_t<decltype(member)>>(
-            store.GetInt(kParams, key, static_cast<std::int32_t>(member)));
+    ForEachParam(params, [&](const char* key, auto& member, const ParamRange& limits) {
+        using Member = std::remove_reference_t<decltype(member)>;
+        const std::int32_t stored = store.GetInt(kParams, key, static_cast<std::int32_t>(member));
+        // The 8-bit members keep the low byte of what the store holds; the others are taken
+        // within their limits, so that no rule overflows whatever the settings or a replay hold.
+        if constexpr (sizeof(Member) == 1)
+            member = static_cast<Member>(stored);
+        else
+            member = limits.Clamp(stored);
     });
 
     for (const IntKey& k : kIntKeys)
@@ -144,7 +150,7 @@ void LoadSettings(const host::ISettingsStore& store, AppSettings& app, BattlePar
 
 void SaveSettings(host::ISettingsStore& store, const AppSettings& app, const BattleParams& params)
 {
-    ForEachParam(params, [&](const char* key, const auto& member) {
+    ForEachParam(params, [&](const char* key, const auto& member, const ParamRange&) {
         store.WriteInt(kParams, key, static_cast<std::int32_t>(member));
     });
     for (const IntKey& k : kIntKeys)

@@ -38,6 +38,8 @@ inline constexpr Rect kDefaultFieldNotesRect{360, 100, 620, 450};
 
 // Reads sections "Params" (but "Speed"), "Display" and "Options"; missing or unreadable values
 // take their defaults. A PlayType other than 1 becomes 0, a Side other than 0 or 1 becomes 2.
+// Battle parameters are taken within kParamLimits (battle_params.h), the 8-bit ones keep their
+// low byte: whatever the settings or a replay hold, the rules can compute with them.
 void LoadSettings(const host::ISettingsStore& store, AppSettings& app, BattleParams& params);
 // Writes every key LoadSettings reads, booleans as "ON" and "OFF".
 void SaveSettings(host::ISettingsStore& store, const AppSettings& app, const BattleParams& params);

@@ -260,15 +260,16 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
 
 void CBrellhavenApp::ExitInstance()
 {
-    // The battle's parameters and the speed the player chose go back to the settings.
+    // The player's battle parameters and speed go back to the settings: the battle's own,
+    // never those of a replay that is watched or was taken over.
     BattleParams params;
     AppSettings stored;
     LoadSettings(host::Settings(), stored, params);
     if (m_doc)
-        params = m_doc->Params();
+        params = m_doc->PlayerParams();
     SaveSettings(g_app, params);
     if (m_doc)
-        SaveSpeedSetting(host::Settings(), m_doc->GetClock().GetChosenSpeed());
+        SaveSpeedSetting(host::Settings(), m_doc->PlayerSpeed());
     m_sound.reset();
     for (int i = 0; i < kRecentFiles; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <random>
 #include <set>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -135,19 +136,21 @@ TEST(AtomicFile, SavesKilledAtRandomLeaveOneWholeVersion)
     }
 }
 
-// Only our own temporary files, only regular ones, and only old ones are cleared.
-TEST(AtomicFile, TheNextSaveClearsOnlyStaleTemporaryFilesOfOurOwn)
+// Only our own temporary files, only regular ones, and only those no writer holds are cleared,
+// however fresh: a killed save's file is nobody's.
+TEST(AtomicFile, TheNextSaveClearsOnlyTemporaryFilesOfOursThatNoWriterHolds)
 {
     TempDir dir;
     const std::vector<std::string> kept = {
-        ".game.brv.brvtmp-fresh1",     // a save going on now
-        ".notes.txt",                  // the player's own hidden file
-        ".game.brv.brvtmp-toolong1",   // not our pattern
-        "game.brv.brvtmp-abcdef",      // not hidden
-        ".dir.brvtmp-abcdef",          // a folder
-        ".link.brvtmp-abcdef",         // a link, however old
+        ".game.brv.brvtmp-held01",   // a save going on now: its writer holds it locked
+        ".notes.txt",                // the player's own hidden file
+        ".game.brv.brvtmp-toolong1", // not our pattern
+        "game.brv.brvtmp-abcdef",    // not hidden
+        ".dir.brvtmp-abcdef",        // a folder
+        ".link.brvtmp-abcdef",       // a link
     };
-    const std::vector<std::string> cleared = {".game.brv.brvtmp-old123", ".other.brv.brvtmp-XyZ789"};
+    const std::vector<std::string> cleared = {".game.brv.brvtmp-fresh1", ".game.brv.brvtmp-old123",
+                                              ".other.brv.brvtmp-XyZ789"};
     for (const std::string& name : kept)
         if (name != ".dir.brvtmp-abcdef" && name != ".link.brvtmp-abcdef")
             std::ofstream(dir / name) << "x";
@@ -156,16 +159,85 @@ TEST(AtomicFile, TheNextSaveClearsOnlyStaleTemporaryFilesOfOurOwn)
     for (const std::string& name : cleared)
         std::ofstream(dir / name) << "x";
     for (const std::string& name : kept)
-        if (name != ".game.brv.brvtmp-fresh1")
-            Age(dir.Path() / name, std::chrono::hours(48));
-    Age(dir.Path() / cleared[0], std::chrono::hours(25));
-    Age(dir.Path() / cleared[1], std::chrono::hours(24 * 400));
+        Age(dir.Path() / name, std::chrono::hours(48));
+    Age(dir.Path() / cleared[1], std::chrono::hours(25));
+    Age(dir.Path() / cleared[2], std::chrono::hours(24 * 400));
+    const int held = ::open((dir / kept[0]).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     WriteFileSafely(dir / "game.brv", std::string_view("game"));
     std::vector<std::string> expected = kept;
     expected.push_back("game.brv");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(NamesIn(dir.Path()), expected);
+
+    // Once its writer lets go, the next save clears it too.
+    ::close(held);
+    WriteFileSafely(dir / "game.brv", std::string_view("again"));
+    expected.erase(std::find(expected.begin(), expected.end(), kept[0]));
+    EXPECT_EQ(NamesIn(dir.Path()), expected);
+}
+
+// A save under way, in this process or another, keeps its temporary file through other saves
+// into the folder; a writer killed leaves one that the next save clears.
+TEST(AtomicFile, ASaveUnderWayKeepsItsTemporaryFileThroughOtherSaves)
+{
+    TempDir dir;
+    WriteFileSafely(dir / "game.brv", Version(1));
+    {
+        // Here: written, not yet committed, while another file is saved beside it.
+        CAtomicFile pending(dir / "game.brv", Temporary::named);
+        pending.Write(Version(2));
+        ASSERT_FALSE(pending.GetTemporaryPath().empty());
+        WriteFileSafely(dir / "other.brv", Version(3));
+        RemoveSaveLeftovers(dir.Path().string());
+        ASSERT_TRUE(fs::exists(pending.GetTemporaryPath()));
+        pending.Commit();
+        EXPECT_EQ(ReadFile(dir / "game.brv"), Version(2));
+    }
+
+    // In a child that waits, with its file written, until it is killed.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        try {
+            CAtomicFile pending(dir / "game.brv", Temporary::named);
+            pending.Write(Version(4));
+            const char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1)
+                ::_exit(2);
+            for (;;)
+                ::pause();
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    auto temporaries = [&] {
+        std::vector<std::string> found;
+        for (const std::string& name : NamesIn(dir.Path()))
+            if (IsSaveTemporaryName(name))
+                found.push_back(name);
+        return found;
+    };
+    ASSERT_EQ(temporaries().size(), 1u);
+    WriteFileSafely(dir / "other.brv", Version(5));
+    EXPECT_EQ(temporaries().size(), 1u);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(temporaries().size(), 1u);
+    WriteFileSafely(dir / "other.brv", Version(6));
+    EXPECT_TRUE(temporaries().empty());
+    EXPECT_EQ(ReadFile(dir / "game.brv"), Version(2));
 }
 
 TEST(AtomicFile, ANewFileTakesTheUsualPermissionsAndAnOldOneKeepsItsOwnAndItsOwner)

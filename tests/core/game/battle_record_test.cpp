@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -234,7 +235,7 @@ TEST_F(BattleRecordTest, ADamagedRecordIsRefusedAndTheGameLoadsWithAFreshOne)
     const std::size_t lastFigure = flipped.find('\n', flipped.rfind("\nsample ") + 1) - 1;
     flipped[lastFigure] = flipped[lastFigure] == '7' ? '8' : '7';
     std::string otherVersion = good;
-    otherVersion.replace(otherVersion.find(" 1\n"), 3, " 2\n");
+    otherVersion.replace(otherVersion.find("RECORD 2\n"), 9, "RECORD 3\n");
     std::string otherMoment = good;
     const std::string at11 = " " + std::to_string(At(1, 11)) + "\n";
     ASSERT_NE(otherMoment.find(at11), std::string::npos);
@@ -248,7 +249,7 @@ TEST_F(BattleRecordTest, ADamagedRecordIsRefusedAndTheGameLoadsWithAFreshOne)
     } cases[] = {
         {"truncated", good.substr(0, good.size() * 2 / 3), "ends"},
         {"one byte changed", flipped, "checksum"},
-        {"another version", otherVersion, "version 2"},
+        {"another version", otherVersion, "version 3"},
         {"another moment of the game", otherMoment, "checksum"},
         {"empty", "", "empty"},
         {"not a record", std::string("\x7f" "ELF\x02\x01\x01", 7), "not a battle record"},
@@ -292,28 +293,53 @@ TEST_F(BattleRecordTest, ARecordLeftBesideAnotherMomentOfTheGameIsNotTakenForIt)
 
 TEST(BattleRecordFile, TheReaderRefusesWhatIsOutOfShape)
 {
-    const std::string head = "BRELLHAVEN-RECORD 1\nstart 5 100 200\nzone 1 Open Field\n";
-    const std::string sample = "sample 0 100 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 10 11\n";
+    const std::string t0 = std::to_string(kBattleStart.GetTime());
+    const std::string t1 = std::to_string(kBattleStart.GetTime() + 600);
+    const std::string t2 = std::to_string(kBattleStart.GetTime() + 900);
+    const std::string start = "start 5 " + t0 + " " + t2 + "\n";
+    const std::string head = "BRELLHAVEN-RECORD 2\n" + start + "zone 1 Open Field\n";
+    const std::string figures = " 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 10 11\n";
+    const std::string sample = "sample 0 " + t0 + figures;
+    auto sampleAt = [&](const std::string& time) { return "sample 0 " + time + figures; };
+    const std::string game = "game 00c0ffee12345678\n";
     const struct
     {
         std::string text;
         const char* reason;
     } cases[] = {
         {head + sample + "end 0\n", ""},
+        {"BRELLHAVEN-RECORD 2\n" + start + game + "zone 1 Open Field\n" + sample + "end 0\n", ""},
+        {"BRELLHAVEN-RECORD 1\n" + start + "zone 1 Open Field\n" + sample + "end 0\n", ""},
         {head + sample + "end 0", "middle of a line"},
         {head + sample, "no end line"},
-        {head + "sample 0 100 1 2 3\nend 0\n", "missing"},
-        {head + "sample 0 100 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 10 11 12\nend 0\n", "more fields"},
-        {head + "sample 0 99999999999 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 10 11\nend 0\n", "not a number"},
-        {head + "sample 6 100 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 10 11\nend 0\n", "out of order"},
+        {head + "sample 0 " + t0 + " 1 2 3\nend 0\n", "missing"},
+        {head + "sample 0 " + t0 + " 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 10 11 12\nend 0\n", "more fields"},
+        {head + sampleAt("99999999999") + "end 0\n", "not a number"},
+        {head + "sample 6 " + t0 + figures + "end 0\n", "out of order"},
         {head + sample + sample + "end 0\n", "two samples of one moment"},
         {head + sample + "zone 2 Late\nend 0\n", "out of its place"},
-        {head + sample + "event 1 150 volley 3 0\nend 0\n", "unknown event"},
+        {head + sample + "event 1 " + t1 + " volley 3 0\nend 0\n", "unknown event"},
         {head + sample + "division 0 Lost Division\nend 0\n", "corps the record does not hold"},
         {head + sample + "cell 53 0 1 1\nend 0\n", "not a number in range"},
         {head + sample + "end 0\nzone 3 After\n", "after the end"},
-        {"BRELLHAVEN-RECORD 1\nzone 1 Early\nend 0\n", "start line"},
+        {"BRELLHAVEN-RECORD 2\nzone 1 Early\nend 0\n", "start line"},
         {head + std::string(5000, 'x') + "\nend 0\n", "too long"},
+        {"BRELLHAVEN-RECORD 3\n" + start + "end 0\n", "version 3"},
+        // Battle times are moments of the battle's calendar.
+        {"BRELLHAVEN-RECORD 2\nstart 5 100 200\nend 0\n", "not a moment of the battle"},
+        {"BRELLHAVEN-RECORD 2\nstart 0 -2147483648 " + t0 + "\nend 0\n", "not a moment of the battle"},
+        {head + sampleAt("2147483647") + "end 0\n", "not a moment of the battle"},
+        {head + sampleAt(std::to_string(kCalendarLast.GetTime() + 1)) + "end 0\n",
+         "not a moment of the battle"},
+        {head + sample + "event 1 2147483647 arrival 3 0\nend 0\n", "not a moment of the battle"},
+        // The game the record was saved with: once, right after the start, 16 lower-case digits.
+        {"BRELLHAVEN-RECORD 1\n" + start + game + "end 0\n", "unknown entry \"game\""},
+        {head + game + "end 0\n", "out of its place"},
+        {"BRELLHAVEN-RECORD 2\n" + start + game + game + "end 0\n", "a second game line"},
+        {"BRELLHAVEN-RECORD 2\n" + start + "game 00C0FFEE12345678\nend 0\n", "hexadecimal"},
+        {"BRELLHAVEN-RECORD 2\n" + start + "game c0ffee\nend 0\n", "hexadecimal"},
+        {"BRELLHAVEN-RECORD 2\n" + start + "game 00c0ffee123456789\nend 0\n", "hexadecimal"},
+        {"BRELLHAVEN-RECORD 2\n" + start + "game 00c0ffee12345678 1\nend 0\n", "more fields"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -326,6 +352,36 @@ TEST(BattleRecordFile, TheReaderRefusesWhatIsOutOfShape)
             EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
         }
     }
+    const CBattleRecord::ReadResult withGame =
+        CBattleRecord::Read("BRELLHAVEN-RECORD 2\n" + start + game + "end 0\n", false);
+    ASSERT_TRUE(withGame.record) << withGame.error;
+    EXPECT_EQ(withGame.record->GetGameHash(), std::optional<std::uint64_t>(0x00c0ffee12345678ull));
+    EXPECT_EQ(CBattleRecord::Read(head + sample + "end 0\n", false).record->GetGameHash(), std::nullopt);
+}
+
+// The clock keeps to the battle's calendar, but a record started at any 32-bit moment works
+// out its next sample without overflow.
+TEST(BattleRecordFile, ARecordStartedAtTheEndsOfThirtyTwoBitsFindsItsNextSample)
+{
+    const struct
+    {
+        std::int32_t now;
+        std::int32_t expectedFirst;
+    } cases[] = {
+        {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()},
+        {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()},
+        {kBattleStart.GetTime() + 5, kBattleStart.GetTime() + 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now);
+        CBrellhavenDoc doc;
+        BuildTestGame(doc);
+        doc.GetClock().SetArchivedState(1, c.now, 0, c.now, CLOCK_STOPPED);
+        doc.GetRecord().Start(doc);
+        doc.GetRecord().Resume(doc);
+        ASSERT_EQ(doc.GetRecord().Samples().size(), 1u);
+        EXPECT_EQ(doc.GetRecord().Samples()[0].time, c.expectedFirst);
+    }
 }
 
 TEST(BattleRecordFile, ARecordReadsBackAsItWasStoredNamesAndAll)
@@ -336,7 +392,10 @@ TEST(BattleRecordFile, ARecordReadsBackAsItWasStoredNamesAndAll)
     doc.GetRecord().Start(doc);
     doc.GetRecord().OnNight(doc, 1);
     doc.GetRecord().OnDecision(doc, 0, 7);
+    // A hash with leading zeros keeps all sixteen digits.
+    doc.GetRecord().SetGameHash(0x000456789abcdef0ull);
     const std::string text = doc.GetRecord().Store();
+    EXPECT_NE(text.find("\ngame 000456789abcdef0\n"), std::string::npos) << text.substr(0, 200);
     const CBattleRecord::ReadResult r = CBattleRecord::Read(text);
     ASSERT_TRUE(r.record) << r.error;
     EXPECT_EQ(*r.record, doc.GetRecord());

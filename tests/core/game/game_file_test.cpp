@@ -15,6 +15,7 @@
 #include <functional>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -260,6 +261,19 @@ TEST(GameFile, BrokenRulesAreRejected)
          [=](CBrellhavenDoc& d) { static_cast<CArtBrigade*>(brigade(d, 9))->SetAmmunitionType(4); }},
         {"run state 3", [](CBrellhavenDoc& d) { d.GetClock().SetArchivedState(1, 0, 0, 0, 3); }},
         {"phase 6", [](CBrellhavenDoc& d) { d.GetClock().SetArchivedState(1, 0, 6, 0, CLOCK_STOPPED); }},
+        {"a moment before the battle",
+         [](CBrellhavenDoc& d) {
+             d.GetClock().SetArchivedState(1, kCalendarFirst.GetTime() - 1, 0, kTestGameStartTime, CLOCK_STOPPED);
+         }},
+        {"a moment after the battle",
+         [](CBrellhavenDoc& d) {
+             d.GetClock().SetArchivedState(1, kCalendarLast.GetTime() + 1, 0, kTestGameStartTime, CLOCK_STOPPED);
+         }},
+        {"the last second of 32 bits",
+         [](CBrellhavenDoc& d) {
+             d.GetClock().SetArchivedState(1, std::numeric_limits<std::int32_t>::max(), 0, kTestGameStartTime,
+                                           CLOCK_STOPPED);
+         }},
     };
     CBrellhavenDoc loaded;
     for (const auto& [what, damage] : cases) {

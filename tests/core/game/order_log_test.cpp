@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -84,8 +85,13 @@ TEST(ReplayFile, RefusesDamagedFilesWithTheirReason)
     forwardUndo.entries[1].value = 2;
     auto endsEarly = SampleRecord();
     endsEarly.endTick = 4;
+    auto endsAfterTheBattle = SampleRecord();
+    endsAfterTheBattle.endTime = kCalendarLast.GetTime() + 1;
+    auto endsAtTheEndOf32Bits = SampleRecord();
+    endsAtTheEndOf32Bits.endTime = std::numeric_limits<std::int32_t>::max();
     const Case cases[] = {
-        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!', '!'},
+        {"text",
+         {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!', '!'},
          "This is not a replay file."},
         {"empty", {}, "This is not a replay file."},
         {"a flipped byte", flipped, "checksum"},
@@ -95,6 +101,8 @@ TEST(ReplayFile, RefusesDamagedFilesWithTheirReason)
         {"both a scenario and a game", Restamped(noGame), "damaged"},
         {"an undo of a later order", StoreReplay(forwardUndo), "undo of an order"},
         {"ends before its orders", StoreReplay(endsEarly), "ends before its last order"},
+        {"ends after the battle", StoreReplay(endsAfterTheBattle), "outside the battle"},
+        {"ends at the last second of 32 bits", StoreReplay(endsAtTheEndOf32Bits), "outside the battle"},
     };
     for (const Case& c : cases) {
         try {

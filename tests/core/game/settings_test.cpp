@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -148,6 +149,74 @@ TEST(Settings, OnlyOffInAnyCaseReadsFalse)
         Loaded l = LoadFrom(store);
         EXPECT_EQ(l.app.Sound, c.expected) << '"' << c.text << '"';
         EXPECT_EQ(l.app.ShowFieldNotes, c.expected) << '"' << c.text << '"';
+    }
+}
+
+// Whatever the settings hold, a parameter is read within the limits the rules can work with;
+// values inside them are read as they are.
+TEST(Settings, BattleParametersAreTakenWithinTheirLimits)
+{
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case
+    {
+        const char* key;
+        std::int32_t stored;
+        std::int32_t read;
+        std::int32_t BattleParams::*member;
+    };
+    const Case cases[] = {
+        {"Missing", kMax, 100, &BattleParams::Missing},
+        {"Missing", 77, 77, &BattleParams::Missing},
+        {"Wounded", kMin, 0, &BattleParams::Wounded},
+        {"Wounded", 101, 100, &BattleParams::Wounded},
+        {"RetreatThreshold", kMax, 1'000, &BattleParams::RetreatThreshold},
+        {"RandomLow", -1, 0, &BattleParams::RandomLow},
+        {"RandomHi", kMax, 1'000, &BattleParams::RandomHi},
+        {"RandomHi", 1'000, 1'000, &BattleParams::RandomHi},
+        {"Horse", 5, 5, &BattleParams::Horse},
+        {"Horse", kMax, 100'000, &BattleParams::Horse},
+        {"CombatZone", kMin, 0, &BattleParams::CombatZone},
+        {"MoveRoad", kMin, -100'000, &BattleParams::MoveRoad},
+        {"MoveBase", kMax, 100'000, &BattleParams::MoveBase},
+        {"WeightDef", kMax, kWeightLimit, &BattleParams::WeightDef},
+        {"WeightAgg", kMin, -kWeightLimit, &BattleParams::WeightAgg},
+        {"WeightEngag", -kWeightLimit, -kWeightLimit, &BattleParams::WeightEngag},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        host::CMemorySettingsStore store;
+        store.WriteInt("Params", c.key, c.stored);
+        const Loaded l = LoadFrom(store);
+        EXPECT_EQ(l.params.*c.member, c.read);
+        // Nothing else changes.
+        BattleParams expected;
+        expected.*c.member = c.read;
+        EXPECT_EQ(l.params, expected);
+    }
+
+    // The munition table, row by row.
+    const struct
+    {
+        const char* key;
+        std::int32_t stored;
+        std::size_t row;
+        std::int32_t MunitionRow::*member;
+        std::int32_t read;
+    } munitions[] = {
+        {"RifleCasual", 999, MUNITION_RIFLE, &MunitionRow::Casual, 999},
+        {"RifleCasual", kMax, MUNITION_RIFLE, &MunitionRow::Casual, 10'000},
+        {"BallsRange", kMax, MUNITION_BALLS, &MunitionRow::Range, 10'000},
+        {"GrapeRange", kMin, MUNITION_GRAPE, &MunitionRow::Range, 0},
+        {"ShrapExplo", kMax, MUNITION_SHRAP, &MunitionRow::Explo, 10'000},
+        {"IncinCasual", -35, MUNITION_INCIND, &MunitionRow::Casual, 0},
+    };
+    for (const auto& c : munitions) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        host::CMemorySettingsStore store;
+        store.WriteInt("Params", c.key, c.stored);
+        const Loaded l = LoadFrom(store);
+        EXPECT_EQ(l.params.MunitionTable[c.row].*c.member, c.read);
     }
 }
 

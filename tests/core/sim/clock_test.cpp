@@ -258,6 +258,12 @@ TEST_F(Clock, TheDesignerSetsTheDateAndTime)
         // A good date with a bad time changes nothing either.
         {"7/2/00", "1:75 PM", nullptr},
         {"7/2/00", "25:00", nullptr},
+        // Only moments of the battle: up to the morning after its last day.
+        {"7/4/00", "8:00 AM", "7/4/00 08:00:00"},
+        {"7/4/00", "8:00:01 AM", nullptr},
+        {"6/30/00", "11:59 PM", nullptr},
+        {"1/1/70", "12:00 AM", nullptr},
+        {"1/19/38", "3:14:07 AM", nullptr}, // the last second of 32 bits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.date) + " / " + c.time);

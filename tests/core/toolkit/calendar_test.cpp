@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
@@ -27,6 +28,31 @@ TEST(Calendar, BattleStartsJulyFirst2000AtEight)
     EXPECT_EQ(DateText(kBattleStart), "July 1");
     EXPECT_EQ(TimeText(kBattleStart), "8:00 AM");
     EXPECT_EQ(ShortDateText(kBattleStart), "7/1/00");
+}
+
+// The battle's calendar: from the first day's midnight to the end of the year, so that a battle
+// fought on after its victory, past the fourth's morning, still opens when saved.
+TEST(Calendar, TheBattlesCalendarRunsFromJulyFirstToTheEndOfTheYear)
+{
+    EXPECT_EQ(kCalendarFirst, At(2000, 7, 1, 0, 0));
+    EXPECT_EQ(kCalendarLast.GetTime(), At(2000, 12, 31, 23, 59).GetTime() + 59);
+    const struct
+    {
+        std::int32_t t;
+        bool in;
+    } cases[] = {
+        {kCalendarFirst.GetTime(), true},
+        {kCalendarFirst.GetTime() - 1, false},
+        {kCalendarLast.GetTime(), true},
+        {kCalendarLast.GetTime() + 1, false},
+        {kBattleStart.GetTime(), true},
+        {At(2000, 7, 5, 10, 0).GetTime(), true},
+        {0, false},
+        {INT32_MIN, false},
+        {INT32_MAX, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InBattleCalendar(c.t), c.in) << c.t;
 }
 
 TEST(Calendar, TheGamesThreeFormats)

@@ -3,10 +3,13 @@
 #include "core/units/combat_tables.h"
 #include "core/units/field_notes.h"
 #include "core/host/scripted_message_box.h"
+#include "core/host/settings_store.h"
 #include "core/toolkit/helpers.h"
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -539,6 +542,87 @@ TEST_F(Fire, RatingWithWeightsAtTheEnds)
         // (1800 / 20 + 80 + 60 + 10 + 100 + 66) / 6, but for weight 1, which loses the
         // remainder of 1800 / 20 no more than the others.
         EXPECT_EQ(u.GetRating(), (90 + 80 + 60 + 10 + 100 + 66) / 6) << w;
+    }
+}
+
+// Settings whose battle parameters hold the same text under every key, and some keys
+// otherwise.
+class CParamsAt final : public host::ISettingsStore
+{
+public:
+    CParamsAt(std::int32_t every, std::map<std::string, std::int32_t> keys = {})
+        : m_every(every), m_keys(std::move(keys))
+    {
+    }
+    std::optional<std::string> Read(std::string_view section, std::string_view key) const override
+    {
+        if (section != "Params")
+            return std::nullopt;
+        const auto it = m_keys.find(std::string(key));
+        return std::to_string(it != m_keys.end() ? it->second : m_every);
+    }
+    void Write(std::string_view, std::string_view, std::string_view) override {}
+
+private:
+    std::int32_t m_every;
+    std::map<std::string, std::int32_t> m_keys;
+};
+
+// Whatever the settings (or a replay's context, read the same way) give the battle parameters,
+// every rule that takes them works them out in range: volleys, shells, the step's end, ratings
+// and the retreat test at the night's step factor, against the strongest brigade there can be.
+// The sanitizers' build fails any overflow; here the casualties stay within the men there.
+TEST_F(Fire, EveryRuleWorksWithTheParametersReadAtTheirLimits)
+{
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const struct
+    {
+        const char* what;
+        CParamsAt store;
+    } cases[] = {
+        {"every parameter at the lowest", CParamsAt(kMin)},
+        {"every parameter at the highest", CParamsAt(kMax)},
+        {"every parameter at -1", CParamsAt(-1)},
+        // Shells that land among the brigades, at the highest casualties.
+        {"guns in range at the highest casualties",
+         CParamsAt(kMax, {{"BallsRange", 0}, {"IncindRange", 0}, {"ShrapRange", 0}, {"GrapeRange", 0}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        AppSettings app;
+        LoadSettings(c.store, app, doc.Params());
+        SetStepFactor(36);
+        CInfBrigade& rifles = RifleLine();
+        rifles.SetRating(255);
+        rifles.SetDisengagementOrder(DISENGAGE_WHEN_FORCED);
+        CInfBrigade& enemy = Place(1, 10, 9, 65535);
+        enemy.SetMorale(255);
+        enemy.SetRating(255);
+        enemy.SetAim(180, 0);
+        enemy.SetDisengagementOrder(DISENGAGE_WHEN_FORCED);
+        CArtBrigade& guns = Place<CArtBrigade>(1, 10, 8, 65535);
+        guns.SetEngagementOrder(ENGAGE_LONG_RANGE);
+        guns.SetAim(0, 255);
+        RegisterAll();
+
+        for (int step = 0; step < 20; ++step) {
+            const std::uint32_t before = enemy.GetStrength() + rifles.GetStrength();
+            const int volley = Shoot(rifles);
+            const int shell = Shoot(guns);
+            guns.SetAmmunition(600);
+            for (CUnit* u :
+                 {static_cast<CUnit*>(&rifles), static_cast<CUnit*>(&enemy), static_cast<CUnit*>(&guns)}) {
+                u->EndStep(doc, Board(), 1, 1);
+                u->UpdateRating(doc, Board());
+                u->SetRecentCasualties(1000);
+                u->RetreatTest(doc);
+            }
+            EXPECT_LE(enemy.GetStrength() + rifles.GetStrength(), before);
+            (void)volley;
+            (void)shell;
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <QAction>
 
+#include <tuple>
+
 namespace {
 
 class Replays : public GameFixture
@@ -148,6 +150,74 @@ TEST_F(Replays, DamagedReplayIsRefusedAndTheGameStays)
     EXPECT_EQ(doc->GetPathName(), before);
     ASSERT_EQ(box.Calls().size(), 1u);
     EXPECT_NE(box.Calls()[0].text.find("damaged"), std::string::npos) << box.Calls()[0].text;
+}
+
+// A replay recorded with other battle parameters and options than the player's (a file from
+// elsewhere, or made by hand): what the settings hold after a watched replay, taken over or not.
+class ReplayedSettings : public Replays
+{
+protected:
+    std::string CraftedReplay()
+    {
+        const std::string saved = PlayAndSave();
+        doc->SetModifiedFlag(false);
+        ReplayRecord r = ReadReplayFile(ReplayPathFor(saved));
+        for (auto& [key, value] : r.start.params) {
+            if (key == "Missing")
+                value = "77";
+            if (key == "RifleCasual")
+                value = "999";
+            if (key == "Horse")
+                value = "5";
+        }
+        r.start.options = PlayOptions{PLAY_FREE, SIDE_CONFEDERATE, false, true};
+        const std::string path = Path("crafted.brvreplay");
+        CAtomicFile(path).Commit(StoreReplay(r));
+        return path;
+    }
+    void ExpectThePlayersSettingsStored()
+    {
+        for (const auto& [section, key, value] :
+             std::vector<std::tuple<const char*, const char*, const char*>>{
+                 {"Params", "Missing", "20"},
+                 {"Params", "RifleCasual", "13"},
+                 {"Params", "Horse", "704"},
+                 {"Options", "PlayType", "0"},
+                 {"Options", "Side", "2"},
+                 {"Options", "HistoricalNotes", "ON"}})
+            EXPECT_EQ(store.GetString(section, key, "<none>"), value) << section << "/" << key;
+    }
+};
+
+TEST_F(ReplayedSettings, WatchingAndTakingCommandLeaveThePlayersSettingsAsTheyWere)
+{
+    files.answers.push_back(CraftedReplay());
+    ASSERT_TRUE(Run(ID_FILE_WATCH_REPLAY));
+    ASSERT_TRUE(doc->IsReplaying());
+    EXPECT_EQ(doc->Params().Missing, 77);
+    Tick(6);
+    ASSERT_TRUE(Run(ID_FILE_TAKE_COMMAND));
+    // The battle taken over plays on with the replay's parameters and options.
+    EXPECT_EQ(doc->Params().Missing, 77);
+    EXPECT_EQ(doc->Params().MunitionTable[MUNITION_RIFLE].Casual, 999);
+    EXPECT_EQ(doc->GetPlayOptions().side, SIDE_CONFEDERATE);
+    doc->SetModifiedFlag(false);
+    app->ExitInstance();
+    ExpectThePlayersSettingsStored();
+}
+
+TEST_F(ReplayedSettings, FileNewAfterAReplayPlaysWithThePlayersSettings)
+{
+    files.answers.push_back(CraftedReplay());
+    ASSERT_TRUE(Run(ID_FILE_WATCH_REPLAY));
+    Tick(6);
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    EXPECT_FALSE(doc->IsReplaying());
+    EXPECT_EQ(doc->Params(), BattleParams{});
+    EXPECT_EQ(doc->GetPlayOptions(), (PlayOptions{PLAY_HISTORICAL, SIDE_BOTH, true, g_app.CombatZones}));
+    app->ExitInstance();
+    ExpectThePlayersSettingsStored();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "brvtool/replay_run.h"
 #include "core/archive/game_file.h"
 #include "core/game/app_options.h"
+#include "core/game/battle_record.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/settings.h"
 #include "core/host/map_view.h"
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -422,6 +424,99 @@ TEST(BrvtoolReplay, ReplayOfAnotherStartingGameIsRefused)
     again.Open(dir / "foreign.brv");
     EXPECT_TRUE(again.Doc().GetOrderLog().entries.empty());
     EXPECT_EQ(again.Doc().GetTicks(), 0u);
+}
+
+// A replay's scenario is a bare name of one of the battle's three, looked for in the scenarios'
+// folders only. Any other name is refused with one message, whatever is there; a bare name that
+// is missing or of another version says so.
+TEST(BrvtoolReplay, AReplayStartsOnlyFromAScenarioOfTheBattleByItsBareName)
+{
+    const TempDir dir("brv-replay-test");
+    const std::string start = WriteFacingGame(dir);
+    const std::string saved = dir / "replays/saved.brv";
+    std::filesystem::create_directory(dir / "replays");
+    {
+        PlayedBattle battle(PLAY_FREE, SIDE_BOTH);
+        battle.Open(start);
+        battle.Ticks(6);
+        battle.Save(saved);
+    }
+    // A game outside every scenario folder, and the hash the crafted replay gives for it.
+    std::filesystem::create_directory(dir / "secret");
+    std::filesystem::copy_file(start, dir / "secret/other.brv");
+    std::filesystem::copy_file(start, dir / "secret/july1.brv");
+    const ReplayRecord good = ReadReplayFile(ReplayPathFor(saved));
+    auto replayFrom = [&](const std::string& scenario, std::uint64_t hash) {
+        ReplayRecord r = good;
+        r.game.clear();
+        r.scenario = scenario;
+        r.startHash = hash;
+        const std::string path = dir / "replays/crafted.brvreplay";
+        WriteFileOf(path, StoreReplay(r));
+        Replayed played = Replay(path, "");
+        // What follows the tool's own "brvtool replay: FILE: ".
+        played.err = played.err.substr(played.err.find(".brvreplay: ") + 12);
+        return played;
+    };
+    const std::uint64_t secretHash = GameHash(FileBytes(start));
+    const std::string refused =
+        "This replay does not start from a scenario of the battle; it cannot be played.\n";
+    const struct
+    {
+        const char* scenario;
+        std::uint64_t hash;
+        std::string says;
+    } cases[] = {
+        {"../secret/other.brv", secretHash, refused},
+        {"../secret/missing.brv", secretHash, refused},
+        {"../secret/july1.brv", secretHash, refused},
+        {"secret/july1.brv", secretHash, refused},
+        {"/etc/passwd", 1, refused},
+        {"..", 1, refused},
+        {"other.brv", secretHash, refused},
+        {"july4.brv", 1, refused},
+        // Bare scenario names, in any letter case: the scenarios' folder has them, but not of
+        // this version.
+        {"july1.brv", secretHash, "another version of july1.brv"},
+        {"JULY2.BRV", secretHash, "another version of JULY2.BRV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        const Replayed r = replayFrom(c.scenario, c.hash);
+        EXPECT_EQ(r.code, 1);
+        if (c.says == refused)
+            EXPECT_EQ(r.err, refused);
+        else
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+
+    // The first morning by its name in capitals, as the scenarios' folder holds it.
+    const Replayed capitals = replayFrom("July1.BRV", GameHash(FileBytes(ModuleFolder() + "/july1.brv")));
+    EXPECT_EQ(capitals.err.find("cannot"), std::string::npos) << capitals.err;
+}
+
+// A replay saved with its game, as --save asks, fails when the record beside that game cannot be
+// written, naming it.
+TEST(BrvtoolReplay, ASaveWhoseRecordCannotBeWrittenFailsNamingTheFile)
+{
+    const TempDir dir("brv-replay-test");
+    const std::string start = WriteFacingGame(dir);
+    const std::string saved = dir / "saved.brv";
+    {
+        PlayedBattle battle(PLAY_FREE, SIDE_BOTH);
+        battle.Open(start);
+        battle.Ticks(6);
+        battle.Save(saved);
+    }
+    const std::string again = dir / "again.brv";
+    const std::string record = RecordPathFor(again);
+    std::ofstream(record) << "an old record";
+    ASSERT_EQ(::chmod(record.c_str(), 0444), 0);
+    const Replayed r = Replay(ReplayPathFor(saved), "", again);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(record), std::string::npos) << r.err;
+    EXPECT_EQ(FileBytes(again), FileBytes(saved));
+    ::chmod(record.c_str(), 0644);
 }
 
 // A replay file made by hand: each holds one order the battle cannot take. The replay stops at

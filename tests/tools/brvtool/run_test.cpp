@@ -1,5 +1,6 @@
 #include "brvtool/cli.h"
 #include "brvtool/headless_run.h"
+#include "core/game/battle_record.h"
 #include "core/game/brellhaven_doc.h"
 #include "temp_dir.h"
 #include "test_game_builder.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -166,6 +168,23 @@ TEST(BrvtoolRun, BadInputIsReportedNotPlayed)
     const Outcome o = Play(options);
     EXPECT_EQ(o.code, 2);
     EXPECT_NE(o.err.find("--until"), std::string::npos);
+}
+
+// The game is saved, but a run asked to save it does not succeed without the record beside it,
+// and says which file it could not write.
+TEST(BrvtoolRun, ASaveWhoseRecordCannotBeWrittenFailsNamingTheFile)
+{
+    brvtool::RunOptions options = FreePlayUntilAfternoon(WriteTestGame(), "");
+    options.until = "7/1/00 9:00 AM";
+    options.save = TempPath("stuck.brv");
+    const std::string record = RecordPathFor(options.save);
+    std::ofstream(record) << "an old record";
+    ASSERT_EQ(::chmod(record.c_str(), 0444), 0);
+    const Outcome o = Play(options);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find(record), std::string::npos) << o.err;
+    EXPECT_TRUE(std::filesystem::exists(options.save));
+    ::chmod(record.c_str(), 0644);
 }
 
 }  // namespace
