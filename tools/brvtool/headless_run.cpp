@@ -267,22 +267,21 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     }
 
     if (!options.save.empty()) {
-        const GameFileResult saved = doc->SaveGame(options.save);
+        // As the game saves: the record and the replay of the battle beside the game, in one unit.
+        const GameFileResult saved = doc->SaveGameWithReplay(options.save);
         if (!saved.ok) {
             err << "brvtool run: " << options.save << ": " << saved.message << " (" << saved.detail << ")\n";
             return 1;
         }
-        // The game is saved, but a run that was asked for its record fails without it.
+        // The game is saved, but a run that was asked for it fails without the files beside it.
         if (!saved.recordProblem.empty()) {
             err << "brvtool run: the battle record beside " << options.save << " was not written: " << saved.recordProblem
                 << '\n';
             return 1;
         }
-        // As the game saves: the replay of the battle beside the game, replacing any older one.
-        const GameFileResult replay = doc->SaveReplay(options.save);
-        if (!replay.ok) {
-            err << "brvtool run: the replay beside " << options.save << " was not written: " << replay.message
-                << " (" << replay.detail << ")\n";
+        if (!saved.replayProblem.empty()) {
+            err << "brvtool run: the replay beside " << options.save << " was not written: " << saved.replayProblem
+                << '\n';
             return 1;
         }
     }

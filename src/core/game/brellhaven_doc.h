@@ -81,6 +81,8 @@ public:
     // replayProblem).
     enum class WithRecord { yes, no };
     GameFileResult SaveGame(const std::string& path, WithRecord withRecord = WithRecord::yes);
+    // The same with the replay beside it too, as the game saves, without telling anyone.
+    GameFileResult SaveGameWithReplay(const std::string& path) { return SaveFiles(path, WithRecord::yes, true); }
     // The record brought up to the moment and written to path on its own, through the
     // game's own safe writer (it names no game).
     GameFileResult SaveRecord(const std::string& path);

@@ -46,13 +46,13 @@ private:
 // The battle begins on July 1, 2000 at 08:00.
 inline constexpr CBattleTime kBattleStart{962438400};
 
-// The moments a battle can stand at: from July 1, 2000, 0:00 to the end of the year. The battle's
-// own days end on July 4, 8:00 AM, but a battle the player fights on after its victory goes past
-// that and must still open when saved. Every battle time read from a file, and every one the
+// The moments a battle can stand at: from July 1, 2000, 0:00 to the morning of the new year, 8:00
+// AM (the last night of the year runs into it). The battle's own days end on July 4, 8:00 AM, but
+// a battle the player fights on after its victory goes past that and must still open when saved. Every battle time read from a file, and every one the
 // designer sets, lies within them, so that the clock's and the record's arithmetic stays far from
 // the ends of 32 bits.
 inline constexpr CBattleTime kCalendarFirst{962409600};
-inline constexpr CBattleTime kCalendarLast{978307199};
+inline constexpr CBattleTime kCalendarLast{978336000};
 constexpr bool InBattleCalendar(std::int32_t t)
 {
     return t >= kCalendarFirst.GetTime() && t <= kCalendarLast.GetTime();

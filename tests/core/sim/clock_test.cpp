@@ -258,9 +258,13 @@ TEST_F(Clock, TheDesignerSetsTheDateAndTime)
         // A good date with a bad time changes nothing either.
         {"7/2/00", "1:75 PM", nullptr},
         {"7/2/00", "25:00", nullptr},
-        // Only moments of the battle: up to the morning after its last day.
+        // Only moments of the battle's calendar: a battle fought on after its victory runs past
+        // the fourth's morning, up to the end of the year.
         {"7/4/00", "8:00 AM", "7/4/00 08:00:00"},
-        {"7/4/00", "8:00:01 AM", nullptr},
+        {"7/5/00", "9:00 AM", "7/5/00 09:00:00"},
+        {"12/31/00", "11:59:59 AM", "12/31/00 11:59:59"},
+        {"1/1/01", "8:00 AM", "1/1/01 08:00:00"},
+        {"1/1/01", "8:00:01 AM", nullptr},
         {"6/30/00", "11:59 PM", nullptr},
         {"1/1/70", "12:00 AM", nullptr},
         {"1/19/38", "3:14:07 AM", nullptr}, // the last second of 32 bits

@@ -30,12 +30,12 @@ TEST(Calendar, BattleStartsJulyFirst2000AtEight)
     EXPECT_EQ(ShortDateText(kBattleStart), "7/1/00");
 }
 
-// The battle's calendar: from the first day's midnight to the end of the year, so that a battle
+// The battle's calendar: from the first day's midnight to the new year's morning, so that a battle
 // fought on after its victory, past the fourth's morning, still opens when saved.
-TEST(Calendar, TheBattlesCalendarRunsFromJulyFirstToTheEndOfTheYear)
+TEST(Calendar, TheBattlesCalendarRunsFromJulyFirstToTheNewYearsMorning)
 {
     EXPECT_EQ(kCalendarFirst, At(2000, 7, 1, 0, 0));
-    EXPECT_EQ(kCalendarLast.GetTime(), At(2000, 12, 31, 23, 59).GetTime() + 59);
+    EXPECT_EQ(kCalendarLast, At(2001, 1, 1, 8, 0));
     const struct
     {
         std::int32_t t;
