@@ -8,6 +8,8 @@
 
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
+#include "core/toolkit/format.h"
+#include "core/toolkit/string_table.h"
 #include "core/game/settings.h"
 #include "core/host/map_view.h"
 #include "core/host/message_box.h"
@@ -20,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -90,6 +93,9 @@ private:
 
 namespace {
 
+// "... is one of the battle's scenarios and is never saved over."
+constexpr std::uint32_t kScenarioKept = 7;
+
 // The commanders --opponent names for the Union and the Confederates, or why it cannot.
 std::optional<std::array<Opponent, 2>> ReadOpponents(const RunOptions& options, std::ostream& err)
 {
@@ -137,6 +143,12 @@ int CheckRunOptions(const RunOptions& options, const char* command, std::ostream
     const std::string me = std::string("brvtool ") + command + ": ";
     if (!ReadOpponents(options, err))
         return 2;
+    // The scenarios are never saved over, here as in the game.
+    if (!options.save.empty() && CBrellhavenDoc::IsScenarioFile(options.save)) {
+        err << me << StrFormat(LoadResString(kScenarioKept), std::filesystem::path(options.save).filename().string())
+            << '\n';
+        return 1;
+    }
     const BattleClockReading until = ReadBattleClock(options.until);
     if (!until.time) {
         err << me << "--until " << ClockFaultText(options.until, until) << '\n';

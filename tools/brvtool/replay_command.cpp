@@ -5,6 +5,8 @@
 
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
+#include "core/toolkit/string_table.h"
+#include "core/toolkit/format.h"
 #include "core/game/settings.h"
 #include "core/host/map_view.h"
 #include "core/host/scripted_message_box.h"
@@ -54,6 +56,11 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
         until = reading.time;
     }
 
+    // The scenarios are never saved over, here as in the game.
+    if (!options.save.empty() && CBrellhavenDoc::IsScenarioFile(options.save)) {
+        err << me << StrFormat(LoadResString(7), std::filesystem::path(options.save).filename().string()) << '\n';
+        return 1;
+    }
     ReplayRecord record;
     try {
         record = ReadReplayFile(options.file);
@@ -151,7 +158,8 @@ void AddReplayCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::
     replay->add_option("--events", options->events, "Write what happened as one JSON object a line");
     replay->add_option("--until", options->until,
                        "Battle time to stop at, as \"M/D/YY H:MM AM\" (default: the end of the replay)");
-    replay->add_option("--save", options->save, "Write the game file where the replay stopped");
+    replay->add_option("--save", options->save, "Write the game file where the replay stopped")
+        ->check([](const std::string& name) { return name.empty() ? std::string("a file name is needed") : std::string(); });
     commands.push_back({replay, [options, &out, &err] { return RunReplay(*options, out, err); }});
 }
 

@@ -9,6 +9,12 @@ namespace brvtool {
 
 namespace {
 
+// A file name, not an empty one.
+std::string NamedFile(const std::string& name)
+{
+    return name.empty() ? std::string("a file name is needed") : std::string();
+}
+
 // How the battle is played, for one battle or a batch of them.
 void AddPlayOptions(CLI::App& command, RunOptions& options)
 {
@@ -60,7 +66,8 @@ void AddRunCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vec
     AddPlayOptions(*run, *options);
     CLI::Option* seedOption =
         run->add_option("--seed", *seed, "Start the battle generator at N (default: the game's own sequence)");
-    run->add_option("--save", options->save, "Write the game file, and its replay beside it, at the end");
+    run->add_option("--save", options->save, "Write the game file, and its replay beside it, at the end")
+        ->check(NamedFile);
     run->add_option("--record", options->record, "Write the battle record (as saved beside a game) at the end");
     run->add_option("--events", options->events, "Write what happened as one JSON object a line");
     commands.push_back({run, [options, seed, seedOption, &out, &err] {
