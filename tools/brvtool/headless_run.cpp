@@ -2,6 +2,7 @@
 
 #include "brvtool/battle_clock_text.h"
 #include "brvtool/battle_report.h"
+#include "brvtool/output_file.h"
 #include "brvtool/game_json.h"
 #include "brvtool/order_script_runner.h"
 #include "brvtool/policies.h"
@@ -23,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <memory>
 
@@ -214,15 +216,15 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     doc->GetHistory().Load(options.history.empty() ? DataFilePath(DATA_TEXT, "history.txt") : options.history,
                            &doc->GetFieldNotes(), &host::MapWindow());
 
-    std::ofstream eventFile;
+    std::optional<COutputFile> eventFile;
     if (!options.events.empty()) {
-        eventFile.open(options.events, std::ios::binary | std::ios::trunc);
-        if (!eventFile) {
-            err << "brvtool run: cannot write " << options.events << '\n';
+        eventFile.emplace(options.events);
+        if (std::string why; !eventFile->Open(why)) {
+            err << "brvtool run: " << options.events << ": " << why << '\n';
             return 1;
         }
     }
-    CEventLog log(*doc, eventFile.is_open() ? &eventFile : nullptr);
+    CEventLog log(*doc, eventFile ? &eventFile->Stream() : nullptr);
     doc->SetEventListener(&log);
     doc->GetFieldNotes().AddObserver(&log);
     // However the run ends, the notes stop reaching the log before it goes.
@@ -306,6 +308,13 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         }
     }
 
+    // Every event written, or the run fails naming the file.
+    if (eventFile) {
+        if (std::string why; !eventFile->Close(why)) {
+            err << "brvtool run: " << options.events << ": " << why << '\n';
+            return 1;
+        }
+    }
     out << OutcomeJson(*doc, ticks, log, options.seed, OutcomeCommands(options, plans)).dump() << '\n';
     return 0;
 }

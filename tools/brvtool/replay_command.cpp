@@ -1,5 +1,6 @@
 #include "brvtool/battle_clock_text.h"
 #include "brvtool/battle_report.h"
+#include "brvtool/output_file.h"
 #include "brvtool/commands.h"
 #include "brvtool/replay_run.h"
 
@@ -92,15 +93,15 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     auto doc = std::make_unique<CBrellhavenDoc>();
     doc->GetHistory().Load(DataFilePath(DATA_TEXT, "history.txt"), &doc->GetFieldNotes(), &host::MapWindow());
 
-    std::ofstream eventFile;
+    std::optional<COutputFile> eventFile;
     if (!options.events.empty()) {
-        eventFile.open(options.events, std::ios::binary | std::ios::trunc);
-        if (!eventFile) {
-            err << "brvtool replay: cannot write " << options.events << '\n';
+        eventFile.emplace(options.events);
+        if (std::string why; !eventFile->Open(why)) {
+            err << "brvtool replay: " << options.events << ": " << why << '\n';
             return 1;
         }
     }
-    CEventLog log(*doc, eventFile.is_open() ? &eventFile : nullptr);
+    CEventLog log(*doc, eventFile ? &eventFile->Stream() : nullptr);
     doc->SetEventListener(&log);
     doc->GetFieldNotes().AddObserver(&log);
 
@@ -134,6 +135,13 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
         if (!saved.recordProblem.empty()) {
             err << "brvtool replay: the battle record beside " << options.save
                 << " was not written: " << saved.recordProblem << '\n';
+            return 1;
+        }
+    }
+    // Every event written, or the run fails naming the file.
+    if (eventFile) {
+        if (std::string why; !eventFile->Close(why)) {
+            err << "brvtool replay: " << options.events << ": " << why << '\n';
             return 1;
         }
     }

@@ -1,3 +1,4 @@
+#include "brvtool/output_file.h"
 #include "brvtool/commands.h"
 #include "brvtool/report_page.h"
 
@@ -33,12 +34,15 @@ int Report(const ReportOptions& options, std::ostream& out, std::ostream& err)
         return 1;
     }
     if (!options.html.empty()) {
-        const std::string page = ReportPage(*read.record);
-        std::ofstream file(options.html, std::ios::binary | std::ios::trunc);
-        file << page;
-        file.close();
-        if (!file) {
-            err << "brvtool report: cannot write " << options.html << '\n';
+        COutputFile file(options.html);
+        std::string why;
+        if (!file.Open(why)) {
+            err << "brvtool report: " << options.html << ": " << why << '\n';
+            return 1;
+        }
+        file.Stream() << ReportPage(*read.record);
+        if (!file.Close(why)) {
+            err << "brvtool report: " << options.html << ": " << why << '\n';
             return 1;
         }
     }
