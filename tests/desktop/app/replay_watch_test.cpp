@@ -8,6 +8,7 @@
 
 #include <QAction>
 
+#include <fstream>
 #include <tuple>
 
 namespace {
@@ -107,6 +108,41 @@ TEST_F(Replays, WatchReplayPlaysTheSavedBattleToItsEndWithTheOrdersHeldBack)
     ASSERT_EQ(box.Calls().size(), 1u);
     EXPECT_NE(box.Calls()[0].text.find("exactly as it was saved"), std::string::npos) << box.Calls()[0].text;
     EXPECT_EQ(B(3).GetEntrenchment() > 0, true);
+}
+
+// A replay made by hand whose entrenchment order would leave its brigade with engagement order
+// 255: watching stops at that order and says so, and the battle taken over and saved opens again.
+TEST_F(Replays, ACraftedOrderStopsTheWatchAndTheSavedGameOpens)
+{
+    const std::string saved = PlayAndSave();
+    doc->SetModifiedFlag(false);
+    ReplayRecord crafted = ReadReplayFile(ReplayPathFor(saved));
+    bool changed = false;
+    for (OrderEntry& e : crafted.entries) {
+        if (e.kind == OrderKind::entrench && !e.brigades.empty()) {
+            e.brigades[0].after.engagement = 255;
+            changed = true;
+        }
+    }
+    ASSERT_TRUE(changed);
+    const std::string path = Path("crafted.brvreplay");
+    {
+        const std::vector<std::uint8_t> bytes = StoreReplay(crafted);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    files.answers.push_back(path);
+    ASSERT_TRUE(Run(ID_FILE_WATCH_REPLAY));
+    for (int i = 0; i < 200 && doc->GetReplayFault().empty(); ++i)
+        Tick();
+    EXPECT_NE(doc->GetReplayFault().find("engagement order 255"), std::string::npos) << doc->GetReplayFault();
+    ASSERT_TRUE(Run(ID_FILE_TAKE_COMMAND));
+    const std::string taken = Path("taken.brv");
+    ASSERT_TRUE(doc->OnSaveDocument(taken));
+    CBrellhavenDoc check;
+    EXPECT_TRUE(check.LoadGame(taken).ok);
+    for (const auto& b : check.GetBrigades())
+        EXPECT_LT(b->GetEngagementOrder(), kEngagementOrderCount);
 }
 
 TEST_F(Replays, TakeCommandHandsTheReplayedBattleToThePlayer)
