@@ -312,13 +312,12 @@ void CHardCommander::Disengage(CBattle& battle, int index, int order)
         Tell(battle, index, "disengagement");
 }
 
-void CHardCommander::CommandGuns(CBattle& battle, int index)
+void CHardCommander::CommandGuns(CBattle& battle, int index, Point nearestEnemy)
 {
     const CBrigade& b = *battle.GetBrigades()[static_cast<std::size_t>(index)];
     const OrderGiver me{OrderGiverKind::computer, m_side};
     const int one[] = {index};
     const Cell own = CellOf(b.GetPoint(0));
-    const std::vector<Enemy> enemies = EnemiesOnBoard(battle, m_side);
     if (b.GetAmmunition() == 0) {
         // A dry battery goes back out of the fight until the night brings it rounds.
         Engage(battle, index, ENGAGE_HOLD);
@@ -326,9 +325,10 @@ void CHardCommander::CommandGuns(CBattle& battle, int index)
         March(battle, index, Centre(rear));
         return;
     }
-    const Enemy* near = Nearest(enemies, own);
-    if (!near)
+    if (nearestEnemy.x < 0)
         return;
+    const Enemy nearest{-1, CellOf(nearestEnemy)};
+    const Enemy* near = &nearest;
     const int apart = Apart(near->cell, own);
     const int distance = apart * CComputerCommander::kUnitsPerCell;
     const GunLaying laying = CComputerCommander::LayGuns(distance);
@@ -437,7 +437,8 @@ void CHardCommander::CommandUnion(CBattle& battle)
         m_target = -1;
         if (!IsFoot(b)) {
             m_task = "guns";
-            CommandGuns(battle, index);
+            const Enemy* near = Nearest(enemies, own);
+            CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1});
             continue;
         }
         // The foot stands until it is ordered back.
@@ -595,7 +596,8 @@ void CHardCommander::CommandConfederates(CBattle& battle)
         m_target = -1;
         if (!IsFoot(b)) {
             m_task = "guns";
-            CommandGuns(battle, index);
+            const Enemy* near = Nearest(enemies, own);
+            CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1});
             continue;
         }
         if (Spent(b)) {

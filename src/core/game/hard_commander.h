@@ -87,7 +87,8 @@ private:
     bool Spent(const CBrigade& b) const;
     void CommandUnion(CBattle& battle);
     void CommandConfederates(CBattle& battle);
-    void CommandGuns(CBattle& battle, int index);
+    // A battery's orders, against the enemy nearest to it (none: x below 0).
+    void CommandGuns(CBattle& battle, int index, Point nearestEnemy);
     // Sends brigade i to p (a cell centre), unless it already goes there.
     void March(CBattle& battle, int index, Point p);
     void Engage(CBattle& battle, int index, int order);
