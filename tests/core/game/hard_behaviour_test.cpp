@@ -1,7 +1,7 @@
 // What the Hard commander does on the field, watched through the battle's events while whole
 // battles play: it sends no spent brigade in, the Union strikes soon at the first Confederates
 // in the objective area, divisions that attack stay together, and batteries with an enemy in
-// reach open fire.
+// reach open fire. Whole battles: the sanitizer run leaves them out (CMakePresets.json).
 //
 // A behaviour the commander does not show yet is marked "tuning": its figure is printed and
 // the case skipped, so the tuning can watch it without breaking the build.
