@@ -67,7 +67,8 @@ TEST(ReplayFile, RefusesDamagedFilesWithTheirReason)
 {
     const std::vector<std::uint8_t> good = StoreReplay(SampleRecord());
     const std::size_t versionAt = 9;
-    const std::size_t scenarioAt = 11;
+    // After the format and the Hard commander's version.
+    const std::size_t scenarioAt = 15;
     struct Case
     {
         const char* name;
