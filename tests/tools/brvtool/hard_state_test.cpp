@@ -330,6 +330,39 @@ TEST(HardAcrossSaves, AChangeOfCommanderOrOfTheComputersSideStartsItAfreshAtTheN
     EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(saved)));
 }
 
+// Saved against the Hard Confederates, opened again by a player who now takes the Confederates:
+// the log goes on, and the Union's Hard commander starts afresh there.
+TEST(HardAcrossSaves, AGameOpenedWithTheComputerOnTheOtherSideStartsThatSidesCommanderAfresh)
+{
+    const TempDir dir("brv-hard-other-side");
+    const std::string game = dir / "morning.brv";
+    {
+        HardBattle battle(1);
+        battle.Open(kScenarios + "/july1.brv");
+        battle.Ticks(60);
+        battle.Save(game);
+    }
+    HardBattle reopened(1, "none");
+    PlayOptions confederates = reopened.Doc().GetPlayOptions();
+    confederates.side = SIDE_CONFEDERATE;
+    reopened.Doc().SetPlayOptions(confederates);
+    reopened.Open(game);
+    const std::uint32_t opened = reopened.Doc().GetTicks();
+    ASSERT_EQ(EntriesOf(reopened.Doc(), OrderKind::reload).size(), 1u);
+    reopened.Ticks(6);
+    EXPECT_TRUE(reopened.Doc().IsHardInCommand(SIDE_UNION));
+    EXPECT_FALSE(reopened.Doc().IsHardInCommand(SIDE_CONFEDERATE));
+    const std::vector<OrderEntry> afresh = EntriesOf(reopened.Doc(), OrderKind::hardAfresh);
+    ASSERT_EQ(afresh.size(), 2u);
+    EXPECT_EQ(afresh[0].value, SIDE_CONFEDERATE);
+    EXPECT_EQ(afresh[1].value, SIDE_UNION);
+    EXPECT_GT(afresh[1].tick, opened);
+    reopened.Ticks(30);
+    const std::string later = dir / "later.brv";
+    reopened.Save(later);
+    EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(later)));
+}
+
 TEST(HardAcrossSaves, AReplayOfAnotherHardVersionIsRefusedOnlyWhenTheHardOpponentPlayed)
 {
     const TempDir dir("brv-hard-version");
