@@ -16,7 +16,7 @@ constexpr std::uint8_t kLayout = 1;
 // Brigades and divisions of any battle the game can hold.
 constexpr std::size_t kMaxBrigades = 1024;
 constexpr std::size_t kMaxDivisions = 256;
-constexpr std::size_t kBrigadeBytes = 8 * 3 + 4 + 1;
+constexpr std::size_t kBrigadeBytes = 8 * 4 + 4 + 1;
 constexpr std::size_t kDivisionBytes = 1 + 8;
 
 struct Refusal
@@ -50,6 +50,8 @@ Point ReadPlace(CArchive& ar, const char* what)
 
 std::vector<std::uint8_t> CHardCommander::StoreState() const
 {
+    // A member added to the memory belongs here and in ReadState too.
+    static_assert(sizeof(BrigadeMemory) == 40 && sizeof(DivisionMemory) == 12);
     CArchive ar;
     ar.WriteU8(kLayout);
     ar.WriteU8(static_cast<std::uint8_t>(m_side));
@@ -67,6 +69,7 @@ std::vector<std::uint8_t> CHardCommander::StoreState() const
         ar.WriteI32(m.target);
         ar.WritePoint(m.returnTo);
         ar.WritePoint(m.goingTo);
+        ar.WritePoint(m.rally);
         ar.WriteU8(m.dug ? 1 : 0);
     }
     ar.WriteCount(m_divisions.size());
@@ -117,6 +120,7 @@ bool CHardCommander::ReadState(std::span<const std::uint8_t> bytes, std::size_t 
                 Refuse("a brigade strikes at a brigade the battle does not have");
             m.returnTo = ReadPlace(ar, "the place a brigade returns to");
             m.goingTo = ReadPlace(ar, "the end of a brigade's march");
+            m.rally = ReadPlace(ar, "a brigade's rallying place");
             m.dug = ReadFlag(ar);
         }
 
