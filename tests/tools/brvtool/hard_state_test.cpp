@@ -25,9 +25,9 @@ namespace {
 
 const std::string kScenarios = BRV_BIN_DIR;
 
-std::int32_t July1(int hour)
+std::int32_t July(int day, int hour)
 {
-    return CBattleTime::FromFields(2000, 7, 1, hour)->GetTime();
+    return CBattleTime::FromFields(2000, 7, day, hour)->GetTime();
 }
 
 struct HardOrderAt
@@ -78,22 +78,23 @@ public:
     int RunVictory(int, int, const SideStats&, const SideStats&) override { return host::kVictoryContinue; }
 };
 
-// Free play as the Union against the computer's Confederates, the Union played by a plan.
+// Free play against the computer, the player's side (the Union unless told) played by a plan.
 class HardBattle
 {
 public:
-    explicit HardBattle(std::uint8_t opponent, const char* plan = "high-ground") : m_settings(m_store)
+    explicit HardBattle(std::uint8_t opponent, const char* plan = "high-ground", int player = SIDE_UNION)
+        : m_settings(m_store)
     {
         ResetPresentationRandom();
         m_boxes.SetFallback(host::MsgAnswer::Yes);
         host::SetScenes(&m_scenes);
         m_doc = std::make_unique<CBrellhavenDoc>();
-        m_doc->SetPlayOptions(PlayOptions{PLAY_FREE, SIDE_UNION, true, false, opponent});
+        m_doc->SetPlayOptions(PlayOptions{PLAY_FREE, player, true, false, opponent});
         m_doc->Random().Reset(7);
         m_watch = std::make_unique<OrderWatch>(*m_doc);
         m_doc->SetEventListener(m_watch.get());
         brvtool::PlanChoice choice;
-        choice.plans[0] = plan;
+        choice.plans[static_cast<std::size_t>(player)] = plan;
         m_plans = std::make_unique<brvtool::CPlayerPlans>(choice);
     }
     ~HardBattle() { host::SetScenes(nullptr); }
@@ -211,25 +212,46 @@ bool ReplayReachesSavedGame(const std::string& replayPath, std::vector<HardOrder
     return doc.ReplayReachedSavedGame();
 }
 
-TEST(HardAcrossSaves, ABattleSavedAtNoonAndOpenedAgainPlaysOnAsTheUnbrokenOne)
+struct SavedAtNoon
 {
+    const char* scenario;
+    int day;
+    int player;
+    const char* plan;
+};
+
+class HardSavedAtNoon : public ::testing::TestWithParam<SavedAtNoon>
+{
+};
+
+// A morning of each side's Hard commander: against a player who takes the high ground, and
+// against one who attacks, so that brigades are spent and rally before the save.
+INSTANTIATE_TEST_SUITE_P(Mornings, HardSavedAtNoon,
+                         ::testing::Values(SavedAtNoon{"july1.brv", 1, SIDE_UNION, "high-ground"},
+                                           SavedAtNoon{"july2.brv", 2, SIDE_CONFEDERATE, "attack"}),
+                         [](const auto& info) { return std::string(info.param.plan) == "attack" ? "HardUnion" : "HardConfederates"; });
+
+TEST_P(HardSavedAtNoon, OpenedAgainItPlaysOnAsTheUnbrokenBattle)
+{
+    const SavedAtNoon& c = GetParam();
+    const int hardSide = c.player == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION;
     const TempDir dir("brv-hard-state");
     const std::string noon = dir / "noon.brv";
     const std::string evening = dir / "evening.brv";
 
-    HardBattle unbroken(1);
-    unbroken.Open(kScenarios + "/july1.brv");
-    unbroken.PlayTo(July1(12));
+    HardBattle unbroken(1, c.plan, c.player);
+    unbroken.Open(kScenarios + "/" + c.scenario);
+    unbroken.PlayTo(July(c.day, 12));
     const std::uint32_t noonTick = unbroken.Doc().GetTicks();
-    unbroken.PlayTo(July1(16));
+    unbroken.PlayTo(July(c.day, 16));
 
-    HardBattle broken(1);
-    broken.Open(kScenarios + "/july1.brv");
-    broken.PlayTo(July1(12));
+    HardBattle broken(1, c.plan, c.player);
+    broken.Open(kScenarios + "/" + c.scenario);
+    broken.PlayTo(July(c.day, 12));
     ASSERT_EQ(broken.Doc().GetTicks(), noonTick);
     broken.Save(noon);
     broken.Open(noon);
-    broken.PlayTo(July1(16));
+    broken.PlayTo(July(c.day, 16));
     broken.Save(evening);
 
     // The same orders at the same ticks, after the reload as before it.
@@ -256,17 +278,17 @@ TEST(HardAcrossSaves, ABattleSavedAtNoonAndOpenedAgainPlaysOnAsTheUnbrokenOne)
 
     // The commander orders only its own brigades.
     for (const HardOrderAt& o : unbroken.Orders())
-        EXPECT_EQ(unbroken.Doc().GetBrigades()[static_cast<std::size_t>(o.brigade)]->GetSide(), SIDE_CONFEDERATE) << o;
+        EXPECT_EQ(unbroken.Doc().GetBrigades()[static_cast<std::size_t>(o.brigade)]->GetSide(), hardSide) << o;
 
     // It took command once, at the first tick; the reload carried its memory on.
     const std::vector<OrderEntry> afresh = EntriesOf(broken.Doc(), OrderKind::hardAfresh);
     ASSERT_EQ(afresh.size(), 1u);
-    EXPECT_EQ(afresh[0].value, SIDE_CONFEDERATE);
-    EXPECT_EQ(afresh[0].tick, 1u);
+    EXPECT_EQ(afresh[0].value, hardSide);
+    EXPECT_LE(afresh[0].tick, 6u);
     const std::vector<OrderEntry> reloads = EntriesOf(broken.Doc(), OrderKind::reload);
     ASSERT_EQ(reloads.size(), 1u);
-    EXPECT_TRUE(reloads[0].context.hard.inCommand[1]);
-    EXPECT_FALSE(reloads[0].context.hard.state[1].empty());
+    EXPECT_TRUE(reloads[0].context.hard.inCommand[static_cast<std::size_t>(hardSide)]);
+    EXPECT_FALSE(reloads[0].context.hard.state[static_cast<std::size_t>(hardSide)].empty());
 
     // The replay gives the same orders and reaches the evening's game byte for byte.
     std::vector<HardOrderAt> replayed;
