@@ -2,6 +2,7 @@
 // stopped, its replay reaches the saved game, and a change of commander or of the computer's
 // side starts the Hard opponent afresh, in the log.
 
+#include "brvtool/headless_run.h"
 #include "brvtool/policies.h"
 #include "brvtool/replay_run.h"
 #include "core/archive/archive.h"
@@ -423,6 +424,42 @@ TEST(HardAcrossSaves, AReplayOfAnotherHardVersionIsRefusedOnlyWhenTheHardOpponen
     const std::vector<OrderEntry> afresh = EntriesOf(reopened.Doc(), OrderKind::hardAfresh);
     ASSERT_EQ(afresh.size(), 1u);
     EXPECT_LE(afresh[0].tick, 6u);
+}
+
+// A headless battle saved with --save replays to its saved game, whoever commands the
+// computer's sides.
+TEST(HardAcrossSaves, AHeadlessBattleReplaysToItsSavedGameWhateverTheComputersCommanders)
+{
+    const struct Case
+    {
+        const char* name;
+        const char* side;
+        bool computerBoth;
+        const char* opponent;
+        bool noLookAhead;
+    } cases[] = {
+        {"classic on both sides", "both", true, "", false},
+        {"Hard and classic", "both", true, "hard,classic", false},
+        {"Hard against the player, not looking ahead", "union", false, "hard", true},
+    };
+    const TempDir dir("brv-hard-headless");
+    for (const Case& c : cases) {
+        brvtool::RunOptions o;
+        o.file = kScenarios + "/july1.brv";
+        o.play = "free";
+        o.side = c.side;
+        o.computerBoth = c.computerBoth;
+        o.opponent = c.opponent;
+        o.noLookAhead = c.noLookAhead;
+        o.until = "7/1/00 10:00 AM";
+        o.seed = 2;
+        o.save = dir / "run.brv";
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(brvtool::RunBattle(o, out, err), 0) << c.name << ": " << err.str();
+        const Replayed r = ReplayWithTool(ReplayPathFor(o.save));
+        EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;
+    }
 }
 
 }  // namespace
