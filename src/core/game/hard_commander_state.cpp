@@ -6,6 +6,7 @@
 #include "core/archive/archive.h"
 #include "core/archive/class_registry.h"
 #include "core/board/board_geometry.h"
+#include "core/toolkit/calendar.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ constexpr std::uint8_t kLayout = 1;
 // Brigades and divisions of any battle the game can hold.
 constexpr std::size_t kMaxBrigades = 1024;
 constexpr std::size_t kMaxDivisions = 256;
-constexpr std::size_t kBrigadeBytes = 8 * 4 + 4 + 1;
+constexpr std::size_t kBrigadeBytes = 8 * 4 + 4 * 3 + 1;
 constexpr std::size_t kDivisionBytes = 1 + 8;
 
 struct Refusal
@@ -51,7 +52,7 @@ Point ReadPlace(CArchive& ar, const char* what)
 std::vector<std::uint8_t> CHardCommander::StoreState() const
 {
     // A member added to the memory belongs here and in ReadState too.
-    static_assert(sizeof(BrigadeMemory) == 40 && sizeof(DivisionMemory) == 12);
+    static_assert(sizeof(BrigadeMemory) == 48 && sizeof(DivisionMemory) == 12);
     CArchive ar;
     ar.WriteU8(kLayout);
     ar.WriteU8(static_cast<std::uint8_t>(m_side));
@@ -70,6 +71,8 @@ std::vector<std::uint8_t> CHardCommander::StoreState() const
         ar.WritePoint(m.returnTo);
         ar.WritePoint(m.goingTo);
         ar.WritePoint(m.rally);
+        ar.WriteI32(m.since);
+        ar.WriteI32(m.struck);
         ar.WriteU8(m.dug ? 1 : 0);
     }
     ar.WriteCount(m_divisions.size());
@@ -121,6 +124,13 @@ bool CHardCommander::ReadState(std::span<const std::uint8_t> bytes, std::size_t 
             m.returnTo = ReadPlace(ar, "the place a brigade returns to");
             m.goingTo = ReadPlace(ar, "the end of a brigade's march");
             m.rally = ReadPlace(ar, "a brigade's rallying place");
+            // A moment of the battle, or none yet: the commander reckons from it.
+            m.since = ar.ReadI32();
+            if (m.since != 0 && !InBattleCalendar(m.since))
+                Refuse("a brigade's strike began outside the battle");
+            m.struck = ar.ReadI32();
+            if (m.struck < -1 || (m.struck >= 0 && static_cast<std::size_t>(m.struck) >= brigades))
+                Refuse("a brigade remembers striking a brigade the battle does not have");
             m.dug = ReadFlag(ar);
         }
 

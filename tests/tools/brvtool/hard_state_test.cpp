@@ -215,10 +215,14 @@ bool ReplayReachesSavedGame(const std::string& replayPath, std::vector<HardOrder
 
 struct SavedAtNoon
 {
+    const char* name;
     const char* scenario;
     int day;
     int player;
     const char* plan;
+    // The Hard army's plan from its first cycle on, without looking ahead (its strikes hold over
+    // the save); or its own choice.
+    int hardPlan = -1;
 };
 
 class HardSavedAtNoon : public ::testing::TestWithParam<SavedAtNoon>
@@ -228,9 +232,11 @@ class HardSavedAtNoon : public ::testing::TestWithParam<SavedAtNoon>
 // A morning of each side's Hard commander: against a player who takes the high ground, and
 // against one who attacks, so that brigades are spent and rally before the save.
 INSTANTIATE_TEST_SUITE_P(Mornings, HardSavedAtNoon,
-                         ::testing::Values(SavedAtNoon{"july1.brv", 1, SIDE_UNION, "high-ground"},
-                                           SavedAtNoon{"july2.brv", 2, SIDE_CONFEDERATE, "attack"}),
-                         [](const auto& info) { return std::string(info.param.plan) == "attack" ? "HardUnion" : "HardConfederates"; });
+                         ::testing::Values(SavedAtNoon{"HardConfederates", "july1.brv", 1, SIDE_UNION, "high-ground"},
+                                           SavedAtNoon{"HardUnion", "july2.brv", 2, SIDE_CONFEDERATE, "attack"},
+                                           SavedAtNoon{"HardConfederatesStandingOff", "july2.brv", 2, SIDE_UNION, "hold",
+                                                       CHardCommander::kStandOff}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(HardSavedAtNoon, OpenedAgainItPlaysOnAsTheUnbrokenBattle)
 {
@@ -240,14 +246,21 @@ TEST_P(HardSavedAtNoon, OpenedAgainItPlaysOnAsTheUnbrokenBattle)
     const std::string noon = dir / "noon.brv";
     const std::string evening = dir / "evening.brv";
 
+    auto begin = [&](HardBattle& battle) {
+        battle.Open(kScenarios + "/" + c.scenario);
+        if (c.hardPlan >= 0) {
+            battle.Ticks(6);
+            battle.Doc().SetHardPlan(hardSide, c.hardPlan);
+        }
+    };
     HardBattle unbroken(1, c.plan, c.player);
-    unbroken.Open(kScenarios + "/" + c.scenario);
+    begin(unbroken);
     unbroken.PlayTo(July(c.day, 12));
     const std::uint32_t noonTick = unbroken.Doc().GetTicks();
     unbroken.PlayTo(July(c.day, 16));
 
     HardBattle broken(1, c.plan, c.player);
-    broken.Open(kScenarios + "/" + c.scenario);
+    begin(broken);
     broken.PlayTo(July(c.day, 12));
     ASSERT_EQ(broken.Doc().GetTicks(), noonTick);
     broken.Save(noon);
@@ -291,7 +304,10 @@ TEST_P(HardSavedAtNoon, OpenedAgainItPlaysOnAsTheUnbrokenBattle)
     EXPECT_TRUE(reloads[0].context.hard.inCommand[static_cast<std::size_t>(hardSide)]);
     EXPECT_FALSE(reloads[0].context.hard.state[static_cast<std::size_t>(hardSide)].empty());
 
-    // The replay gives the same orders and reaches the evening's game byte for byte.
+    // The replay gives the same orders and reaches the evening's game byte for byte (a plan
+    // forced on the army is the test's, outside the battle's log).
+    if (c.hardPlan >= 0)
+        return;
     std::vector<HardOrderAt> replayed;
     EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(evening), &replayed));
     EXPECT_EQ(replayed, broken.Orders());
