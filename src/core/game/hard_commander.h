@@ -3,12 +3,19 @@
 #include "core/toolkit/geometry.h"
 #include "core/toolkit/random.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 class CBattle;
 class CBrigade;
 struct BoardCell;
+
+// The version of the Hard commander's play. A replay of a battle it played holds it and plays
+// back only with the same; raise it whenever the commander plays otherwise from the same battle.
+inline constexpr std::uint32_t kHardVersion = 1;
 
 // The Hard computer opponent of one side: an army that knows the day's aim (the Confederates
 // to bring twenty brigades into the objective area, the Union to keep them out), gives each
@@ -70,6 +77,18 @@ public:
 
     // Plays a copy of the battle forward under each plan and returns the best.
     int ChoosePlan(const CBattle& battle);
+
+    // Its whole memory (plans, schedule, stream, tasks, each brigade's and division's), for the
+    // replay beside a saved game (hard_commander_state.cpp). Whether it looks ahead is the
+    // battle's switch and not part of it.
+    std::vector<std::uint8_t> StoreState() const;
+    // Takes up a memory StoreState wrote, for a battle of this many brigades and divisions.
+    // Anything else (damaged, too long, naming a brigade or a point the battle has not) is
+    // refused with the reason, and the commander is left as it was.
+    bool ReadState(std::span<const std::uint8_t> bytes, std::size_t brigades, std::size_t divisions,
+                   std::string* why = nullptr);
+    // The longest memory a battle of the game's size can have.
+    static constexpr std::size_t kMaxStateBytes = 1u << 20;
 
     // An enemy brigade on the field, and its cell.
     struct Enemy;
