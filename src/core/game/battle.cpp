@@ -149,6 +149,7 @@ void CBattle::DeleteContents()
 
 std::vector<std::uint8_t> CBattle::StoreGame()
 {
+    SettlePlanning();
     CArchive ar;
     Serialize(ar);
     return ar.TakeBytes();
@@ -402,6 +403,13 @@ void CBattle::SetHardPlan(int side, int plan)
     CHardCommander& hard = m_hard[side == SIDE_UNION ? 0 : 1];
     hard.SetLookAhead(false);
     hard.SetPlan(plan);
+}
+
+void CBattle::SettlePlanning()
+{
+    for (CHardCommander& hard : m_hard) {
+        hard.SettlePlanning(*this);
+    }
 }
 
 void CBattle::SetHardLookAhead(bool on)
