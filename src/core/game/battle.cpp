@@ -106,7 +106,7 @@ CBattle::CBattle(const CBattle& other)
     host::IMapWindow* view = &m_host->MapWindow();
     m_zoneNotes.BuildZoneNotes(m_board, &m_fieldNotes, view);
     m_zoneNotes.CopyStateFrom(other.m_zoneNotes);
-    m_brigades.SetLinksAll(&m_fieldNotes, view);
+    m_brigades.SetLinksAll(&m_fieldNotes, view, m_host);
 }
 
 CBattle::~CBattle() = default;
@@ -167,7 +167,7 @@ void CBattle::AfterLoad()
     m_fieldNotes.Clear();
     m_host->Selection().ClearSelection();
     m_clock.ShowTime();
-    m_brigades.SetLinksAll(&m_fieldNotes, view);
+    m_brigades.SetLinksAll(&m_fieldNotes, view, m_host);
     if (m_recordRestored) {
         m_record.Resume(*this);
     } else {
