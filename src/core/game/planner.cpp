@@ -2,12 +2,13 @@
 
 CPlanWork::CPlanWork(Rollouts rollouts) : m_rollouts(std::move(rollouts)) {}
 
-void CPlanWork::Run()
+bool CPlanWork::Run()
 {
     std::unique_lock lock(m_mutex);
     if (m_state != State::waiting)
-        return;
+        return false;
     Play(lock);
+    return true;
 }
 
 void CPlanWork::Play(std::unique_lock<std::mutex>& lock)

@@ -29,8 +29,8 @@ public:
     CPlanWork& operator=(const CPlanWork&) = delete;
 
     // Plays the rollouts on the calling thread, unless someone has already started them or
-    // nobody wants them any more. Any thread.
-    void Run();
+    // nobody wants them any more; true when it played them. Any thread.
+    bool Run();
     // Whether the plan is chosen (or the work was given up).
     bool IsDone() const;
     // The chosen plan. Rollouts nobody has started yet are played here and now; ones under way
