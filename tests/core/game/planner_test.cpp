@@ -1,6 +1,7 @@
 #include "core/game/battle.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/planner.h"
+#include "core/game/thread_planner.h"
 #include "core/host/message_box.h"
 #include "core/host/piece_pictures.h"
 #include "core/host/scripted_message_box.h"
@@ -13,8 +14,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -117,82 +116,65 @@ TEST(PlanWork, WhatTheRolloutsThrewReachesWhoeverWaits)
 
 // ---- Planners
 
-// Plays the rollouts on a thread of its own, each after a pause of its own drawn at random (a
-// busy machine): sometimes done long before the battle needs the plan, sometimes under way when
-// it does, sometimes not yet started, so that the battle plays them itself.
-class CDelayedPlanner final : public IPlanner
+// The game's threaded planner, each planning moment paused at random first (a busy machine):
+// the rollouts are sometimes done long before the battle needs the plan, sometimes under way
+// when it does, sometimes not yet started, so that the battle plays them itself.
+class CDelayedPlanner final : public CThreadPlanner
 {
 public:
-    explicit CDelayedPlanner(unsigned seed, int longestPauseMs = 40) : m_dice(seed), m_longest(longestPauseMs) {}
-    ~CDelayedPlanner() override
+    explicit CDelayedPlanner(unsigned seed, int longestPauseMs = 40) : m_dice(seed)
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_ending = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
+        // Only the planner's thread rolls these.
+        SetBeforePlaying([this, longestPauseMs] {
+            const int roll = static_cast<int>(m_dice() % 3);
+            const int pause = roll == 0 ? 0 : roll == 1 ? static_cast<int>(m_dice() % 4) : longestPauseMs;
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        });
     }
 
-    void Start(std::shared_ptr<CPlanWork> work) override
-    {
-        std::lock_guard lock(m_mutex);
-        const int roll = static_cast<int>(m_dice() % 3);
-        const int pause = roll == 0 ? 0 : roll == 1 ? static_cast<int>(m_dice() % 4) : m_longest;
-        m_queue.push_back({std::move(work), std::chrono::milliseconds(pause)});
-        m_wake.notify_all();
-    }
+    int Finished() const { return m_finished; }
+    int Waited() const { return m_waited; }
+    const std::vector<PlanNeed>& Needs() const { return m_needs; }
 
-    int Finish(CPlanWork& work, const PlanRequest& request) override
+protected:
+    void OnTaken(const PlanRequest& request, bool ready, std::chrono::duration<double, std::milli>) override
     {
         EXPECT_EQ(std::this_thread::get_id(), m_battleThread);
         ++m_finished;
+        m_waited += ready ? 0 : 1;
         m_needs.push_back(request.need);
-        return work.Wait();
     }
-
-    int PlayedHere() const { return m_playedHere.load(); }
-    int Finished() const { return m_finished; }
-    const std::vector<PlanNeed>& Needs() const { return m_needs; }
-    std::thread::id WorkerThread() const { return m_thread.get_id(); }
 
 private:
-    struct Queued
-    {
-        std::shared_ptr<CPlanWork> work;
-        std::chrono::milliseconds pause;
-    };
-
-    void Loop()
-    {
-        for (;;) {
-            Queued next;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_ending || !m_queue.empty(); });
-                if (m_queue.empty())
-                    return;
-                next = std::move(m_queue.front());
-                m_queue.pop_front();
-            }
-            std::this_thread::sleep_for(next.pause);
-            if (next.work->Run())
-                ++m_playedHere;
-        }
-    }
-
     std::mt19937 m_dice;
-    int m_longest;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<Queued> m_queue;
-    bool m_ending = false;
-    std::atomic<int> m_playedHere{0};
     int m_finished = 0;
+    int m_waited = 0;
     std::vector<PlanNeed> m_needs;
     std::thread::id m_battleThread = std::this_thread::get_id();
-    std::thread m_thread{[this] { Loop(); }};
 };
+
+TEST(ThreadPlanner, RolloutsItHadNotStartedWhenItEndedStayWithTheirBattle)
+{
+    std::vector<std::shared_ptr<CPlanWork>> works;
+    std::atomic<int> played{0};
+    {
+        CThreadPlanner worker;
+        worker.SetBeforePlaying([] { std::this_thread::sleep_for(30ms); });
+        for (int i = 0; i < 3; ++i) {
+            works.push_back(std::make_shared<CPlanWork>([&played, i](const std::atomic<bool>&) {
+                ++played;
+                return i;
+            }));
+            worker.Start(works.back());
+        }
+    }
+    // None was given up: each is played by whoever needs it.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(works[static_cast<std::size_t>(i)]->IsCancelled());
+        EXPECT_EQ(works[static_cast<std::size_t>(i)]->Wait(), i);
+    }
+    EXPECT_EQ(played.load(), 3);
+}
 
 // Keeps the work and plays nothing: the plan stays in the making until the battle needs it.
 class CParkedPlanner final : public IPlanner
@@ -549,7 +531,7 @@ TEST_F(PlannedBattle, TheRolloutsOnAnotherThreadReachNoServiceOfTheProcess)
     CDelayedPlanner planner(11, 0);
     Game game = Open({"july2.brv", kFree, true, 9, SPEED_FAST}, &planner);
     Play(*game.doc, 1200);
-    EXPECT_GT(planner.PlayedHere(), 0);
+    EXPECT_GT(planner.Played(), 0);
     EXPECT_EQ(watch.Strays(), std::set<std::string>{});
 }
 

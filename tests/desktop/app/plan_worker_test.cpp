@@ -97,7 +97,8 @@ TEST(PlanWorker, AWaitForAPlanIsLoggedWithItsMillisecondsAndItsMoment)
             while (!work->IsDone())
                 std::this_thread::sleep_for(1ms);
         }
-        EXPECT_EQ(worker.Finish(*work, c.request), 1);
+        IPlanner& planner = worker;
+        EXPECT_EQ(planner.Finish(*work, c.request), 1);
         const std::vector<std::string> lines = log.Lines();
         if (c.logged.empty()) {
             EXPECT_TRUE(lines.empty()) << lines.front();
@@ -111,29 +112,6 @@ TEST(PlanWorker, AWaitForAPlanIsLoggedWithItsMillisecondsAndItsMoment)
         const double ms = std::stod(line.substr(c.logged.size()));
         EXPECT_GE(ms, 20.0) << line;
     }
-}
-
-TEST(PlanWorker, RolloutsTheWorkerHadNotStartedWhenItEndedStayWithTheirBattle)
-{
-    std::vector<std::shared_ptr<CPlanWork>> works;
-    std::atomic<int> played{0};
-    {
-        CPlanWorker worker;
-        worker.SetBeforePlaying([] { std::this_thread::sleep_for(30ms); });
-        for (int i = 0; i < 3; ++i) {
-            works.push_back(std::make_shared<CPlanWork>([&played, i](const std::atomic<bool>&) {
-                ++played;
-                return i;
-            }));
-            worker.Start(works.back());
-        }
-    }
-    // None was given up: each is played by whoever needs it.
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(works[static_cast<std::size_t>(i)]->IsCancelled());
-        EXPECT_EQ(works[static_cast<std::size_t>(i)]->Wait(), i);
-    }
-    EXPECT_EQ(played.load(), 3);
 }
 
 // The Hard commanders' orders with their moments.
