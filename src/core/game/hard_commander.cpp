@@ -53,10 +53,14 @@ bool IsFresh(const CBrigade& b)
     return std::uint64_t{b.GetStrength()} * 100 >= std::uint64_t{b.GetInitialStrength()} * 40;
 }
 
-// In or next to the objective area: what the defender strikes at.
-bool ThreatensObjective(Cell c)
+// What the defender strikes at: the enemy in the objective area or coming up to it (within
+// CHardCommander::kStrikeMargin cells of the cells next to it, column 51 and row 28), and his
+// guns a little farther off, before they wear the line down.
+bool WorthStriking(const CBrigade& t)
 {
-    return c.col >= 51 && c.row <= 28;
+    const Cell c = CellOf(t.GetPoint(0));
+    const int reach = CHardCommander::kStrikeMargin + (t.GetArm() == ARM_ARTILLERY ? CHardCommander::kGunStrikeMargin : 0);
+    return c.col >= 51 - reach && c.row <= 28 + reach;
 }
 
 struct Enemy
@@ -323,7 +327,7 @@ void CHardCommander::SetPlan(int plan)
     m_planning.reset();
 }
 
-void CHardCommander::March(CBattle& battle, int index, Point p)
+void CHardCommander::March(CBattle& battle, int index, Point p, bool roundEnemy)
 {
     const CBrigade& b = *battle.GetBrigades()[static_cast<std::size_t>(index)];
     BrigadeMemory& m = m_brigades[static_cast<std::size_t>(index)];
@@ -332,9 +336,10 @@ void CHardCommander::March(CBattle& battle, int index, Point p)
     // On its way there already.
     if (b.HasPath() && m.goingTo == p)
         return;
-    if (m_nearEnemy.empty())
+    if (roundEnemy && m_nearEnemy.empty())
         m_nearEnemy = CellsNextToEnemy(battle.GetBrigades(), m_side);
-    const std::vector<Point> way = Route(battle.GetBoard(), CellOf(b.GetPoint(0)), CellOf(p), m_nearEnemy);
+    const std::vector<Point> way = Route(battle.GetBoard(), CellOf(b.GetPoint(0)), CellOf(p),
+                                         roundEnemy ? std::span<const std::uint8_t>(m_nearEnemy) : std::span<const std::uint8_t>());
     if (way.empty())
         return;
     const int one[] = {index};
@@ -388,7 +393,7 @@ void CHardCommander::CommandGuns(CBattle& battle, int index, Point nearestEnemy)
         // A dry battery goes back out of the fight until the night brings it rounds.
         Engage(battle, index, ENGAGE_HOLD);
         const Cell rear = NearestEnterable(battle.GetBoard(), Cell{own.row, m_side == SIDE_UNION ? own.col + 8 : own.col - 8});
-        March(battle, index, Centre(rear));
+        March(battle, index, Centre(rear), true);
         return;
     }
     if (nearestEnemy.x < 0)
@@ -458,7 +463,7 @@ void CHardCommander::CommandUnion(CBattle& battle)
             continue;
         const CBrigade& t = *brigades[static_cast<std::size_t>(m.target)];
         const CBrigade& b = *brigades[i];
-        if (!t.IsOnBoard() || t.GetRetreating() || !ThreatensObjective(CellOf(t.GetPoint(0))) || !b.IsOnBoard() ||
+        if (!t.IsOnBoard() || t.GetRetreating() || !WorthStriking(t) || !b.IsOnBoard() ||
             Spent(b)) {
             m.target = -1;
             continue;
@@ -466,7 +471,7 @@ void CHardCommander::CommandUnion(CBattle& battle)
         ++strikers[static_cast<std::size_t>(m.target)];
     }
     for (const Enemy& e : enemies) {
-        if (!ThreatensObjective(e.cell) || brigades[static_cast<std::size_t>(e.index)]->GetRetreating())
+        if (!WorthStriking(*brigades[static_cast<std::size_t>(e.index)]) || brigades[static_cast<std::size_t>(e.index)]->GetRetreating())
             continue;
         if (m_plan == kHoldFast)
             break;
@@ -485,12 +490,43 @@ void CHardCommander::CommandUnion(CBattle& battle)
                     best = static_cast<int>(i);
                 }
             }
-            if (best < 0 || bestApart > (m_plan == kCounterWide ? 16 : 12))
+            if (best < 0)
                 break;
             m_brigades[static_cast<std::size_t>(best)].target = e.index;
             ++strikers[static_cast<std::size_t>(e.index)];
         }
     }
+
+    // The brigade's post: the nearest free one, high ground first; a brigade already in the
+    // area digs in where it stands. False when none is left.
+    auto givePost = [&](std::size_t i, Cell own) {
+        BrigadeMemory& m = m_brigades[i];
+        if (m.post.x >= 0)
+            return true;
+        if (InObjectiveArea(own.row, own.col) && !taken[slot(own)]) {
+            m.post = Centre(own);
+        } else {
+            const Cell* best = nullptr;
+            int bestApart = INT_MAX;
+            for (const Cell& c : posts) {
+                if (taken[slot(c)])
+                    continue;
+                // High ground first: the rest of the area only when none is left.
+                const int d =
+                    Apart(c, own) + (battle.GetBoard().GetCell(c.row, c.col)->GetDefense() >= 70 ? 0 : BOARD_COLUMNS);
+                if (d < bestApart) {
+                    bestApart = d;
+                    best = &c;
+                }
+            }
+            if (best)
+                m.post = Centre(*best);
+        }
+        if (m.post.x < 0)
+            return false;
+        taken[slot(CellOf(m.post))] = 1;
+        return true;
+    };
 
     for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
         const CBrigade& b = *brigades[i];
@@ -504,7 +540,14 @@ void CHardCommander::CommandUnion(CBattle& battle)
         if (!IsFoot(b)) {
             m_task = "guns";
             const Enemy* near = Nearest(enemies, own);
-            CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1});
+            const bool inRange = near && CComputerCommander::LayGuns(Apart(near->cell, own) * CComputerCommander::kUnitsPerCell).fire;
+            if (b.GetAmmunition() == 0 || inRange || !givePost(i, own)) {
+                CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1});
+                continue;
+            }
+            // Out of range: the guns keep to the high ground the army holds.
+            if (!Same(CellOf(m.post), own))
+                March(battle, index, m.post);
             continue;
         }
         // The foot stands until it is ordered back.
@@ -514,10 +557,14 @@ void CHardCommander::CommandUnion(CBattle& battle)
             m.target = -1;
             m_task = "rally";
             Engage(battle, index, ENGAGE_HOLD);
-            const Cell rally = NearestEnterable(battle.GetBoard(), Cell{std::max(0, own.row - 6), std::min(BOARD_COLUMNS - 1, own.col + 6)});
-            March(battle, index, Centre(rally));
+            // To a place chosen once, six cells behind where it broke: not a point that
+            // moves away with it at every look.
+            if (m.rally.x < 0)
+                m.rally = Centre(NearestEnterable(battle.GetBoard(), Cell{std::max(0, own.row - 6), std::min(BOARD_COLUMNS - 1, own.col + 6)}));
+            March(battle, index, m.rally);
             continue;
         }
+        m.rally = {-1, -1};
         if (m.target >= 0) {
             m_task = "counter";
             m_target = m.target;
@@ -527,38 +574,15 @@ void CHardCommander::CommandUnion(CBattle& battle)
             continue;
         }
         Engage(battle, index, ENGAGE_CLOSE_RANGE);
-        if (m.post.x < 0) {
-            // The nearest free post; a brigade already in the area digs in where it stands.
-            if (InObjectiveArea(own.row, own.col) && !taken[slot(own)]) {
-                m.post = Centre(own);
-            } else {
-                const Cell* best = nullptr;
-                int bestApart = INT_MAX;
-                for (const Cell& c : posts) {
-                    if (taken[slot(c)])
-                        continue;
-                    // High ground first: the rest of the area only when none is left.
-                    const int d = Apart(c, own) +
-                                  (battle.GetBoard().GetCell(c.row, c.col)->GetDefense() >= 70 ? 0 : BOARD_COLUMNS);
-                    if (d < bestApart) {
-                        bestApart = d;
-                        best = &c;
-                    }
-                }
-                if (best)
-                    m.post = Centre(*best);
-            }
-            if (m.post.x >= 0)
-                taken[slot(CellOf(m.post))] = 1;
-        }
-        if (m.post.x < 0)
+        const bool posted = givePost(i, own);
+        if (!posted)
             continue;
-        if (!Same(CellOf(m.post), own)) {
+        if (posted && !Same(CellOf(m.post), own)) {
             if (!b.GetFiring())
                 March(battle, index, m.post);
             continue;
         }
-        if (b.GetEntrenchment() == 0) {
+        if (b.GetEntrenchment() == 0 && !b.HasPath()) {
             const int one[] = {index};
             if (battle.OrderEntrench(me, one))
                 Tell(battle, index, "entrench");
@@ -671,10 +695,12 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             m_task = "rally";
             Engage(battle, index, ENGAGE_HOLD);
             Disengage(battle, index, DISENGAGE_WHEN_FORCED);
-            const Cell rally = NearestEnterable(battle.GetBoard(), Cell{own.row + 4, std::max(0, own.col - 8)});
-            March(battle, index, Centre(rally));
+            if (m.rally.x < 0)
+                m.rally = Centre(NearestEnterable(battle.GetBoard(), Cell{std::min(BOARD_ROWS - 1, own.row + 4), std::max(0, own.col - 8)}));
+            March(battle, index, m.rally, true);
             continue;
         }
+        m.rally = {-1, -1};
         const bool assault = rush || m_plan == kAssault;
         // The attackers hold on to what they take; an assault fights its way forward.
         Disengage(battle, index, assault || m_preserving ? DISENGAGE_WHEN_FORCED : DISENGAGE_WHEN_ORDERED);
@@ -702,7 +728,7 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             if (const Enemy* near = Nearest(enemies, own); near && Apart(near->cell, own) < 5 && !b.GetFiring()) {
                 const int apart = std::max(1, Apart(near->cell, own));
                 const Cell away{own.row - (near->cell.row - own.row) * 4 / apart, own.col - (near->cell.col - own.col) * 4 / apart};
-                March(battle, index, Centre(NearestEnterable(battle.GetBoard(), away)));
+                March(battle, index, Centre(NearestEnterable(battle.GetBoard(), away)), true);
             }
             continue;
         }
@@ -737,6 +763,6 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             }
         }
         if (m.post.x >= 0 && !b.GetFiring())
-            March(battle, index, m.post);
+            March(battle, index, m.post, !assault);
     }
 }

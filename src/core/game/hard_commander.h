@@ -51,7 +51,7 @@ public:
     // The army's plans. The Confederates: take the area with the foot holding its fire
     // (one in five engaging the front), or in an assault that fights its way in, or stand off
     // out of reach. The Union: hold the area and counter-attack with two brigades, hold fast
-    // without counter-attacks, or counter-attack with three from farther off.
+    // without counter-attacks, or counter-attack with three brigades instead of two.
     static constexpr int kInfiltrate = 0;
     static constexpr int kAssault = 1;
     static constexpr int kStandOff = 2;
@@ -74,8 +74,13 @@ public:
     // fall back too, and the foot gives ground when forced.
     static constexpr int kPreservePercent = 36;
     static constexpr int kWornPercent = 60;
-    // Orders are looked at every this many cycles.
-    static constexpr int kCyclesPerLook = 1;
+    // Orders are looked at every this many cycles, as a player looks up from the map: a march
+    // ordered afresh every cycle after a moving enemy never settles into a fire fight.
+    static constexpr unsigned kCyclesPerLook = 5;
+    // The defender strikes at the enemy this many cells short of the area's neighbouring cells,
+    // and at his guns this many farther again.
+    static constexpr int kStrikeMargin = 10;
+    static constexpr int kGunStrikeMargin = 5;
 
     // Plays a copy of the battle forward under each plan and returns the best.
     int ChoosePlan(const CBattle& battle);
@@ -99,6 +104,7 @@ private:
         int target = -1;         // the enemy brigade it counter-attacks, or -1
         Point returnTo = {-1, -1};
         Point goingTo = {-1, -1};  // where its march leads
+        Point rally = {-1, -1};    // where it gathers again when spent
         bool dug = false;
     };
     struct DivisionMemory
@@ -117,8 +123,9 @@ private:
     void CommandConfederates(CBattle& battle);
     // A battery's orders, against the enemy nearest to it (none: x below 0).
     void CommandGuns(CBattle& battle, int index, Point nearestEnemy);
-    // Sends brigade i to p (a cell centre), unless it already goes there.
-    void March(CBattle& battle, int index, Point p);
+    // Sends brigade i to p (a cell centre), unless it already goes there; by a way round the
+    // enemy when asked (a march that means to slip past him).
+    void March(CBattle& battle, int index, Point p, bool roundEnemy = false);
     void Engage(CBattle& battle, int index, int order);
     void Disengage(CBattle& battle, int index, int order);
 
