@@ -1,5 +1,7 @@
 #include "core/game/thread_planner.h"
 
+#include <system_error>
+
 CThreadPlanner::~CThreadPlanner()
 {
     {
@@ -17,9 +19,15 @@ void CThreadPlanner::Start(std::shared_ptr<CPlanWork> work)
     std::lock_guard lock(m_mutex);
     if (m_ending)
         return;
+    if (!m_thread.joinable()) {
+        try {
+            m_thread = std::thread([this] { Loop(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the battle plays the rollouts itself when it needs the plan.
+            return;
+        }
+    }
     m_queue.push_back(std::move(work));
-    if (!m_thread.joinable())
-        m_thread = std::thread([this] { Loop(); });
     m_wake.notify_all();
 }
 
