@@ -63,11 +63,17 @@ bool WorthStriking(const CBrigade& t)
     return c.col >= 51 - reach && c.row <= 28 + reach;
 }
 
-struct Enemy
+}  // namespace
+
+struct CHardCommander::Enemy
 {
     int index;
-    Cell cell;
+    BoardCell cell;
 };
+
+namespace {
+
+using Enemy = CHardCommander::Enemy;
 
 std::vector<Enemy> EnemiesOnBoard(const CBattle& battle, int side)
 {
@@ -383,7 +389,7 @@ void CHardCommander::Disengage(CBattle& battle, int index, int order)
         Tell(battle, index, "disengagement");
 }
 
-void CHardCommander::CommandGuns(CBattle& battle, int index, Point nearestEnemy)
+void CHardCommander::CommandGuns(CBattle& battle, int index, Point nearestEnemy, bool advance)
 {
     const CBrigade& b = *battle.GetBrigades()[static_cast<std::size_t>(index)];
     const OrderGiver me{OrderGiverKind::computer, m_side};
@@ -398,33 +404,33 @@ void CHardCommander::CommandGuns(CBattle& battle, int index, Point nearestEnemy)
     }
     if (nearestEnemy.x < 0)
         return;
-    const Enemy nearest{-1, CellOf(nearestEnemy)};
-    const Enemy* near = &nearest;
-    const int apart = Apart(near->cell, own);
-    const int distance = apart * CComputerCommander::kUnitsPerCell;
-    const GunLaying laying = CComputerCommander::LayGuns(distance);
-    if (!laying.fire) {
-        // Forward to good range behind the infantry: about seven cells from the enemy.
-        Engage(battle, index, ENGAGE_HOLD);
-        const int k = apart - 7;
-        const Cell toward{own.row + (near->cell.row - own.row) * k / apart, own.col + (near->cell.col - own.col) * k / apart};
-        March(battle, index, Centre(NearestEnterable(battle.GetBoard(), toward)));
-        return;
-    }
-    // In range: the guns unlimber where they are (a battery on the march does not fire).
-    if (b.HasPath()) {
-        const int one[] = {index};
+    const Cell enemy = CellOf(nearestEnemy);
+    const int apart = Apart(enemy, own);
+    const GunLaying laying = CComputerCommander::LayGuns(apart * CComputerCommander::kUnitsPerCell);
+    if (laying.fire && !advance && b.HasPath()) {
+        // A battery that holds its ground unlimbers as soon as it can fire (none fires on the march).
         if (battle.OrderHalt(me, one))
             Tell(battle, index, "path");
     }
-    AimOrder aim;
-    aim.aim = CComputerCommander::AimTowards(CommanderCell{own.row, own.col}, CommanderCell{near->cell.row, near->cell.col});
-    aim.inclination = laying.inclination;
-    aim.ammunition = laying.ammunition;
-    aim.fire = ENGAGE_CLOSE_RANGE;
-    if ((b.GetAim() != aim.aim || b.GetInclination() != aim.inclination || b.GetEngagementOrder() != ENGAGE_CLOSE_RANGE) &&
-        battle.OrderAim(me, one, aim))
-        Tell(battle, index, "aim");
+    if (laying.fire) {
+        AimOrder aim;
+        aim.aim = CComputerCommander::AimTowards(CommanderCell{own.row, own.col}, CommanderCell{enemy.row, enemy.col});
+        aim.inclination = laying.inclination;
+        aim.ammunition = laying.ammunition;
+        aim.fire = ENGAGE_CLOSE_RANGE;
+        if ((b.GetAim() != aim.aim || b.GetInclination() != aim.inclination || b.GetEngagementOrder() != ENGAGE_CLOSE_RANGE) &&
+            battle.OrderAim(me, one, aim))
+            Tell(battle, index, "aim");
+    } else {
+        Engage(battle, index, ENGAGE_HOLD);
+    }
+    // Forward to good range behind the infantry, about seven cells from the enemy, while it
+    // has nothing to fire on; a battery firing stays where it is.
+    if (!advance || b.GetFiring() || apart <= kGunCells)
+        return;
+    const int k = apart - kGunCells;
+    const Cell toward{own.row + (enemy.row - own.row) * k / apart, own.col + (enemy.col - own.col) * k / apart};
+    March(battle, index, Centre(NearestEnterable(battle.GetBoard(), toward)));
 }
 
 void CHardCommander::CommandUnion(CBattle& battle)
@@ -542,7 +548,7 @@ void CHardCommander::CommandUnion(CBattle& battle)
             const Enemy* near = Nearest(enemies, own);
             const bool inRange = near && CComputerCommander::LayGuns(Apart(near->cell, own) * CComputerCommander::kUnitsPerCell).fire;
             if (b.GetAmmunition() == 0 || inRange || !givePost(i, own)) {
-                CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1});
+                CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1}, false);
                 continue;
             }
             // Out of range: the guns keep to the high ground the army holds.
@@ -596,6 +602,79 @@ void CHardCommander::CommandUnion(CBattle& battle)
                 if (battle.OrderAim(me, one, AimOrder{aim, b.GetInclination(), {}, {}}))
                     Tell(battle, index, "aim");
             }
+        }
+    }
+}
+
+Cell CHardCommander::StandOffCell(const CBattle& battle, const std::vector<Enemy>& enemies, Cell own, Cell enemy)
+{
+    // Seven cells from the enemy on the way back to the brigade, or a cell near there with
+    // every enemy five to nine cells off.
+    const int apart = std::max(1, Apart(own, enemy));
+    const Cell ideal{enemy.row + (own.row - enemy.row) * 7 / apart, enemy.col + (own.col - enemy.col) * 7 / apart};
+    for (int ring = 0; ring <= 3; ++ring) {
+        for (int dr = -ring; dr <= ring; ++dr) {
+            for (int dc = -ring; dc <= ring; ++dc) {
+                if (std::max(std::abs(dr), std::abs(dc)) != ring)
+                    continue;
+                const Cell c{ideal.row + dr, ideal.col + dc};
+                if (c.row < 0 || c.col < 0 || c.row >= BOARD_ROWS || c.col >= BOARD_COLUMNS || !Enterable(battle.GetBoard(), c))
+                    continue;
+                const Enemy* near = Nearest(enemies, c);
+                const int d = near ? Apart(near->cell, c) : kStandOffNearest;
+                if (d >= kStandOffNearest && d <= kStandOffFarthest)
+                    return c;
+            }
+        }
+    }
+    return NearestEnterable(battle.GetBoard(), ideal);
+}
+
+void CHardCommander::GiveStrikes(const CBattle& battle, const std::vector<Enemy>& enemies)
+{
+    const CBrigadeList& brigades = battle.GetBrigades();
+    const std::int32_t now = battle.GetClock().GetTime();
+    auto weak = [](const CBrigade& t) {
+        return t.IsOnBoard() && IsOnMap(t.GetPoint(0)) && (t.GetRetreating() || UnderPercent(t, kWeakPercent));
+    };
+    std::vector<int> strikers(brigades.GetSize(), 0);
+    for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+        BrigadeMemory& m = m_brigades[i];
+        if (m.target < 0)
+            continue;
+        const CBrigade& b = *brigades[i];
+        if (now - m.since >= kStrikeSeconds) {
+            m.struck = m.target;
+            m.target = -1;
+        } else if (!weak(*brigades[static_cast<std::size_t>(m.target)]) || b.GetRetreating() || !b.IsOnBoard()) {
+            m.target = -1;
+        } else {
+            ++strikers[static_cast<std::size_t>(m.target)];
+        }
+    }
+    for (const Enemy& e : enemies) {
+        if (!weak(*brigades[static_cast<std::size_t>(e.index)]))
+            continue;
+        while (strikers[static_cast<std::size_t>(e.index)] < kStrikers) {
+            int best = -1;
+            int bestApart = INT_MAX;
+            for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+                const CBrigade& b = *brigades[i];
+                const BrigadeMemory& m = m_brigades[i];
+                if (b.GetSide() != m_side || !b.IsOnBoard() || !IsFoot(b) || b.GetRetreating() ||
+                    UnderPercent(b, kStrongPercent) || m.target >= 0 || m.struck == e.index || !IsOnMap(b.GetPoint(0)))
+                    continue;
+                const int d = Apart(CellOf(b.GetPoint(0)), e.cell);
+                if (d <= kStrikeCells && d < bestApart) {
+                    bestApart = d;
+                    best = static_cast<int>(i);
+                }
+            }
+            if (best < 0)
+                break;
+            m_brigades[static_cast<std::size_t>(best)].target = e.index;
+            m_brigades[static_cast<std::size_t>(best)].since = now;
+            ++strikers[static_cast<std::size_t>(e.index)];
         }
     }
 }
@@ -675,6 +754,12 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             anchors.push_back(CellOf(division.aim));
     }
 
+    // Wearing the enemy down: up to three strong brigades near each weak or retreating enemy
+    // brigade strike it, for an hour at most.
+    const bool wearing = !rush && m_plan == kStandOff;
+    if (wearing)
+        GiveStrikes(battle, enemies);
+
     for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
         const CBrigade& b = *brigades[i];
         const int index = static_cast<int>(i);
@@ -687,7 +772,7 @@ void CHardCommander::CommandConfederates(CBattle& battle)
         if (!IsFoot(b)) {
             m_task = "guns";
             const Enemy* near = Nearest(enemies, own);
-            CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1});
+            CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1}, true);
             continue;
         }
         if (Spent(b)) {
@@ -722,14 +807,24 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             continue;
         }
         if (!rush && m_plan == kStandOff) {
-            // The foot outside the area waits out of the enemy's reach for a better moment.
+            // The foot outside the area stands off, out of the enemy's musketry but near
+            // enough for its guns to bear, and strikes whoever weakens.
             m_task = "stand-off";
-            Engage(battle, index, ENGAGE_HOLD);
-            if (const Enemy* near = Nearest(enemies, own); near && Apart(near->cell, own) < 5 && !b.GetFiring()) {
-                const int apart = std::max(1, Apart(near->cell, own));
-                const Cell away{own.row - (near->cell.row - own.row) * 4 / apart, own.col - (near->cell.col - own.col) * 4 / apart};
-                March(battle, index, Centre(NearestEnterable(battle.GetBoard(), away)), true);
+            if (wearing && m.target >= 0) {
+                m_task = "strike";
+                m_target = m.target;
+                Engage(battle, index, ENGAGE_LONG_RANGE);
+                if (!b.GetFiring())
+                    March(battle, index, Centre(NearestEnterable(battle.GetBoard(), CellOf(brigades[static_cast<std::size_t>(m.target)]->GetPoint(0)))));
+                continue;
             }
+            Engage(battle, index, ENGAGE_HOLD);
+            const Enemy* near = Nearest(enemies, own);
+            if (!near || b.GetFiring())
+                continue;
+            const int apart = Apart(near->cell, own);
+            if (apart < kStandOffNearest || apart > kStandOffFarthest)
+                March(battle, index, Centre(StandOffCell(battle, enemies, own, near->cell)));
             continue;
         }
         // One in five of the foot engages the enemy's front; the rest make for the area.

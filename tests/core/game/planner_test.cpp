@@ -224,8 +224,9 @@ struct Opening
 };
 
 constexpr PlayOptions kFree{PLAY_FREE, SIDE_BOTH, true, false};
-constexpr PlayOptions kFreeUnion{PLAY_FREE, SIDE_UNION, true, true};
-constexpr PlayOptions kFreeConfederate{PLAY_FREE, SIDE_CONFEDERATE, true, false};
+// Against the Hard commander.
+constexpr PlayOptions kFreeUnion{PLAY_FREE, SIDE_UNION, true, true, 1};
+constexpr PlayOptions kFreeConfederate{PLAY_FREE, SIDE_CONFEDERATE, true, false, 1};
 
 class PlannedBattle : public ::testing::Test
 {

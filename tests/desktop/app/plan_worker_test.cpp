@@ -163,7 +163,8 @@ TEST_F(PlanWorkerBattle, ABattlePlannedOnTheWorkerWithRandomPausesIsTheBattlePla
         int ticks;
     } cases[] = {
         {"july2.brv", {PLAY_FREE, SIDE_BOTH, true, false}, true, 4, SPEED_FAST, 1500},
-        {"july1.brv", {PLAY_FREE, SIDE_UNION, true, true}, false, 7, SPEED_NORMAL, 1500},
+        // Against the Hard Confederates.
+        {"july1.brv", {PLAY_FREE, SIDE_UNION, true, true, 1}, false, 7, SPEED_NORMAL, 1500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scenario);
@@ -220,7 +221,9 @@ TEST_F(PlanWorkerBattle, TheGamePlansOnItsWorkerAndASaveTakesUpThePlanInTheMakin
     app->GetPlanWorker()->SetBeforePlaying([] { std::this_thread::sleep_for(20ms); });
 
     ASSERT_TRUE(doc->SetPlayMode(PLAY_FREE, SIDE_UNION));
-    doc->SetOpponent(SIDE_CONFEDERATE, Opponent::hard);
+    PlayOptions hard = doc->GetPlayOptions();
+    hard.opponent = 1;
+    doc->SetPlayOptions(hard);
     doc->OnStart();
     // The same battle, planned at once.
     CBattle atOnce(*doc);

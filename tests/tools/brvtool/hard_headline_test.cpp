@@ -85,7 +85,7 @@ constexpr Headline kHeadlines[] = {
     {"july3", "flank --firm against the Hard Union", "confederate", "hard", "flank", true, 0, false},
     {"july1", "hold against the Hard Confederates", "union", "hard", "hold", false, 1, true},
     {"july2", "hold against the Hard Confederates", "union", "hard", "hold", false, 1, true},
-    {"july3", "hold against the Hard Confederates", "union", "hard", "hold", false, 1, true},
+    {"july3", "hold against the Hard Confederates", "union", "hard", "hold", false, 1, false},
     {"july1", "the Hard Confederates against the classic Union", "both", "classic,hard", "", false, 1, false},
     {"july2", "the Hard Confederates against the classic Union", "both", "classic,hard", "", false, 1, false},
     {"july3", "the Hard Confederates against the classic Union", "both", "classic,hard", "", false, 1, false},
