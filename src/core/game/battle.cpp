@@ -109,7 +109,7 @@ CBattle::CBattle(const CBattle& other)
     host::IMapWindow* view = &m_host->MapWindow();
     m_zoneNotes.BuildZoneNotes(m_board, &m_fieldNotes, view);
     m_zoneNotes.CopyStateFrom(other.m_zoneNotes);
-    m_brigades.SetLinksAll(&m_fieldNotes, view);
+    m_brigades.SetLinksAll(&m_fieldNotes, view, m_host);
 }
 
 CBattle::~CBattle() = default;
@@ -153,6 +153,7 @@ void CBattle::DeleteContents()
 
 std::vector<std::uint8_t> CBattle::StoreGame()
 {
+    SettlePlanning();
     CArchive ar;
     Serialize(ar);
     return ar.TakeBytes();
@@ -170,7 +171,7 @@ void CBattle::AfterLoad()
     m_fieldNotes.Clear();
     m_host->Selection().ClearSelection();
     m_clock.ShowTime();
-    m_brigades.SetLinksAll(&m_fieldNotes, view);
+    m_brigades.SetLinksAll(&m_fieldNotes, view, m_host);
     if (m_recordRestored) {
         m_record.Resume(*this);
     } else {
@@ -472,6 +473,13 @@ void CBattle::SetHardPlan(int side, int plan)
     CHardCommander& hard = m_hard[side == SIDE_UNION ? 0 : 1];
     hard.SetLookAhead(false);
     hard.SetPlan(plan);
+}
+
+void CBattle::SettlePlanning()
+{
+    for (CHardCommander& hard : m_hard) {
+        hard.SettlePlanning(*this);
+    }
 }
 
 void CBattle::SetHardLookAhead(bool on)

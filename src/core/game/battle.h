@@ -88,6 +88,13 @@ public:
     const CHardCommander& GetHardCommander(int side) const { return m_hard[side == SIDE_UNION ? 0 : 1]; }
     // The Hard commanders' look-ahead, on by default (off to measure what it is worth).
     void SetHardLookAhead(bool on);
+    // Where the Hard commanders' rollouts run: at once by default (null puts that back); the
+    // planner must outlive its use by the battle. A copy plans at once.
+    void SetPlanner(IPlanner* planner) { m_planner = planner ? planner : &ImmediatePlanner(); }
+    IPlanner& Planner() { return *m_planner; }
+    // Before anything that needs the battle at rest (a save, undo, a jump of the clock): the
+    // plans in the making are waited for and become the Hard commanders' pending plans.
+    void SettlePlanning();
     // The battle generator: the rules draw every chance from it.
     CRandom& Random() override { return m_random; }
     const CRandom& Random() const { return m_random; }
@@ -276,6 +283,7 @@ protected:
     bool m_lastFireAnswer = true;
     IBattleEvents* m_listener = nullptr;
     host::IBattleHost* m_host = nullptr;
+    IPlanner* m_planner = &ImmediatePlanner();
 
     // The clock's run state when play was suspended: a pending Step stays a Step.
     std::int32_t m_wasState = CLOCK_STOPPED;

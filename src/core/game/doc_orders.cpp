@@ -369,6 +369,7 @@ bool CBrellhavenDoc::Undo()
 {
     if (!CanUndo())
         return false;
+    SettlePlanning();
     const OrderEntry* candidate = UndoCandidate();
     const std::size_t index = static_cast<std::size_t>(candidate - m_log.entries.data());
     OrderEntry& e = m_log.entries[index];
@@ -418,6 +419,7 @@ bool CBrellhavenDoc::Redo()
 {
     if (!CanRedo())
         return false;
+    SettlePlanning();
     const std::size_t index = m_redo.back();
     m_redo.pop_back();
     OrderEntry& e = m_log.entries[index];

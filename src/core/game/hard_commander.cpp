@@ -151,6 +151,9 @@ void CHardCommander::Command(CBattle& battle)
         m_stream.Reset(static_cast<std::uint32_t>(GameHash(bytes)));
         m_streamStarted = true;
     }
+    // The plan of the last planning moment takes effect now.
+    if (m_planning)
+        TakePlan(battle, PlanNeed::orders);
     if (m_pendingPlan >= 0) {
         m_plan = m_pendingPlan;
         m_pendingPlan = -1;
@@ -161,7 +164,7 @@ void CHardCommander::Command(CBattle& battle)
     }
     if (m_lookAhead && battle.GetClock().GetTime() >= m_nextPlanning) {
         m_nextPlanning = battle.GetClock().GetTime() + kPlanInterval;
-        m_pendingPlan = ChoosePlan(battle);
+        StartPlanning(battle);
     }
     // The first look at once, then one every few cycles, as a player looks up from the map.
     if (m_cycles++ % kCyclesPerLook != 0)
@@ -237,34 +240,97 @@ long long CHardCommander::Score(const CBattle& battle) const
     return m_side == SIDE_CONFEDERATE ? score : -score;
 }
 
-int CHardCommander::ChoosePlan(const CBattle& battle)
+struct CHardCommander::Rollouts
+{
+    // The army as it planned: it scores the rollouts.
+    CHardCommander army;
+    int ticks = 0;
+    // The plans in the order they are tried, each with its copy of the battle.
+    std::vector<std::pair<int, std::unique_ptr<CBattle>>> tries;
+};
+
+std::unique_ptr<CHardCommander::Rollouts> CHardCommander::PrepareRollouts(const CBattle& battle)
 {
     const int other = m_side == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION;
     const std::uint16_t stepFactor = std::max<std::uint16_t>(1, battle.StepFactor());
-    const int ticks = kLookAheadSeconds / std::max(1, static_cast<int>(stepFactor) * 10);
+    auto rollouts = std::make_unique<Rollouts>(Rollouts{*this, 0, {}});
+    rollouts->army.m_planning.reset();
+    rollouts->ticks = kLookAheadSeconds / std::max(1, static_cast<int>(stepFactor) * 10);
     const std::uint32_t dice = static_cast<std::uint32_t>(m_stream.Next()) << 16 | static_cast<std::uint32_t>(m_stream.Next());
-    int best = m_plan;
-    long long bestScore = LLONG_MIN;
     // Ties go to the plan in hand, then to the lower number.
     for (int k = 0; k < kPlanCount; ++k) {
         const int plan = (m_plan + k) % kPlanCount;
-        CBattle copy(battle);
+        auto copy = std::make_unique<CBattle>(battle);
         // The other side plays as the classic commander would from its present orders.
-        copy.SetComputerCommandsBoth(true);
-        copy.SetOpponent(other, Opponent::classic);
-        copy.GetCommander().Forget();
-        copy.SetHardPlan(m_side, plan);
-        copy.Random().Reset(dice);
-        CTimeMgr& clock = copy.GetClock();
-        for (int i = 0; i < ticks && clock.IsRunning(); ++i)
+        copy->SetComputerCommandsBoth(true);
+        copy->SetOpponent(other, Opponent::classic);
+        copy->GetCommander().Forget();
+        copy->SetHardPlan(m_side, plan);
+        copy->Random().Reset(dice);
+        // A Step of the player's stops after its tick; the rollout plays its hour through.
+        if (copy->GetClock().GetRunState() == CLOCK_STEP)
+            copy->GetClock().SetState(CLOCK_RUNNING);
+        rollouts->tries.emplace_back(plan, std::move(copy));
+    }
+    return rollouts;
+}
+
+int CHardCommander::PlayRollouts(Rollouts& rollouts, const std::atomic<bool>& cancelled)
+{
+    int best = rollouts.army.m_plan;
+    long long bestScore = LLONG_MIN;
+    for (auto& [plan, copy] : rollouts.tries) {
+        CTimeMgr& clock = copy->GetClock();
+        for (int i = 0; i < rollouts.ticks && clock.IsRunning(); ++i) {
+            if (cancelled.load(std::memory_order_relaxed))
+                return best;
             clock.OnTimer(clock.GetTimerId());
-        const long long score = Score(copy);
+        }
+        const long long score = rollouts.army.Score(*copy);
+        copy.reset();
         if (score > bestScore) {
             bestScore = score;
             best = plan;
         }
     }
     return best;
+}
+
+int CHardCommander::ChoosePlan(const CBattle& battle)
+{
+    const std::atomic<bool> never{false};
+    return PlayRollouts(*PrepareRollouts(battle), never);
+}
+
+void CHardCommander::StartPlanning(CBattle& battle)
+{
+    std::shared_ptr<Rollouts> rollouts = PrepareRollouts(battle);
+    auto work = std::make_shared<CPlanWork>(
+        [rollouts](const std::atomic<bool>& cancelled) { return PlayRollouts(*rollouts, cancelled); });
+    m_planning = std::make_shared<CPlanHold>(work);
+    battle.Planner().Start(std::move(work));
+}
+
+void CHardCommander::TakePlan(CBattle& battle, PlanNeed need)
+{
+    const std::shared_ptr<CPlanHold> hold = std::move(m_planning);
+    m_planning.reset();
+    const int plan = battle.Planner().Finish(hold->Work(), PlanRequest{m_side, battle.GetClock().GetTime(), need});
+    if (plan >= 0)
+        m_pendingPlan = plan;
+}
+
+void CHardCommander::SettlePlanning(CBattle& battle)
+{
+    if (m_planning)
+        TakePlan(battle, PlanNeed::atRest);
+}
+
+void CHardCommander::SetPlan(int plan)
+{
+    m_plan = plan;
+    m_pendingPlan = -1;
+    m_planning.reset();
 }
 
 void CHardCommander::March(CBattle& battle, int index, Point p, bool roundEnemy)

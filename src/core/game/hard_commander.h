@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/game/planner.h"
 #include "core/toolkit/geometry.h"
 #include "core/toolkit/random.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +28,11 @@ inline constexpr std::uint32_t kHardVersion = 1;
 //
 // Its memory (tasks, the posts it gave, the counter-attacks under way) lives in the battle and
 // is copied with it; a game file does not hold it, so it starts afresh after a load.
+//
+// Its look-ahead is made in two halves: at the planning moment, on the battle's thread, the
+// battle is copied once per plan and the copies' dice are drawn; the battle's planner then plays
+// the copies forward, at once or on a thread of its own, and the commander takes the chosen plan
+// at the next cycle, when it takes effect. The plan is the same either way.
 class CHardCommander
 {
 public:
@@ -38,7 +46,15 @@ public:
     void SetLookAhead(bool on) { m_lookAhead = on; }
     bool GetLookAhead() const { return m_lookAhead; }
     int GetPlan() const { return m_plan; }
-    void SetPlan(int plan) { m_plan = plan; }
+    // The army keeps this plan: nothing chosen or in the making replaces it.
+    void SetPlan(int plan);
+    // The plan chosen to take effect at the next cycle, or -1.
+    int GetPendingPlan() const { return m_pendingPlan; }
+    // Whether the rollouts of a planning moment are still to be taken up.
+    bool IsPlanning() const { return m_planning != nullptr; }
+    // The battle is to stand still (a save, undo, a jump of the clock): a plan in the making is
+    // waited for and becomes the pending plan.
+    void SettlePlanning(CBattle& battle);
 
     // The army's plans. The Confederates: take the area with the foot holding its fire
     // (one in five engaging the front), or in an assault that fights its way in, or standing
@@ -105,6 +121,18 @@ public:
     static constexpr std::int32_t kStrikeSeconds = 3600;
 
 private:
+    // A planning moment's rollouts, fixed when the army plans.
+    struct Rollouts;
+    // Copies the battle for each plan and draws their dice from the army's stream.
+    std::unique_ptr<Rollouts> PrepareRollouts(const CBattle& battle);
+    // Plays the copies forward and returns the plan whose rollout scored best; touches nothing
+    // but the copies, so any thread may play them.
+    static int PlayRollouts(Rollouts& rollouts, const std::atomic<bool>& cancelled);
+    // Starts the rollouts of this moment on the battle's planner.
+    void StartPlanning(CBattle& battle);
+    // The plan in the making, as the pending plan.
+    void TakePlan(CBattle& battle, PlanNeed need);
+
     struct BrigadeMemory
     {
         Point post = {-1, -1};   // the cell centre it was sent to hold or take
@@ -155,6 +183,9 @@ private:
     int m_plan = 0;
     // A plan chosen in one cycle is given in the next.
     int m_pendingPlan = -1;
+    // The rollouts of the last planning moment until the plan is taken up; a copy of the
+    // battle shares them.
+    std::shared_ptr<CPlanHold> m_planning;
     std::int32_t m_nextPlanning = 0;
     std::int32_t m_nextSample = 0;
     // The task and the enemy of the orders being given (for the listener).

@@ -22,6 +22,7 @@
 #include "desktop/app/command_router.h"
 #include "desktop/app/command_table.h"
 #include "desktop/app/main_frame.h"
+#include "desktop/app/plan_worker.h"
 #include "desktop/app/play_dialog.h"
 #include "desktop/app/qt_file_dialog.h"
 #include "desktop/app/set_time_dialog.h"
@@ -163,6 +164,9 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     m_frame = std::make_unique<CMainFrame>();
     if (!m_doc || !m_frame)
         return false;
+    if (!m_planWorker)
+        m_planWorker = std::make_unique<CPlanWorker>();
+    m_doc->SetPlanner(m_planWorker.get());
     m_fileDialog->SetOwner(m_frame.get());
     // The scenarios stay within reach of the open dialog, which starts in the
     // player's own folder.

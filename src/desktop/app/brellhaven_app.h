@@ -15,6 +15,7 @@ class CCommandRouter;
 class CFieldNotesDlg;
 class CTroopStatsDlg;
 class CMainFrame;
+class CPlanWorker;
 class CPresentations;
 class CQtFileDialog;
 class QWidget;
@@ -59,6 +60,7 @@ public:
 
     CMainFrame* GetMainFrame() const { return m_frame.get(); }
     CBrellhavenDoc* GetDocument() const { return m_doc.get(); }
+    CPlanWorker* GetPlanWorker() const { return m_planWorker.get(); }
     CFieldNotesDlg* GetFieldNotes() const { return m_fieldNotes; }
     CTroopStatsDlg* GetTroopStats() const { return m_troopStats; }
     CBattleMapView* GetView() const { return m_view; }
@@ -127,6 +129,8 @@ private:
 
     std::unique_ptr<CQtFileDialog> m_fileDialog;
     std::unique_ptr<CPresentations> m_presentations;
+    // Plays the Hard commander's look-ahead off this thread; it outlives the document.
+    std::unique_ptr<CPlanWorker> m_planWorker;
     std::unique_ptr<CBrellhavenDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CSoundPlayer> m_sound;
