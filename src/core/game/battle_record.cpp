@@ -25,12 +25,6 @@ std::int32_t NextSampleAfter(std::int32_t t)
         std::min<std::int64_t>(floor + i, std::numeric_limits<std::int32_t>::max()));
 }
 
-bool StandsInObjective(const CBrigade& b)
-{
-    const Point p = b.GetPoint(0);
-    return b.IsOnBoard() && IsOnMap(p) && InObjectiveArea(p.y / CELL_SIZE, p.x / CELL_SIZE);
-}
-
 // Calls f(cell, union losses, confederate losses) for every cell that has seen any.
 template <class F>
 void ForEachCellLoss(const CWarGameBoard& board, F&& f)

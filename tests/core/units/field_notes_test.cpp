@@ -5,6 +5,9 @@
 
 namespace {
 
+// Lists bounded at 50 lines, so that a few dozen notes show how the oldest go.
+constexpr std::size_t kSmallList = 50;
+
 std::unique_ptr<CFieldNote> Note(int category, int number)
 {
     return std::make_unique<CFieldNote>(category, number, "note " + std::to_string(number), NOTE_NUMBERED, ColourByIndex(15),
@@ -22,7 +25,7 @@ std::vector<int> ItemNumbers(const CFieldNotesList& list)
 
 TEST(FieldNotesList, KeepsTheLatestFiftyNotes)
 {
-    CFieldNotesList list;
+    CFieldNotesList list(kSmallList);
     for (int i = 1; i <= 51; ++i) {
         list.AddNote(Note(NOTE_INFORMATION, i));
     }
@@ -36,7 +39,7 @@ TEST(FieldNotesList, KeepsTheLatestFiftyNotes)
 
 TEST(FieldNotesList, FilterShowsOneCategoryAndTrimmingLeavesOtherItems)
 {
-    CFieldNotesList list;
+    CFieldNotesList list(kSmallList);
     list.SetFilter(NOTE_WARNING);
     list.AddNote(Note(NOTE_INFORMATION, 1));  // the oldest, not shown
     for (int i = 2; i <= 50; ++i) {
@@ -70,7 +73,7 @@ TEST(FieldNotesList, ObserversSeeEveryPostButOnlyChangesOfTheShownItems)
         void OnItemAppended() override { items += "+"; }
         void OnItemsChanged() override { items += "*"; }
     } log;
-    CFieldNotesList list;
+    CFieldNotesList list(kSmallList);
     list.AddObserver(&log);
     list.SetFilter(NOTE_HISTORY);
     list.AddNote(Note(NOTE_HISTORY, 1));
@@ -98,7 +101,7 @@ TEST(FieldNotesList, ObserversSeeEveryPostButOnlyChangesOfTheShownItems)
 
 TEST(FieldNotesList, CurrentNoteOutlivesAFilterThatHidesIt)
 {
-    CFieldNotesList list;
+    CFieldNotesList list(kSmallList);
     for (int i = 1; i <= 9; ++i) {
         list.AddNote(Note(i % 3 == 0 ? NOTE_WARNING : NOTE_INFORMATION, i));  // warnings 3, 6, 9
     }
@@ -130,7 +133,7 @@ TEST(FieldNotesList, CurrentNoteOutlivesAFilterThatHidesIt)
 
 TEST(MapNote, PostsCopiesAndTracksItsLife)
 {
-    CFieldNotesList list;
+    CFieldNotesList list(kSmallList);
     CMapNote note(&list, 100, 1900, 44, 52, NOTE_HISTORY, 3, "Lines hold at the ridge", NOTE_NUMBER_ICON_TEXT,
                   ColourByIndex(8), nullptr, nullptr, 173, "a.wav");
     note.Activate(false);

@@ -32,7 +32,8 @@ struct FieldNotesWindow : ::testing::Test
     int Shown() const { return dialog->List().count(); }
     std::string TextOf(int row) const { return dialog->List().NoteAt(row)->GetText(); }
 
-    CFieldNotesList notes;
+    // Bounded at 50 lines, so that a few dozen notes show how the oldest go.
+    CFieldNotesList notes{50};
     std::unique_ptr<CFieldNotesDlg> dialog;
 };
 
