@@ -11,7 +11,7 @@
 
 namespace {
 
-// " (%d%% of its men left)", ": %d Confederate brigades in the objective area, %d take ..."
+// " (%d%% of its men left)", " came in (%d of the %d Confederate brigades ... are there)"
 constexpr std::uint32_t IDS_SHATTERED_LEFT = 512;
 constexpr std::uint32_t IDS_OBJECTIVE_COUNT = 513;
 

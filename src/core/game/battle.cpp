@@ -167,6 +167,10 @@ void CBattle::AfterLoad()
     m_zoneNotes.BuildZoneNotes(m_board, &m_fieldNotes, view);
     m_fieldNotes.Clear();
     m_fieldNotes.SetTime(now);
+    if (m_recordRestored) {
+        // The notes the player had when the game was saved.
+        m_record.RestoreNotes(*this, m_fieldNotes, view);
+    }
     m_alerts.Reset(m_brigades);
     m_host->Selection().ClearSelection();
     m_clock.ShowTime();

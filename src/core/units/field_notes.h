@@ -134,7 +134,7 @@ class CFieldNotesList
 {
 public:
     // Far more lines than a whole day of the heaviest fighting gives once repeats are
-    // folded (a day of July 2 leaves some 1,500); past it the oldest go first.
+    // folded (a day of July 2 leaves some 800); past it the oldest go first.
     static constexpr std::size_t kMaxNotes = 10000;
     static constexpr std::int32_t kFoldSeconds = 30 * 60;
 
