@@ -3,6 +3,7 @@
 #include "core/game/battle.h"
 #include "core/game/settings.h"
 #include "core/sim/assessment_rules.h"
+#include "core/toolkit/calendar.h"
 #include "core/units/field_notes.h"
 #include "core/units/unit_codes.h"
 
@@ -323,8 +324,11 @@ void CBattleRecord::CaptureNotes(const CBattle& doc)
     for (std::size_t i = 0; i < notes.GetNoteCount(); ++i) {
         const CFieldNote& n = notes.GetNote(i);
         RecordNote r;
-        r.time = n.GetTime();
-        r.lastTime = n.GetLastTime();
+        // Every time a record holds is a moment of the battle; a note taken before the list
+        // knew the battle's time is kept at the record's.
+        const std::int32_t now = doc.GetClock().GetTime();
+        r.time = InBattleCalendar(n.GetTime()) ? n.GetTime() : now;
+        r.lastTime = InBattleCalendar(n.GetLastTime()) ? std::max(n.GetLastTime(), r.time) : r.time;
         r.repeats = static_cast<std::uint32_t>(n.GetRepeats());
         r.category = static_cast<std::uint32_t>(n.GetCategory());
         r.number = n.GetNumber();
