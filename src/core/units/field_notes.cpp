@@ -95,10 +95,14 @@ bool CFieldNotesList::RaiseToAlert(const CPlayingPiece* unit, int kind, RgbColou
             continue;
         }
         const bool wasShown = PassesFilter(note);
+        std::erase_if(m_openLines, [&](const auto& line) { return line.second == &note; });
         note.SetCategory(NOTE_WARNING);
         note.SetColour(colour);
         note.SetSound(sound);
         note.SetAlert(true);
+        if (Folds(note)) {
+            m_openLines[KeyOf(note)] = &note;
+        }
         for (IFieldNotesObserver* observer : m_observers) {
             observer->OnAlertPosted(note);
         }
@@ -156,8 +160,7 @@ void CFieldNotesList::File(std::unique_ptr<CFieldNote> note)
 {
     if (Folds(*note)) {
         const auto open = m_openLines.find(KeyOf(*note));
-        if (open != m_openLines.end() && open->second->IsAlert() == note->IsAlert() &&
-            note->GetTime() >= open->second->GetTime() &&
+        if (open != m_openLines.end() && note->GetTime() >= open->second->GetTime() &&
             note->GetTime() - open->second->GetTime() < kFoldSeconds) {
             CFieldNote& line = *open->second;
             line.Repeat(note->GetTime());
@@ -173,12 +176,7 @@ void CFieldNotesList::File(std::unique_ptr<CFieldNote> note)
     bool firstRemoved = false;
     if (m_notes.size() > m_maxNotes) {
         const CFieldNote* oldest = m_notes.front().get();
-        if (Folds(*oldest)) {
-            const auto open = m_openLines.find(KeyOf(*oldest));
-            if (open != m_openLines.end() && open->second == oldest) {
-                m_openLines.erase(open);
-            }
-        }
+        std::erase_if(m_openLines, [&](const auto& line) { return line.second == oldest; });
         // The oldest shown item is the first one, if the oldest note is shown at all.
         if (PassesFilter(*oldest) && !m_items.empty() && m_items.front() == oldest) {
             m_items.erase(m_items.begin());

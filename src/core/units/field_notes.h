@@ -188,7 +188,8 @@ private:
     void File(std::unique_ptr<CFieldNote> note);
     using LineKey = std::pair<const CPlayingPiece*, int>;
     static bool Folds(const CFieldNote& note) { return note.GetUnit() && note.GetKind() != 0; }
-    static LineKey KeyOf(const CFieldNote& note) { return {note.GetUnit(), note.GetKind()}; }
+    // Alerts and notes of one kind keep lines of their own.
+    static LineKey KeyOf(const CFieldNote& note) { return {note.GetUnit(), note.GetKind() * 2 + (note.IsAlert() ? 1 : 0)}; }
     void ItemChanged(const CFieldNote& note, bool wasShown);
 
     std::size_t m_maxNotes;
