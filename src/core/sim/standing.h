@@ -16,7 +16,7 @@ inline constexpr int kDestroyedPercent = 85;           // over it, a side is des
 
 // The judgement's own marks, which decide nothing.
 inline constexpr int kObjectiveInDanger = 15;   // Confederate brigades in the area: "The objective is in danger"
-inline constexpr int kObjectivePressed = 5;     // "The Confederates are pressing on the objective"
+inline constexpr int kObjectivePressed = 5;     // "The Confederates press on the objective"
 inline constexpr int kNearBreakingPercent = 40; // a side's casualties: "... is near breaking"
 
 enum class StandingVerdict {

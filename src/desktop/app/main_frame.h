@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sim/standing.h"
+
 #include "core/host/shell.h"
 #include "core/host/timer.h"
 
@@ -36,6 +38,11 @@ public:
     void ShowTime(const std::string& date, const std::string& time, std::int32_t battleTime) override;
     QString DatePaneText() const;
     QString TimePaneText() const;
+    // The Standing pane: who is winning, from the battle's latest assessment (the source
+    // gives it, the app installs the source); its tool tip holds the figures.
+    void SetStandingSource(std::function<Standing()> source) { m_standingSource = std::move(source); }
+    void ShowStanding() override;
+    QLabel& StandingPane() const { return *m_standingPane; }
     // The prompt pane: the prompt of the item under the pointer, else "Ready".
     QString PromptPaneText() const;
     CTimeBar& TimeBar() const { return *m_timeBar; }
@@ -100,6 +107,8 @@ private:
     QLabel* m_promptPane = nullptr;
     QLabel* m_datePane = nullptr;
     QLabel* m_timePane = nullptr;
+    QLabel* m_standingPane = nullptr;
+    std::function<Standing()> m_standingSource;
     std::map<int, QMenu*> m_popups;
     QWidget* m_view = nullptr;
     std::function<QSize()> m_mapWindowSize;

@@ -115,6 +115,17 @@ void CFieldNotesListBox::OnItemsChanged()
     Rebuild();
 }
 
+void CFieldNotesListBox::OnItemChanged(int item)
+{
+    if (!m_notes || item < 0 || item >= count() || count() != static_cast<int>(m_notes->GetItems().size())) {
+        Rebuild();
+        return;
+    }
+    // The row keeps its place; the rows are measured again, as the line may now wrap.
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
 void CFieldNotesListBox::OnFirstItemRemoved()
 {
     if (!m_notes || count() != static_cast<int>(m_notes->GetItems().size()) + 1) {

@@ -42,6 +42,8 @@ public:
     void OnFirstItemRemoved() override;
     void OnItemAppended() override;
     void OnItemsChanged() override;
+    // A repeat folded into a line: its text, and so its height, changed.
+    void OnItemChanged(int item) override;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
