@@ -320,8 +320,18 @@ void CBattleRecord::CaptureNotes(const CBattle& doc)
 {
     m_notes.clear();
     const CFieldNotesList& notes = doc.GetFieldNotes();
-    m_notes.reserve(notes.GetNoteCount());
-    for (std::size_t i = 0; i < notes.GetNoteCount(); ++i) {
+    // The newest notes that fit in kNotesBudget bytes of text, so that the record stays well
+    // within the size a reader takes whatever the notes hold.
+    std::size_t first = notes.GetNoteCount();
+    for (std::size_t bytes = 0; first > 0; --first) {
+        // An escaped byte takes up to four on the line, and a line's text at most 3,072.
+        bytes += std::min<std::size_t>(notes.GetNote(first - 1).GetFirstText().size() * 4, 3072) + kNoteLineBytes;
+        if (bytes > kNotesBudget) {
+            break;
+        }
+    }
+    m_notes.reserve(notes.GetNoteCount() - first);
+    for (std::size_t i = first; i < notes.GetNoteCount(); ++i) {
         const CFieldNote& n = notes.GetNote(i);
         RecordNote r;
         // Every time a record holds is a moment of the battle; a note taken before the list

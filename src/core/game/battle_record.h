@@ -261,3 +261,7 @@ std::string RecordPathFor(const std::string& gamePath);
 
 // Record files are never larger than this.
 inline constexpr std::size_t kMaxRecordFileSize = 8u << 20;
+// Of it, the field notes take at most this much text, counting each line's fields as
+// kNoteLineBytes; the oldest notes beyond it are not kept.
+inline constexpr std::size_t kNotesBudget = 2u << 20;
+inline constexpr std::size_t kNoteLineBytes = 96;

@@ -452,6 +452,26 @@ TEST(BattleRecordFile, NoteTextsOfEveryByteReadBackAndLongOnesAreCut)
     EXPECT_TRUE(r.record->Notes()[1].sound.empty());
 }
 
+// However long the notes, the record keeps the newest of them that fit its share of the file,
+// so that it always reads back.
+TEST(BattleRecordFile, ARecordOfLongNotesKeepsTheNewestThatFitAndReadsBack)
+{
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    CFieldNotesList& notes = doc.GetFieldNotes();
+    for (std::size_t i = 0; i < CFieldNotesList::kMaxNotes; ++i)
+        notes.AddNote(std::make_unique<CFieldNote>(NOTE_HISTORY, static_cast<int>(i), std::string(2000, '\t'),
+                                                   NOTE_LEFT, RgbColour{}, nullptr, nullptr, 0, ""));
+    doc.GetRecord().Start(doc);
+    const std::string text = doc.GetRecord().Store();
+    EXPECT_LT(text.size(), kMaxRecordFileSize);
+    const CBattleRecord::ReadResult r = CBattleRecord::Read(text);
+    ASSERT_TRUE(r.record) << r.error;
+    ASSERT_FALSE(r.record->Notes().empty());
+    EXPECT_LT(r.record->Notes().size(), CFieldNotesList::kMaxNotes);
+    EXPECT_EQ(r.record->Notes().back().number, static_cast<int>(CFieldNotesList::kMaxNotes) - 1);
+}
+
 // The clock keeps to the battle's calendar, but a record started at any 32-bit moment works
 // out its next sample without overflow.
 TEST(BattleRecordFile, ARecordStartedAtTheEndsOfThirtyTwoBitsFindsItsNextSample)
