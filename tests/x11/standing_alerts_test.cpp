@@ -76,8 +76,14 @@ TEST_F(XStandingAndAlerts, TheStandingAndTheAlertsOfTheSecondDay)
     PlayUntil(15, 0);
     frame->Commands().Execute(ID_CMD_STOP);
     QApplication::processEvents();
-    const QLabel& pane = frame->StandingPane();
-    EXPECT_EQ(pane.text().trimmed().toStdString(), "Standing: " + doc->GetStanding().judgement);
+    const CElidedPane& pane = frame->StandingPane();
+    EXPECT_EQ(pane.FullText().trimmed().toStdString(), "Standing: " + doc->GetStanding().judgement);
+    // Without a window manager the frame keeps to the map's size and the line is cut to fit.
+    if (frame->width() >= 1600) {
+        EXPECT_EQ(pane.text(), pane.FullText());
+    } else {
+        EXPECT_TRUE(pane.text().endsWith(QChar(0x2026))) << pane.text().toStdString();
+    }
     EXPECT_GT(Alerts(kAlertShattered), 0);
     EXPECT_GT(Alerts(kAlertObjective), 0);
     SaveShot("standing_1500_free_union");

@@ -5,7 +5,9 @@
 #include "core/units/unit_codes.h"
 #include "desktop/app/main_frame.h"
 #include "desktop/app_fixture.h"
+#include "desktop/test_app.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -14,7 +16,7 @@ namespace {
 class StandingPane : public GameFixture
 {
 protected:
-    QString Text() const { return frame->StandingPane().text().trimmed(); }
+    QString Text() const { return frame->StandingPane().FullText().trimmed(); }
     QString Tip() const { return frame->StandingPane().toolTip(); }
     // n Confederate brigades stand in the objective area, the rest well outside it.
     void GatherInTheArea(int n)
@@ -56,6 +58,32 @@ TEST_F(StandingPane, ShowsWhatTheLatestAssessmentWeighedAndChangesOnlyWithTheNex
     ASSERT_TRUE(doc->SaveGame(Path("six.brv")).ok);
     ASSERT_TRUE(doc->OnOpenDocument(Path("six.brv")));
     EXPECT_EQ(Text().toStdString(), "Standing: The Confederates press on the objective (6 of 20)");
+}
+
+// Given less room than its line, the pane shows what fits, cut with an ellipsis; given the room
+// again, the whole line. It asks for room up to its letters and gives way to a few words.
+TEST(ElidedPane, ANarrowPaneCutsTheLineAndAWideOneShowsItWhole)
+{
+    TestApp();
+    CElidedPane pane(72, nullptr);
+    const QString line = QStringLiteral("    Standing: The Confederates press on the objective (6 of 20)");
+    pane.SetFullText(line);
+    pane.resize(pane.sizeHint());
+    pane.show();
+    QApplication::processEvents();
+    EXPECT_EQ(pane.text(), line);
+    EXPECT_LT(pane.minimumSizeHint().width(), pane.sizeHint().width() / 2);
+
+    pane.resize(pane.minimumSizeHint().width() + 20, pane.height());
+    QApplication::processEvents();
+    EXPECT_TRUE(pane.text().endsWith(QChar(0x2026))) << pane.text().toStdString();
+    EXPECT_TRUE(line.startsWith(pane.text().chopped(1))) << pane.text().toStdString();
+    EXPECT_LE(pane.fontMetrics().horizontalAdvance(pane.text()), pane.contentsRect().width());
+    EXPECT_EQ(pane.FullText(), line);
+
+    pane.resize(pane.sizeHint());
+    QApplication::processEvents();
+    EXPECT_EQ(pane.text(), line);
 }
 
 }  // namespace
