@@ -214,6 +214,8 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         doc->Random().Reset(*options.seed);
     }
     doc->SetHardLookAhead(!options.noLookAhead);
+    // Before the game opens, so that its replay starts with the computer on both sides.
+    doc->SetComputerCommandsBoth(computerBoth);
     if (computerBoth) {
         doc->SetOpponent(SIDE_UNION, opponents[0]);
         doc->SetOpponent(SIDE_CONFEDERATE, opponents[1]);
@@ -250,7 +252,6 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         }
         return 1;
     }
-    doc->SetComputerCommandsBoth(options.computerBoth && play.playType == PLAY_FREE);
 
     std::optional<OrderScriptRunner> script;
     if (!options.orders.empty()) {

@@ -432,6 +432,50 @@ void CBattle::SetOpponent(int side, Opponent opponent)
     m_hard[s].SetLookAhead(m_hardLookAhead);
 }
 
+HardContext CBattle::CaptureHard() const
+{
+    HardContext h;
+    for (std::size_t s = 0; s < 2; ++s) {
+        h.opponents[s] = static_cast<std::uint8_t>(m_opponents[s]);
+        h.inCommand[s] = m_hardActive[s];
+        if (m_hardActive[s]) {
+            h.state[s] = m_hard[s].StoreState();
+        }
+    }
+    h.lookAhead = m_hardLookAhead;
+    return h;
+}
+
+void CBattle::RestoreHardChoices(const HardContext& hard)
+{
+    for (const int side : {SIDE_UNION, SIDE_CONFEDERATE}) {
+        const Opponent o = hard.opponents[static_cast<std::size_t>(side)] == 1 ? Opponent::hard : Opponent::classic;
+        if (GetOpponent(side) != o) {
+            SetOpponent(side, o);
+        }
+    }
+    SetHardLookAhead(hard.lookAhead);
+}
+
+bool CBattle::TakeUpHardMemory(const HardContext& hard, std::string* why)
+{
+    std::array<CHardCommander, 2> taken = m_hard;
+    for (std::size_t s = 0; s < 2; ++s) {
+        if (!hard.inCommand[s]) {
+            taken[s].Forget();
+        } else if (!taken[s].ReadState(hard.state[s], m_brigades.GetSize(), m_divisions.GetSize(), why)) {
+            for (CHardCommander& h : m_hard) {
+                h.Forget();
+            }
+            m_hardActive = {false, false};
+            return false;
+        }
+    }
+    m_hard = std::move(taken);
+    m_hardActive = hard.inCommand;
+    return true;
+}
+
 void CBattle::TakeUpHardCommand()
 {
     if (m_options.playType == PLAY_FREE && !m_computerBoth && m_options.side != SIDE_BOTH) {

@@ -225,6 +225,15 @@ public:
     // Whether the Hard commander of the side gave the side's orders at the last phase 0 (it
     // goes on from its memory; otherwise it starts afresh when it next commands).
     bool IsHardInCommand(int side) const { return m_hardActive[side == SIDE_UNION ? 0 : 1]; }
+    // The Hard commanders as a replay keeps them: each side's commander, the look-ahead switch,
+    // and the memory of those in command.
+    HardContext CaptureHard() const;
+    // Each side's commander and the look-ahead switch of a replay's context.
+    void RestoreHardChoices(const HardContext& hard);
+    // The commanders in command there go on from the memory kept (checked against this battle);
+    // the others start afresh when they next command. Refused with the reason, every commander
+    // then afresh.
+    bool TakeUpHardMemory(const HardContext& hard, std::string* why);
 
 protected:
     // What a freshly loaded game needs before play goes on.

@@ -3,12 +3,19 @@
 #include "core/toolkit/geometry.h"
 #include "core/toolkit/random.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 class CBattle;
 class CBrigade;
 struct BoardCell;
+
+// The version of the Hard commander's play. A replay of a battle it played holds it and plays
+// back only with the same; raise it whenever the commander plays otherwise from the same battle.
+inline constexpr std::uint32_t kHardVersion = 1;
 
 // The Hard computer opponent of one side: an army that knows the day's aim (the Confederates
 // to bring twenty brigades into the objective area, the Union to keep them out), gives each
@@ -71,6 +78,18 @@ public:
     // Plays a copy of the battle forward under each plan and returns the best.
     int ChoosePlan(const CBattle& battle);
 
+    // Its whole memory (plans, schedule, stream, tasks, each brigade's and division's), for the
+    // replay beside a saved game (hard_commander_state.cpp). Whether it looks ahead is the
+    // battle's switch and not part of it.
+    std::vector<std::uint8_t> StoreState() const;
+    // Takes up a memory StoreState wrote, for a battle of this many brigades and divisions.
+    // Anything else (damaged, too long, naming a brigade or a point the battle has not) is
+    // refused with the reason, and the commander is left as it was.
+    bool ReadState(std::span<const std::uint8_t> bytes, std::size_t brigades, std::size_t divisions,
+                   std::string* why = nullptr);
+    // The longest memory a battle of the game's size can have.
+    static constexpr std::size_t kMaxStateBytes = 1u << 20;
+
     // An enemy brigade on the field, and its cell.
     struct Enemy;
 
@@ -111,10 +130,15 @@ private:
     bool Spent(const CBrigade& b) const;
     void CommandUnion(CBattle& battle);
     void CommandConfederates(CBattle& battle);
-    // A battery's orders, against the enemy nearest to it (none: x below 0); one that may
-    // advance goes forward to kGunCells from the enemy while it has nothing to fire on.
-    void CommandGuns(CBattle& battle, int index, Point nearestEnemy, bool advance);
+    // A battery's orders, against the enemy nearest to it (none: x below 0); with advanceTo
+    // above 0 it goes forward to that many cells from the enemy while it has nothing to fire
+    // on, otherwise it holds its ground and unlimbers when he comes in range.
+    void CommandGuns(CBattle& battle, int index, Point nearestEnemy, int advanceTo);
+    // The attackers' guns go up to seven cells from the enemy; the defender's, once an enemy
+    // is within kUnionGunReach cells of them, to kUnionGunCells behind the line.
     static constexpr int kGunCells = 7;
+    static constexpr int kUnionGunReach = 25;
+    static constexpr int kUnionGunCells = 12;
     // Sends brigade i to p (a cell centre), unless it already goes there; by a way round the
     // enemy when asked (a march that means to slip past him).
     void March(CBattle& battle, int index, Point p, bool roundEnemy = false);
