@@ -212,6 +212,8 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     };
     m_view->SetHooks(std::move(hooks));
 
+    m_frame->SetStandingSource([doc = m_doc.get()] { return doc->GetStanding(); });
+    m_frame->ShowStanding();
     m_frame->SetTimerSink([this](std::uint16_t id) {
         m_doc->GetClock().OnTimer(id);
         if (m_doc->IsReplaying())
