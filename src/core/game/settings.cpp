@@ -141,7 +141,10 @@ void LoadSettings(const host::ISettingsStore& store, AppSettings& app, BattlePar
     app.Side = store.GetInt(kOptions, "Side", SIDE_BOTH);
     for (const BoolKey& k : kOptionBools)
         app.*k.member = ReadOnOff(store, k.section, k.key, k.def);
+    app.Opponent = store.GetInt(kOptions, "Opponent", 0);
 
+    if (app.Opponent != 1)
+        app.Opponent = 0;
     if (app.PlayType != PLAY_FREE)
         app.PlayType = PLAY_HISTORICAL;
     if (app.Side != SIDE_UNION && app.Side != SIDE_CONFEDERATE)
@@ -161,6 +164,7 @@ void SaveSettings(host::ISettingsStore& store, const AppSettings& app, const Bat
     store.WriteInt(kOptions, "Side", app.Side);
     for (const BoolKey& k : kOptionBools)
         WriteOnOff(store, k.section, k.key, app.*k.member);
+    store.WriteInt(kOptions, "Opponent", app.Opponent);
     store.Flush();
 }
 
@@ -172,6 +176,12 @@ void LoadSettings(AppSettings& app, BattleParams& params)
 void SaveSettings(const AppSettings& app, const BattleParams& params)
 {
     SaveSettings(host::Settings(), app, params);
+}
+
+bool IsFirstStart(const host::ISettingsStore& store)
+{
+    // Every run writes its play type at exit.
+    return !store.Read(kOptions, "PlayType").has_value();
 }
 
 std::int32_t LoadSpeedSetting(const host::ISettingsStore& store)

@@ -108,8 +108,9 @@ TEST(Settings, EveryBattleParameterKeyAndDefault)
         EXPECT_EQ(store.GetString(section, key, "<missing>"), value) << key;
     }
     EXPECT_EQ(store.GetString("Display", "LargeTroopIcons", "<missing>"), "OFF");
-    // 47 parameters, 11 display values, 8 options; the clock's speed is not the settings' to write.
-    EXPECT_EQ(store.Size(), std::size(expected) + 11 + 8);
+    EXPECT_EQ(store.GetString("Options", "Opponent", "<missing>"), "0");
+    // 47 parameters, 11 display values, 9 options; the clock's speed is not the settings' to write.
+    EXPECT_EQ(store.Size(), std::size(expected) + 11 + 9);
     EXPECT_FALSE(store.Read("Params", "Speed").has_value());
 }
 
