@@ -92,6 +92,8 @@ constexpr BoolKey kDisplayBools[] = {
     {kDisplay, "ShowTroopStats", &AppSettings::ShowTroopStats, false},
     {kDisplay, "ShowFieldNotes", &AppSettings::ShowFieldNotes, false},
     {kDisplay, "LargeTroopIcons", &AppSettings::LargeTroopIcons, false},
+    {kDisplay, "ObjectiveFree", &AppSettings::ObjectiveInFreePlay, true},
+    {kDisplay, "ObjectiveHistorical", &AppSettings::ObjectiveInHistoricalPlay, false},
 };
 
 constexpr BoolKey kOptionBools[] = {

@@ -26,6 +26,9 @@ struct AppSettings
     bool ShowFieldNotes = false;
     // The pieces and map notes drawn at the zoom's scale instead of their own size.
     bool LargeTroopIcons = false;
+    // The objective outlined on the map, chosen apart for free and for historical play.
+    bool ObjectiveInFreePlay = true;
+    bool ObjectiveInHistoricalPlay = false;
     // The commander of the computer's side in free play: 0 Classic, 1 Hard.
     std::int32_t Opponent = 0;
     std::int32_t TSLeft = 0, TSTop = 0, TSRight = 0, TSBottom = 0;

@@ -170,6 +170,9 @@ public:
     void ToggleTerrainOverlay();
     void ToggleDefense();
     void ToggleMoveCost();
+    // The objective's outline, for the play type in hand (free and historical play each keep
+    // their own choice).
+    void ToggleObjective();
     // Runs a display command; false for an id that is not one.
     bool OnDisplayCommand(int command);
     // Whether a display command's menu item carries its check mark; nothing for other ids.
@@ -186,6 +189,7 @@ public:
     bool IsShowingTerrain() const { return m_showTerrain; }
     bool IsShowingDefense() const { return m_showDefense; }
     bool IsShowingMoveCost() const { return m_showMoveCost; }
+    bool IsShowingObjective() const;
 
     // host::ISpriteList and host::IShotDisplay.
     void DrawFrame() override;
@@ -225,6 +229,7 @@ protected:
 private:
     CBrellhavenDoc* Doc() const;
     bool ZonesWithTheMap() const;
+    bool ObjectiveWithTheMap() const;
     // How the map layer is drawn on a context: the scroller's record, and the zones with it.
     MapDrawing DrawingOn(const CDeviceContext& dc) const;
     bool IsSelected(const CPlayingPiece& piece) const { return m_selection && m_selection->IsSelected(piece); }

@@ -109,8 +109,10 @@ TEST(Settings, EveryBattleParameterKeyAndDefault)
     }
     EXPECT_EQ(store.GetString("Display", "LargeTroopIcons", "<missing>"), "OFF");
     EXPECT_EQ(store.GetString("Options", "Opponent", "<missing>"), "0");
-    // 47 parameters, 11 display values, 9 options; the clock's speed is not the settings' to write.
-    EXPECT_EQ(store.Size(), std::size(expected) + 11 + 9);
+    EXPECT_EQ(store.GetString("Display", "ObjectiveFree", "<missing>"), "ON");
+    EXPECT_EQ(store.GetString("Display", "ObjectiveHistorical", "<missing>"), "OFF");
+    // 47 parameters, 13 display values, 9 options; the clock's speed is not the settings' to write.
+    EXPECT_EQ(store.Size(), std::size(expected) + 13 + 9);
     EXPECT_FALSE(store.Read("Params", "Speed").has_value());
 }
 
@@ -251,6 +253,8 @@ TEST(Settings, SaveAndLoadRoundTrip)
     app.ShowTroopStats = true;
     app.ShowFieldNotes = true;
     app.LargeTroopIcons = true;
+    app.ObjectiveInFreePlay = false;
+    app.ObjectiveInHistoricalPlay = true;
     app.TSLeft = -5;
     app.TSTop = 7;
     app.TSRight = 205;
