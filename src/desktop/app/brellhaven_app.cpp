@@ -21,6 +21,7 @@
 #include "desktop/app/command_ids.h"
 #include "desktop/app/command_router.h"
 #include "desktop/app/command_table.h"
+#include "desktop/app/first_start.h"
 #include "desktop/app/main_frame.h"
 #include "desktop/app/new_battle_dialog.h"
 #include "desktop/app/play_dialog.h"
@@ -43,6 +44,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
@@ -151,6 +154,14 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     m_firstStart = options.firstStart && ::IsFirstStart(host::Settings());
     BattleParams params;
     LoadSettings(g_app, params);
+    // A wide screen starts with what makes the battle readable there; the player may change
+    // all of it, and it is kept as he leaves it.
+    FirstStartLayout layout;
+    if (m_firstStart && options.showWindows)
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            layout = WideScreenLayout(screen->availableGeometry(), CTroopStatsDlg::PlaceSize());
+            ApplyFirstStartLayout(g_app, layout);
+        }
     m_presentations = std::make_unique<CPresentations>();
     if (options.showWindows)
         m_presentations->ShowTitleScreen();
@@ -175,6 +186,7 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     m_view->SetGame(m_doc.get(), &g_app);
     // A maximised game on a large desktop shows the map across the whole window.
     m_view->SetZoomToFit(options.showMaximized);
+    m_view->SetFitWholeField(layout.zoom != 0);
     m_frame->SetView(m_view, [view = m_view] {
         const Rect map = view->GetScroller().GetMapWindowRect();
         return QSize(map.Width(), map.Height());

@@ -7,7 +7,8 @@
 #include "core/toolkit/data_paths.h"
 #include "core/units/unit_codes.h"
 #include "desktop/app/window_helpers.h"
-#include "desktop/gfx/device_context.h"
+#include "core/game/victory_terms.h"
+#include "desktop/gfx/gfx_objects.h"
 #include "desktop/view/map_layers.h"
 
 #include <QButtonGroup>
@@ -31,18 +32,39 @@ const QColor kPaper(236, 225, 198);
 const QColor kPaperEdge(120, 92, 56);
 const QColor kInk(58, 38, 20);
 
-// The small map beside the briefing: the antique map at half its size, the objective on it.
+// The small map beside the briefing: the antique map at three fifths of its size, with the
+// objective outlined more boldly than on the field, so that it shows at this size.
+constexpr int kThumbWidth = BOARD_WIDTH * 3 / 5;
+constexpr int kThumbHeight = BOARD_HEIGHT * 3 / 5;
+
 QImage MapWithObjective()
 {
     QImage map(QString::fromStdString(DataFilePath(DATA_BITMAP, "sepia.bmp")));
     if (map.isNull())
         return {};
-    map = map.convertToFormat(QImage::Format_RGB32).scaled(BOARD_WIDTH, BOARD_HEIGHT);
-    {
-        CDeviceContext dc(&map);
-        DrawObjective(dc);
-    }
-    return map.scaled(BOARD_WIDTH / 2, BOARD_HEIGHT / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    map = map.convertToFormat(QImage::Format_RGB32)
+              .scaled(kThumbWidth, kThumbHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto at = [](const Rect& r) {
+        return QRect(r.left * 3 / 5, r.top * 3 / 5, (r.right - r.left) * 3 / 5, (r.bottom - r.top) * 3 / 5);
+    };
+    const QRect area = at(ObjectiveAreaRect());
+    const QRect inner = at(InnerObjectiveRect());
+    const RgbColour c = ObjectiveInk();
+    const QColor ink(c.r, c.g, c.b);
+    QPainter painter(&map);
+    painter.setPen(QPen(ink, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawPolyline(QPolygon({area.topLeft(), area.bottomLeft(), area.bottomRight() + QPoint(2, 0)}));
+    painter.setPen(QPen(ink, 2, Qt::DashLine));
+    painter.drawLine(inner.left() + 2, inner.bottom(), inner.right() + 2, inner.bottom());
+    QFont font(MapFontFace("Times New Roman", FF_ROMAN));
+    font.setPixelSize(12);
+    font.setBold(true);
+    font.setItalic(true);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(area.left() + 5, area.bottom() - 4, QString::fromUtf8(kObjectiveAreaName));
+    painter.drawText(inner.left() + 5, inner.bottom() - 3, QString::fromUtf8(kInnerObjectiveName));
+    return map;
 }
 
 QFont Serif(int pixels, bool bold = false, bool italic = false)
@@ -166,21 +188,21 @@ CNewBattleDlg::CNewBattleDlg(const NewBattleChoice& initial, CBriefings briefing
 
     m_map = new QLabel(this);
     m_map->setPixmap(QPixmap::fromImage(MapWithObjective()));
-    m_map->setFixedSize(BOARD_WIDTH / 2, BOARD_HEIGHT / 2);
+    m_map->setFixedSize(kThumbWidth, kThumbHeight);
     m_map->setToolTip(QStringLiteral("The ground the Confederates must take is outlined in blue."));
     m_briefing = new QLabel(this);
     m_briefing->setObjectName(QStringLiteral("Briefing"));
     m_briefing->setTextFormat(Qt::PlainText);
     m_briefing->setWordWrap(true);
     m_briefing->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_briefing->setFixedWidth(BOARD_WIDTH / 2 + 80);
+    m_briefing->setFixedWidth(kThumbWidth + 40);
     m_briefing->setMinimumHeight(210);
     m_wins = new QLabel(this);
     m_wins->setObjectName(QStringLiteral("WhatWins"));
     m_wins->setTextFormat(Qt::PlainText);
     m_wins->setWordWrap(true);
     m_wins->setFont(Serif(14, false, true));
-    m_wins->setFixedWidth(BOARD_WIDTH / 2 + 80);
+    m_wins->setFixedWidth(kThumbWidth + 40);
     m_wins->setMinimumHeight(90);
     m_wins->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

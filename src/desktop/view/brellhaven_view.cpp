@@ -887,7 +887,9 @@ void CBrellhavenView::resizeEvent(QResizeEvent* event)
         return;
     }
     // The greatest zoom whose map is about as wide as the window, or narrower.
-    const int fit = std::clamp((width() + BOARD_WIDTH / 6) / BOARD_WIDTH, 1, m_scroller->GetMaxZoom());
+    int fit = std::clamp((width() + BOARD_WIDTH / 6) / BOARD_WIDTH, 1, m_scroller->GetMaxZoom());
+    if (m_fitWholeField)
+        fit = std::clamp(std::min(width() / BOARD_WIDTH, height() / BOARD_HEIGHT), 1, fit);
     if (fit == m_scroller->GetZoom())
         return;
     m_scroller->ZoomAbout({width() / 2, height() / 2}, fit - m_scroller->GetZoom());

@@ -156,6 +156,9 @@ public:
     // While on, the zoom follows the window's width, so the map fills it (a large desktop shows
     // the map at zoom 3, a small window at zoom 1), until the player chooses a zoom himself.
     void SetZoomToFit(bool on);
+    // The fitted zoom also shows the whole field from top to bottom (a first start on a wide
+    // screen, where the tool windows stand beside the map).
+    void SetFitWholeField(bool on) { m_fitWholeField = on; }
     bool IsZoomToFit() const { return m_zoomToFit; }
     // direction: PAN_UP, PAN_DOWN, PAN_RIGHT or PAN_LEFT, by a fifth of the window.
     void OnPan(int direction);
@@ -309,6 +312,7 @@ private:
     std::map<int, QCursor> m_cursors;
 
     bool m_zoomToFit = false;
+    bool m_fitWholeField = false;
     int m_fittedZoom = 0;
     MapDrag m_drag = MapDrag::None;
     QPoint m_dragStart;

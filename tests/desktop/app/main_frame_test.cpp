@@ -36,7 +36,7 @@ TEST(MainFrame, MenuBarFollowsTheCommandTable)
     CMainFrame frame;
     ASSERT_EQ(frame.menuBar()->actions().size(), 12);
     // Ctrl+S is Stop: Save As has no key.
-    EXPECT_EQ(ItemsOf(frame.Popup(0)), QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save As...", "-",
+    EXPECT_EQ(ItemsOf(frame.Popup(0)), QStringList({"&New\tCtrl+N", "New &Battle...", "&Open...\tCtrl+O", "&Save As...", "-",
                                                     "&Watch Replay...", "&Take Command", "-", "E&xit"}));
     EXPECT_EQ(ItemsOf(frame.Popup(1)), QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y"}));
     EXPECT_EQ(ItemsOf(frame.Popup(3)), QStringList({"&Start\tCtrl+G", "&Stop\tCtrl+S", "S&tep\t[Return]",
@@ -49,7 +49,7 @@ TEST(MainFrame, MenuBarFollowsTheCommandTable)
     EXPECT_EQ(ItemsOf(frame.Popup(7)),
               QStringList({"&Tool Bar", "T&ime Bar", "&Status Bar", "-", "&Troop Statistics", "&Field Notes", "-",
                            "Troop &Icons", "Lar&ge Troop Icons", "Troop &Lines", "Troop &Movement", "&Casualties",
-                           "Combat &Action", "Combat &Zones"}));
+                           "Combat &Action", "Combat &Zones", "&Objective"}));
     EXPECT_EQ(ItemsOf(frame.Popup(8)), QStringList({"&Auto Entrench", "&Fixed Artillery", "-", "&Battle Sounds", "-",
                                                     "&Describe History"}));
     frame.RemovePopup(kDesignerPopup);
