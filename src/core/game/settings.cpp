@@ -94,6 +94,7 @@ constexpr BoolKey kDisplayBools[] = {
     {kDisplay, "LargeTroopIcons", &AppSettings::LargeTroopIcons, false},
     {kDisplay, "ObjectiveFree", &AppSettings::ObjectiveInFreePlay, true},
     {kDisplay, "ObjectiveHistorical", &AppSettings::ObjectiveInHistoricalPlay, false},
+    {kDisplay, "FitWholeField", &AppSettings::FitWholeField, false},
 };
 
 constexpr BoolKey kOptionBools[] = {

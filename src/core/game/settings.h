@@ -29,6 +29,9 @@ struct AppSettings
     // The objective outlined on the map, chosen apart for free and for historical play.
     bool ObjectiveInFreePlay = true;
     bool ObjectiveInHistoricalPlay = false;
+    // The map starts at the zoom that shows the whole field, tool windows beside it (the first
+    // start on a wide screen chooses it).
+    bool FitWholeField = false;
     // The commander of the computer's side in free play: 0 Classic, 1 Hard.
     std::int32_t Opponent = 0;
     std::int32_t TSLeft = 0, TSTop = 0, TSRight = 0, TSBottom = 0;

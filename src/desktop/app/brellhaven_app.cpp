@@ -186,7 +186,7 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     m_view->SetGame(m_doc.get(), &g_app);
     // A maximised game on a large desktop shows the map across the whole window.
     m_view->SetZoomToFit(options.showMaximized);
-    m_view->SetFitWholeField(layout.zoom != 0);
+    m_view->SetFitWholeField(g_app.FitWholeField);
     m_frame->SetView(m_view, [view = m_view] {
         const Rect map = view->GetScroller().GetMapWindowRect();
         return QSize(map.Width(), map.Height());

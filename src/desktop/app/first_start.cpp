@@ -18,6 +18,7 @@ constexpr int kNotesWidest = 460;
 constexpr int kNotesNarrowest = 260;
 // A tool window's place is its inside; the window manager's title bar stands above it.
 constexpr int kTitleBar = 32;
+constexpr int kAboveBars = 100;
 
 }  // namespace
 
@@ -38,7 +39,8 @@ FirstStartLayout WideScreenLayout(const QRect& available, const QSize& troopStat
         layout.zoom = zoom;
     // Beside the map when there is room, else against the screen's right edge over it.
     const int top = available.top() + kBelowToolBar;
-    const int bottom = available.bottom() + 1 - kFrameChrome / 3;
+    // Above the time bar and the status bar.
+    const int bottom = available.bottom() + 1 - kAboveBars;
     const int left = beside ? mapRight + kMargin : available.right() + 1 - kMargin - kNotesNarrowest;
     const int notesWidth = beside ? std::min(kNotesWidest, available.right() + 1 - kMargin - left) : kNotesNarrowest;
     layout.troopStats = QRect(QPoint(left, top), troopStats);
@@ -52,6 +54,7 @@ void ApplyFirstStartLayout(AppSettings& app, const FirstStartLayout& layout)
     if (!layout.wide)
         return;
     app.LargeTroopIcons = true;
+    app.FitWholeField = layout.zoom != 0;
     app.ShowTroopStats = true;
     app.ShowFieldNotes = true;
     auto edges = [](const QRect& r, std::int32_t& l, std::int32_t& t, std::int32_t& rt, std::int32_t& b) {

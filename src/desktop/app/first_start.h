@@ -20,6 +20,7 @@ inline constexpr int kWideScreenWidth = 1600;
 
 // The layout for a primary screen's available area, with the troop statistics' fixed size.
 FirstStartLayout WideScreenLayout(const QRect& available, const QSize& troopStats);
-// The layout's settings: the large pieces and both tool windows shown at their places.
+// The layout's settings: the large pieces, the whole field when there is room beside it, and
+// both tool windows shown at their places.
 // Nothing changes for a screen that is not wide.
 void ApplyFirstStartLayout(AppSettings& app, const FirstStartLayout& layout);

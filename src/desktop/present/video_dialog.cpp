@@ -127,6 +127,14 @@ void CVideoDialog::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.drawImage(rect(), base);
+    // The key that shows the film large, under the frame's own words.
+    QFont font(QStringLiteral("Liberation Serif"));
+    font.setPixelSize(13 * m_scale);
+    font.setItalic(true);
+    painter.setFont(font);
+    painter.setPen(QColor(200, 178, 128));
+    painter.drawText(QRect(0, 364 * m_scale, width(), 20 * m_scale), Qt::AlignCenter,
+                     QStringLiteral("F11: the film on the whole screen, Escape to come back"));
 }
 
 bool CVideoDialog::IsFullScreen() const

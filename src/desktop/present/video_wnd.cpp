@@ -88,7 +88,10 @@ private:
 class CFilmScreen::Full final : public QWidget
 {
 public:
-    explicit Full(const CFilmScreen& owner) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_owner(owner)
+    // A window of the film's own window, so that it is above it and not shut out by a modal
+    // dialog the film plays in.
+    explicit Full(const CFilmScreen& owner)
+        : QWidget(owner.window(), Qt::Window | Qt::FramelessWindowHint), m_owner(owner)
     {
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_OpaquePaintEvent);

@@ -111,8 +111,9 @@ TEST(Settings, EveryBattleParameterKeyAndDefault)
     EXPECT_EQ(store.GetString("Options", "Opponent", "<missing>"), "0");
     EXPECT_EQ(store.GetString("Display", "ObjectiveFree", "<missing>"), "ON");
     EXPECT_EQ(store.GetString("Display", "ObjectiveHistorical", "<missing>"), "OFF");
-    // 47 parameters, 13 display values, 9 options; the clock's speed is not the settings' to write.
-    EXPECT_EQ(store.Size(), std::size(expected) + 13 + 9);
+    EXPECT_EQ(store.GetString("Display", "FitWholeField", "<missing>"), "OFF");
+    // 47 parameters, 14 display values, 9 options; the clock's speed is not the settings' to write.
+    EXPECT_EQ(store.Size(), std::size(expected) + 14 + 9);
     EXPECT_FALSE(store.Read("Params", "Speed").has_value());
 }
 
@@ -255,6 +256,7 @@ TEST(Settings, SaveAndLoadRoundTrip)
     app.LargeTroopIcons = true;
     app.ObjectiveInFreePlay = false;
     app.ObjectiveInHistoricalPlay = true;
+    app.FitWholeField = true;
     app.TSLeft = -5;
     app.TSTop = 7;
     app.TSRight = 205;

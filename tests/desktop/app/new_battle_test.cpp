@@ -216,6 +216,7 @@ TEST(FirstStartLayout, WideScreensGetTheLargePiecesAndTheToolWindowsBesideTheMap
             continue;
         }
         EXPECT_TRUE(app.LargeTroopIcons);
+        EXPECT_EQ(app.FitWholeField, layout.zoom != 0);
         EXPECT_TRUE(app.ShowTroopStats);
         EXPECT_TRUE(app.ShowFieldNotes);
         // Both on the screen, one above the other, the statistics at their own size.
