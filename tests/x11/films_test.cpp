@@ -60,6 +60,11 @@ TEST_F(XFilms, HistoryFilmsFromTheKeyboardPlaysTheFilmAndTheCloseSpotEndsIt)
         watched = true;
         const QPoint spot = dialog->mapToGlobal(dialog->CloseRect().center());
         ASSERT_TRUE(ClickAt(spot.x(), spot.y()));
+        // A click that missed must not leave the dialog's loop running for ever.
+        if (!WaitUntil([&] { return !dialog->isVisible(); }, 5000)) {
+            ADD_FAILURE() << "the close spot did not end the dialog";
+            dialog->reject();
+        }
     };
     // Looks for the dialog from the event loop, without waiting inside it, so that the dialog's
     // own loop is the one that finds it.
