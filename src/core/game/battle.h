@@ -79,6 +79,8 @@ public:
     void SetComputerCommandsBoth(bool both) { m_computerBoth = both; }
     bool IsComputerCommandingBoth() const { return m_computerBoth; }
     // The commander of a side the computer plays; a change starts the Hard commander afresh.
+    // In free play with one side the play options' opponent is the computer side's commander
+    // from the next phase 0 on; with the computer on both sides each side keeps its own.
     void SetOpponent(int side, Opponent opponent);
     Opponent GetOpponent(int side) const { return m_opponents[side == SIDE_UNION ? 0 : 1]; }
     // The Hard commander of a side keeps this plan and looks no further ahead (a rollout's).
@@ -215,12 +217,22 @@ public:
     void OnDivisionSample(int division, const char* task, int spread) override;
     // Whether the Hard commander plays the side now.
     bool IsHardSide(int side) const;
+    // Whether the Hard commander of the side gave the side's orders at the last phase 0 (it
+    // goes on from its memory; otherwise it starts afresh when it next commands).
+    bool IsHardInCommand(int side) const { return m_hardActive[side == SIDE_UNION ? 0 : 1]; }
 
 protected:
     // What a freshly loaded game needs before play goes on.
     void AfterLoad();
     // The victory scene ended with end, before what the end asks for is done.
     virtual void OnVictoryChosen(int /*end*/, int /*winner*/, int /*basis*/) {}
+    // The Hard commander of the side takes command afresh in this tick's phase 0, with no
+    // memory of the battle so far; the document logs it.
+    virtual void OnHardAfresh(int /*side*/) {}
+    // Phase 0, before the computer's orders: the play options' opponent reaches the computer's
+    // side, and a side the Hard commander now plays and did not at the last phase 0 gets it
+    // afresh.
+    void TakeUpHardCommand();
     // An order of the player or a peer changed brigades (what they held before and after,
     // where they stood); the document logs it.
     virtual void OnBrigadeOrder(OrderEntry /*entry*/) {}
@@ -250,6 +262,8 @@ protected:
     bool m_computerBoth = false;
     std::array<Opponent, 2> m_opponents{Opponent::classic, Opponent::classic};
     std::array<CHardCommander, 2> m_hard{CHardCommander(SIDE_UNION), CHardCommander(SIDE_CONFEDERATE)};
+    std::array<bool, 2> m_hardActive{false, false};
+    bool m_hardLookAhead = true;
     bool m_lastFireAnswer = true;
     IBattleEvents* m_listener = nullptr;
     host::IBattleHost* m_host = nullptr;

@@ -63,6 +63,8 @@ void AdoptChanges(PlayOptions& mine, const PlayOptions& before, const PlayOption
         mine.historicalNotes = after.historicalNotes;
     if (after.combatZones != before.combatZones)
         mine.combatZones = after.combatZones;
+    if (after.opponent != before.opponent)
+        mine.opponent = after.opponent;
 }
 
 bool FileExists(const std::string& path)

@@ -8,6 +8,7 @@
 
 class CBattle;
 class CBrigade;
+struct BoardCell;
 
 // The Hard computer opponent of one side: an army that knows the day's aim (the Confederates
 // to bring twenty brigades into the objective area, the Union to keep them out), gives each
@@ -33,9 +34,10 @@ public:
     void SetPlan(int plan) { m_plan = plan; }
 
     // The army's plans. The Confederates: take the area with the foot holding its fire
-    // (one in five engaging the front), or in an assault that fights its way in, or stand off
-    // out of reach. The Union: hold the area and counter-attack with two brigades, hold fast
-    // without counter-attacks, or counter-attack with three from farther off.
+    // (one in five engaging the front), or in an assault that fights its way in, or standing
+    // off out of the enemy's musketry while the guns wear him down and strong brigades strike
+    // whoever weakens. The Union: hold the area and counter-attack with two brigades, hold fast
+    // without counter-attacks, or counter-attack with three brigades instead of two.
     static constexpr int kInfiltrate = 0;
     static constexpr int kAssault = 1;
     static constexpr int kStandOff = 2;
@@ -58,11 +60,30 @@ public:
     // fall back too, and the foot gives ground when forced.
     static constexpr int kPreservePercent = 36;
     static constexpr int kWornPercent = 60;
-    // Orders are looked at every this many cycles.
-    static constexpr int kCyclesPerLook = 1;
+    // Orders are looked at every this many cycles, as a player looks up from the map: a march
+    // ordered afresh every cycle after a moving enemy never settles into a fire fight.
+    static constexpr unsigned kCyclesPerLook = 5;
+    // The defender strikes at the enemy this many cells short of the area's neighbouring cells,
+    // and at his guns this many farther again.
+    static constexpr int kStrikeMargin = 10;
+    static constexpr int kGunStrikeMargin = 5;
 
     // Plays a copy of the battle forward under each plan and returns the best.
     int ChoosePlan(const CBattle& battle);
+
+    // An enemy brigade on the field, and its cell.
+    struct Enemy;
+
+    // Standing off: the foot keeps this many cells from the nearest enemy, out of his musketry.
+    static constexpr int kStandOffNearest = 5;
+    static constexpr int kStandOffFarthest = 9;
+    // Up to kStrikers brigades of at least kStrongPercent within kStrikeCells strike an enemy
+    // brigade under kWeakPercent or retreating, for kStrikeSeconds at most.
+    static constexpr int kStrikers = 3;
+    static constexpr int kStrongPercent = 60;
+    static constexpr int kWeakPercent = 40;
+    static constexpr int kStrikeCells = 10;
+    static constexpr std::int32_t kStrikeSeconds = 3600;
 
 private:
     struct BrigadeMemory
@@ -71,6 +92,9 @@ private:
         int target = -1;         // the enemy brigade it counter-attacks, or -1
         Point returnTo = {-1, -1};
         Point goingTo = {-1, -1};  // where its march leads
+        Point rally = {-1, -1};    // where it gathers again when spent
+        std::int32_t since = 0;    // when its strike began
+        int struck = -1;           // the enemy it struck last, not struck again
         bool dug = false;
     };
     struct DivisionMemory
@@ -87,12 +111,18 @@ private:
     bool Spent(const CBrigade& b) const;
     void CommandUnion(CBattle& battle);
     void CommandConfederates(CBattle& battle);
-    // A battery's orders, against the enemy nearest to it (none: x below 0).
-    void CommandGuns(CBattle& battle, int index, Point nearestEnemy);
-    // Sends brigade i to p (a cell centre), unless it already goes there.
-    void March(CBattle& battle, int index, Point p);
+    // A battery's orders, against the enemy nearest to it (none: x below 0); one that may
+    // advance goes forward to kGunCells from the enemy while it has nothing to fire on.
+    void CommandGuns(CBattle& battle, int index, Point nearestEnemy, bool advance);
+    static constexpr int kGunCells = 7;
+    // Sends brigade i to p (a cell centre), unless it already goes there; by a way round the
+    // enemy when asked (a march that means to slip past him).
+    void March(CBattle& battle, int index, Point p, bool roundEnemy = false);
     void Engage(CBattle& battle, int index, int order);
     void Disengage(CBattle& battle, int index, int order);
+    // The stand-off's cell for a brigade at own whose nearest enemy is at enemy.
+    static BoardCell StandOffCell(const CBattle& battle, const std::vector<Enemy>& enemies, BoardCell own, BoardCell enemy);
+    void GiveStrikes(const CBattle& battle, const std::vector<Enemy>& enemies);
 
     int m_side;
     unsigned m_cycles = 0;

@@ -94,7 +94,7 @@ struct PlayOptions
     std::int32_t side = 2;
     bool historicalNotes = true;
     bool combatZones = false;
-    // The commander of the computer's side in free play with one side: 0 Classic, 1 Hard.
+    // The commander of the computer's side in free play with one side: 0 classic, 1 Hard.
     std::uint8_t opponent = 0;
 
     friend bool operator==(const PlayOptions&, const PlayOptions&) = default;

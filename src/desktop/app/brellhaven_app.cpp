@@ -499,14 +499,12 @@ bool CBrellhavenApp::OnNewBattle()
 bool CBrellhavenApp::StartNewBattle(const NewBattleChoice& choice)
 {
     RememberChoice(host::Settings(), choice);
-    g_app.Opponent = choice.opponent;
+    g_app.Opponent = choice.opponent == 1 ? 1 : 0;
     if (!OpenScenario(ScenarioOfDay(choice.day)))
         return false;
     // The new battle's log begins with the player's choice.
     SetPlay(choice.playType, choice.side);
-    PlayOptions play = m_doc->GetPlayOptions();
-    play.opponent = static_cast<std::uint8_t>(choice.opponent);
-    m_doc->SetPlayOptions(play);
+    SetOpponent(choice.opponent);
     if (m_view) {
         m_view->RedrawAll();
         m_view->RefreshTroopStats();
@@ -576,11 +574,34 @@ void CBrellhavenApp::SetPlay(int playType, int side)
         m_view->RedrawAll();
 }
 
+void CBrellhavenApp::SetOpponent(int opponent)
+{
+    const std::uint8_t chosen = opponent == 1 ? 1 : 0;
+    g_app.Opponent = chosen;
+    PlayOptions play = m_doc->GetPlayOptions();
+    if (play.opponent == chosen)
+        return;
+    play.opponent = chosen;
+    m_doc->SetPlayOptions(play);
+}
+
+bool CBrellhavenApp::CanChooseOpponent() const
+{
+    const PlayOptions& play = m_doc->GetPlayOptions();
+    return play.playType == PLAY_FREE && play.side != SIDE_BOTH && !m_doc->IsComputerCommandingBoth() &&
+           !IsWatching();
+}
+
 void CBrellhavenApp::OnPlayDialog(int playType)
 {
     g_app.PlayType = static_cast<std::uint16_t>(playType);
-    CPlayDialog dialog(playType == PLAY_FREE ? IDD_FREE_PLAY : IDD_HISTORICAL_PLAY, g_app.Side, m_frame.get());
-    SetPlay(playType, dialog.Run());
+    CPlayDialog dialog(playType == PLAY_FREE ? IDD_FREE_PLAY : IDD_HISTORICAL_PLAY, g_app.Side,
+                       m_doc->GetPlayOptions().opponent, m_frame.get());
+    const int side = dialog.Run();
+    SetPlay(playType, side);
+    // Both sides the player's leave the computer nobody to command, and its commander as it was.
+    if (playType == PLAY_FREE && side != SIDE_BOTH)
+        SetOpponent(dialog.Opponent());
 }
 
 void CBrellhavenApp::ShowFilm(const std::string& picture, const std::string& video)
@@ -678,6 +699,18 @@ void CBrellhavenApp::RegisterAppCommands()
             ui.SetCheck(m_doc->GetPlayOptions().historicalNotes);
             ui.Enable(m_doc->GetPlayOptions().playType == PLAY_HISTORICAL && !IsWatching());
         });
+    for (const auto& [id, opponent] : {std::pair{ID_OPT_OPPONENT_CLASSIC, 0}, std::pair{ID_OPT_OPPONENT_HARD, 1}}) {
+        commands.On(
+            id,
+            [this, opponent = opponent] {
+                if (CanChooseOpponent())
+                    SetOpponent(opponent);
+            },
+            [this, opponent = opponent](CCmdUI& ui) {
+                ui.SetCheck(m_doc->GetPlayOptions().opponent == opponent);
+                ui.Enable(CanChooseOpponent());
+            });
+    }
     commands.On(
         ID_OPT_HISTORY_AUDIO, [] { g_app.HistoricalNotesAudio = !g_app.HistoricalNotesAudio; },
         [](CCmdUI& ui) {

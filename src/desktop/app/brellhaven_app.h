@@ -98,6 +98,11 @@ public:
     void SetPlay(int playType, int side);
     // Whether this start found no settings of the game (and was asked to treat that as the first).
     bool IsFirstStart() const { return m_firstStart; }
+    // The computer's commander (0 classic, 1 Hard), the battle's and the settings'; the battle
+    // logs it as a change of its options and hands it over at the next phase 0.
+    void SetOpponent(int opponent);
+    // Whether the computer commands one side of this battle, whose commander may be chosen.
+    bool CanChooseOpponent() const;
     // A film with its still picture, the battle suspended meanwhile.
     void ShowFilm(const std::string& picture, const std::string& video);
     // The information windows, each run modally.

@@ -92,6 +92,9 @@ enum CommandId : std::uint16_t {
     ID_OPT_BATTLE_SOUNDS = 32813,
     ID_OPT_DESCRIBE_HISTORY = 32817,
     ID_OPT_HISTORY_AUDIO = 32866,
+    // The computer's commander in free play with one side.
+    ID_OPT_OPPONENT_CLASSIC = 32890,
+    ID_OPT_OPPONENT_HARD = 32891,
 
     // History
     ID_HIST_BRELLHAVEN_ADDRESS = 32820,
