@@ -62,8 +62,10 @@ QImage MapWithObjective()
     font.setItalic(true);
     painter.setFont(font);
     painter.setPen(ink);
-    painter.drawText(area.left() + 5, area.bottom() - 4, QString::fromUtf8(kObjectiveAreaName));
-    painter.drawText(inner.left() + 5, inner.bottom() - 3, QString::fromUtf8(kInnerObjectiveName));
+    painter.drawText(QRect(area.left(), area.bottom() - 18, area.width() - 4, 16), Qt::AlignRight | Qt::AlignBottom,
+                     QString::fromUtf8(kObjectiveAreaName));
+    painter.drawText(QRect(inner.left(), inner.top() + 2, inner.width() - 4, 16), Qt::AlignRight | Qt::AlignTop,
+                     QString::fromUtf8(kInnerObjectiveName));
     return map;
 }
 

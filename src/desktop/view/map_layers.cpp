@@ -301,9 +301,12 @@ void DrawObjective(CDeviceContext& dc)
     dc.SelectObject(CFont(11, FW_BOLD, "Times New Roman", FF_ROMAN, true));
     dc.SetTextColor(ink);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextAlign(TA_LEFT | TA_BOTTOM);
-    dc.TextOut(area.left + 7, area.bottom - 5, kObjectiveAreaName);
-    dc.TextOut(area.left + 7, inner.bottom - 3, kInnerObjectiveName);
+    // The names stand at the east edge, clear of the heights at the west of the area where the
+    // Union's line usually stands: the area's at its foot, the inner part's at its head.
+    dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+    dc.TextOut(area.right - 6, area.bottom - 5, kObjectiveAreaName);
+    dc.SetTextAlign(TA_RIGHT | TA_TOP);
+    dc.TextOut(area.right - 6, inner.top + 3, kInnerObjectiveName);
     dc.RestoreDC(saved);
 }
 

@@ -18,10 +18,11 @@
 
 namespace {
 
-// Runs act on the New Battle dialog once it is up (it may come from a queued call).
-void WhenNewBattleUp(std::function<void(CNewBattleDlg&)> act, int attempts = 400)
+// Runs act on the New Battle dialog once it is up (it may come from a queued call). The
+// attempts end with context, so none of them outlives the test that made them.
+void WhenNewBattleUp(QObject* context, std::function<void(CNewBattleDlg&)> act, int attempts = 400)
 {
-    QTimer::singleShot(5, [act = std::move(act), attempts]() mutable {
+    QTimer::singleShot(5, context, [context, act = std::move(act), attempts]() mutable {
         if (auto* dialog = qobject_cast<CNewBattleDlg*>(QApplication::activeModalWidget())) {
             act(*dialog);
             if (dialog->isVisible())
@@ -29,7 +30,7 @@ void WhenNewBattleUp(std::function<void(CNewBattleDlg&)> act, int attempts = 400
         } else if (QApplication::activeModalWidget()) {
             static_cast<QDialog*>(QApplication::activeModalWidget())->reject();
         } else if (attempts > 0) {
-            WhenNewBattleUp(std::move(act), attempts - 1);
+            WhenNewBattleUp(context, std::move(act), attempts - 1);
         }
     });
 }
@@ -70,7 +71,7 @@ TEST_F(NewBattle, TheChoiceOpensItsMorningWithItsPlaySideAndOpponentAndIsRemembe
     for (const NewBattleChoice& c : cases) {
         SCOPED_TRACE(c.day);
         NewBattleChoice offered;
-        WhenNewBattleUp([&](CNewBattleDlg& dialog) {
+        WhenNewBattleUp(app.get(), [&](CNewBattleDlg& dialog) {
             offered = dialog.Choice();
             dialog.SetChoice(c);
             Accept(dialog);
@@ -103,7 +104,7 @@ TEST_F(NewBattle, TheChoiceOpensItsMorningWithItsPlaySideAndOpponentAndIsRemembe
     Start(HowToStart());
     ASSERT_FALSE(HasFatalFailure());
     NewBattleChoice offered;
-    WhenNewBattleUp([&](CNewBattleDlg& dialog) { offered = dialog.Choice(); });
+    WhenNewBattleUp(app.get(), [&](CNewBattleDlg& dialog) { offered = dialog.Choice(); });
     EXPECT_FALSE(app->OnNewBattle());
     EXPECT_EQ(offered, cases[2]);
 }
@@ -112,7 +113,7 @@ TEST_F(NewBattle, CancelLeavesTheBattleInHand)
 {
     const std::string path = doc->GetPathName();
     const PlayOptions play = doc->GetPlayOptions();
-    WhenNewBattleUp([](CNewBattleDlg& dialog) {
+    WhenNewBattleUp(app.get(), [](CNewBattleDlg& dialog) {
         dialog.SetChoice({3, PLAY_FREE, SIDE_CONFEDERATE, 1});
         dialog.reject();
     });
@@ -126,7 +127,7 @@ TEST_F(NewBattle, CancelLeavesTheBattleInHand)
 TEST_F(NewBattle, FileNewStillReloadsTheFirstMorningWithoutAsking)
 {
     bool asked = false;
-    WhenNewBattleUp([&](CNewBattleDlg&) { asked = true; }, 20);
+    WhenNewBattleUp(app.get(), [&](CNewBattleDlg&) { asked = true; }, 20);
     ASSERT_TRUE(Run(ID_FILE_NEW));
     QTest::qWait(150);
     EXPECT_FALSE(asked);
@@ -249,7 +250,8 @@ TEST_F(NewBattle, TheFirstStartAsksAndANarrowScreenKeepsTheUsualWindows)
     app.reset();
     store.Clear();
     bool asked = false;
-    WhenNewBattleUp([&](CNewBattleDlg& dialog) {
+    QObject untilTheEnd;
+    WhenNewBattleUp(&untilTheEnd, [&](CNewBattleDlg& dialog) {
         asked = true;
         EXPECT_EQ(dialog.Choice(), (NewBattleChoice{1, PLAY_FREE, SIDE_UNION, 0}));
         Accept(dialog);

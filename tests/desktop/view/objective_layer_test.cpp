@@ -70,8 +70,8 @@ TEST(ObjectiveLayer, TheAreaAndItsInnerPartAreRuledAndNamedWhereTheRuleLiesAtEac
         EXPECT_GT(dashes, 40 * zoom);
         EXPECT_LT(dashes, 190 * zoom * 2);
         // Their names stand inside, over the rules; nothing is drawn outside the area.
-        EXPECT_GT(MarkedIn(frame, QRect(window(438, 190), window(540, 203))), 150 * zoom * zoom);
-        EXPECT_GT(MarkedIn(frame, QRect(window(438, 96), window(540, 109))), 150 * zoom * zoom);
+        EXPECT_GT(MarkedIn(frame, QRect(window(540, 190), window(636, 203))), 150 * zoom * zoom);
+        EXPECT_GT(MarkedIn(frame, QRect(window(540, 2), window(636, 16))), 150 * zoom * zoom);
         EXPECT_EQ(InkIn(frame, QRect(window(0, 0), window(424, 423))), 0);
         EXPECT_EQ(InkIn(frame, QRect(window(440, 216), window(639, 423))), 0);
     }
