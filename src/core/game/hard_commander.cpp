@@ -323,7 +323,7 @@ void CHardCommander::Disengage(CBattle& battle, int index, int order)
         Tell(battle, index, "disengagement");
 }
 
-void CHardCommander::CommandGuns(CBattle& battle, int index, Point nearestEnemy, bool advance)
+void CHardCommander::CommandGuns(CBattle& battle, int index, Point nearestEnemy, int advanceTo)
 {
     const CBrigade& b = *battle.GetBrigades()[static_cast<std::size_t>(index)];
     const OrderGiver me{OrderGiverKind::computer, m_side};
@@ -341,7 +341,7 @@ void CHardCommander::CommandGuns(CBattle& battle, int index, Point nearestEnemy,
     const Cell enemy = CellOf(nearestEnemy);
     const int apart = Apart(enemy, own);
     const GunLaying laying = CComputerCommander::LayGuns(apart * CComputerCommander::kUnitsPerCell);
-    if (laying.fire && !advance && b.HasPath()) {
+    if (laying.fire && advanceTo == 0 && b.HasPath()) {
         // A battery that holds its ground unlimbers as soon as it can fire (none fires on the march).
         if (battle.OrderHalt(me, one))
             Tell(battle, index, "path");
@@ -358,11 +358,11 @@ void CHardCommander::CommandGuns(CBattle& battle, int index, Point nearestEnemy,
     } else {
         Engage(battle, index, ENGAGE_HOLD);
     }
-    // Forward to good range behind the infantry, about seven cells from the enemy, while it
-    // has nothing to fire on; a battery firing stays where it is.
-    if (!advance || b.GetFiring() || apart <= kGunCells)
+    // Forward to good range behind the infantry while it has nothing to fire on; a battery
+    // firing stays where it is.
+    if (advanceTo == 0 || b.GetFiring() || apart <= advanceTo)
         return;
-    const int k = apart - kGunCells;
+    const int k = apart - advanceTo;
     const Cell toward{own.row + (enemy.row - own.row) * k / apart, own.col + (enemy.col - own.col) * k / apart};
     March(battle, index, Centre(NearestEnterable(battle.GetBoard(), toward)));
 }
@@ -480,9 +480,12 @@ void CHardCommander::CommandUnion(CBattle& battle)
         if (!IsFoot(b)) {
             m_task = "guns";
             const Enemy* near = Nearest(enemies, own);
-            const bool inRange = near && CComputerCommander::LayGuns(Apart(near->cell, own) * CComputerCommander::kUnitsPerCell).fire;
-            if (b.GetAmmunition() == 0 || inRange || !givePost(i, own)) {
-                CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1}, false);
+            const int apart = near ? Apart(near->cell, own) : INT_MAX;
+            const bool inRange = near && CComputerCommander::LayGuns(apart * CComputerCommander::kUnitsPerCell).fire;
+            // With the enemy coming on, the guns go up behind the line to bear on him.
+            const bool coming = apart <= kUnionGunReach;
+            if (b.GetAmmunition() == 0 || inRange || coming || !givePost(i, own)) {
+                CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1}, coming ? kUnionGunCells : 0);
                 continue;
             }
             // Out of range: the guns keep to the high ground the army holds.
@@ -706,7 +709,7 @@ void CHardCommander::CommandConfederates(CBattle& battle)
         if (!IsFoot(b)) {
             m_task = "guns";
             const Enemy* near = Nearest(enemies, own);
-            CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1}, true);
+            CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1}, kGunCells);
             continue;
         }
         if (Spent(b)) {

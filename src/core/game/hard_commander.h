@@ -111,10 +111,15 @@ private:
     bool Spent(const CBrigade& b) const;
     void CommandUnion(CBattle& battle);
     void CommandConfederates(CBattle& battle);
-    // A battery's orders, against the enemy nearest to it (none: x below 0); one that may
-    // advance goes forward to kGunCells from the enemy while it has nothing to fire on.
-    void CommandGuns(CBattle& battle, int index, Point nearestEnemy, bool advance);
+    // A battery's orders, against the enemy nearest to it (none: x below 0); with advanceTo
+    // above 0 it goes forward to that many cells from the enemy while it has nothing to fire
+    // on, otherwise it holds its ground and unlimbers when he comes in range.
+    void CommandGuns(CBattle& battle, int index, Point nearestEnemy, int advanceTo);
+    // The attackers' guns go up to seven cells from the enemy; the defender's, once an enemy
+    // is within kUnionGunReach cells of them, to kUnionGunCells behind the line.
     static constexpr int kGunCells = 7;
+    static constexpr int kUnionGunReach = 25;
+    static constexpr int kUnionGunCells = 12;
     // Sends brigade i to p (a cell centre), unless it already goes there; by a way round the
     // enemy when asked (a march that means to slip past him).
     void March(CBattle& battle, int index, Point p, bool roundEnemy = false);

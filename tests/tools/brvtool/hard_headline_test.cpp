@@ -80,7 +80,7 @@ constexpr Headline kHeadlines[] = {
     {"july1", "objective against the Hard Union", "confederate", "hard", "objective", false, 0, false},
     {"july2", "objective against the Hard Union", "confederate", "hard", "objective", false, 0, false},
     {"july3", "objective against the Hard Union", "confederate", "hard", "objective", false, 0, false},
-    {"july1", "flank --firm against the Hard Union", "confederate", "hard", "flank", true, 0, false},
+    {"july1", "flank --firm against the Hard Union", "confederate", "hard", "flank", true, 0, true},
     {"july2", "flank --firm against the Hard Union", "confederate", "hard", "flank", true, 0, false},
     {"july3", "flank --firm against the Hard Union", "confederate", "hard", "flank", true, 0, false},
     {"july1", "hold against the Hard Confederates", "union", "hard", "hold", false, 1, true},
