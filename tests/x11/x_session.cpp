@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -160,6 +161,7 @@ bool XSession::Start(int width, int height)
 void XSession::Stop()
 {
     EndProcess(m_windowManager);
+    m_windowManagerFolder.reset();
     EndProcess(m_server);
 }
 
@@ -181,10 +183,38 @@ bool XSession::StartWindowManager()
 {
     if (m_windowManager > 0)
         return true;
-    m_windowManager = Spawn({"openbox", "--sm-disable"});
-    if (WaitUntil([this] { return HasWindowManager(); }, 10'000))
+    // openbox names itself on the root window as soon as it takes the screen, but then still
+    // reads its settings and theme; a window mapped in that time can stay unmapped, its map
+    // request left in openbox's queue until some other event wakes it. Its startup command
+    // runs only once it is done and about to handle events, so that command is the sign.
+    try {
+        m_windowManagerFolder = std::make_unique<TempDir>("brv-openbox");
+    } catch (const std::exception& e) {
+        m_error = e.what();
+        return false;
+    }
+    const std::string ready = *m_windowManagerFolder / "ready";
+    if (ready.find('\'') != std::string::npos) {
+        m_error = "the temporary folder's name has a quote in it: " + ready;
+        return false;
+    }
+    m_windowManager = Spawn({"openbox", "--sm-disable", "--startup", "touch '" + ready + "'"});
+    bool ended = false;
+    const bool started = WaitUntil(
+        [&] {
+            ended = m_windowManager <= 0 || waitpid(m_windowManager, nullptr, WNOHANG) == m_windowManager;
+            return ended || std::filesystem::exists(ready);
+        },
+        10'000);
+    if (ended) {
+        m_windowManager = -1;
+        m_error = "openbox ended as it started (is the openbox package installed?)";
+        return false;
+    }
+    if (started && HasWindowManager())
         return true;
-    m_error = "openbox did not take the screen (is the openbox package installed?)";
+    m_error = started ? "openbox started but does not manage the screen"
+                      : "openbox did not finish starting in 10 s";
     EndProcess(m_windowManager);
     return false;
 }

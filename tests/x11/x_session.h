@@ -13,9 +13,12 @@
 // Keys and pointer go through xdotool, so they travel the same way a keyboard's do:
 // X key codes, the server's key map, the focused window.
 
+#include "temp_dir.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 
@@ -33,7 +36,8 @@ public:
     bool Start(int width = 1920, int height = 1080);
     void Stop();
 
-    // Starts openbox on the display and waits until it manages the screen.
+    // Starts openbox on the display and waits until it has finished starting: until then it
+    // may take the screen and still leave a window that maps meanwhile unmanaged for good.
     bool StartWindowManager();
     bool HasWindowManager() const;
     // Whether this run asked for a window manager (BRV_X11_WM=openbox).
@@ -45,6 +49,7 @@ public:
 private:
     pid_t m_server = -1;
     pid_t m_windowManager = -1;
+    std::unique_ptr<TempDir> m_windowManagerFolder;  // where openbox says it is ready
     std::string m_display;
     std::string m_error;
 };
