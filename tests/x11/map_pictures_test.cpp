@@ -7,14 +7,17 @@
 #include "core/units/brigade.h"
 #include "desktop/app/command_ids.h"
 #include "desktop/app_fixture.h"
+#include "desktop/info/field_notes_dlg.h"
 #include "desktop/info/modal_driver.h"
 #include "desktop/info/picture_dialog.h"
+#include "desktop/info/troop_stats_dlg.h"
 #include "desktop/view/view_input.h"
 #include "x11/x_session.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 
 #include <climits>
 #include <cmath>
@@ -90,14 +93,14 @@ protected:
         view->GetScroller().CenterOn(centre);
         view->GetScroller().ClampOrigin();
         view->RedrawAll();
-        WaitUntil([] { return false; }, 200);
     }
 
     // How many of a grid of the map's device pixels the X server shows as the view composed them,
-    // out of how many were compared (the edge bars drawn over the map are left out). The view's
+    // out of how many were compared (the edge bars drawn over the map are left out, and so is
+    // the place of the window over it, when there is one, as the server has it). The view's
     // corner is found to the device pixel: a window manager may place the frame at an odd one
     // while the window's own coordinates count in pairs of them.
-    std::pair<int, int> ScreenMatchesTheView(const QRect& covered = {})
+    std::pair<int, int> ScreenMatchesTheView(const QWidget* over = nullptr)
     {
         QScreen* screen = QGuiApplication::primaryScreen();
         const QImage shown = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
@@ -105,6 +108,8 @@ protected:
         const qreal ratio = screen->devicePixelRatio();
         const QPoint corner = view->mapToGlobal(QPoint(0, 0)) * ratio;
         const int margin = static_cast<int>(std::ceil(10 * ratio));
+        const int edge = static_cast<int>(std::ceil(2 * ratio));
+        const QRect covered = over ? ScreenRectOf(over->winId()).adjusted(-edge, -edge, edge, edge) : QRect();
         std::pair<int, int> best{0, 0};
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
@@ -112,7 +117,7 @@ protected:
                 for (int y = 0; y < composed.height() - margin; y += 5)
                     for (int x = 0; x < composed.width() - margin; x += 7) {
                         const QPoint at = corner + QPoint(x + dx, y + dy);
-                        if (!shown.valid(at) || covered.contains(at / ratio))
+                        if (!shown.valid(at) || covered.contains(at))
                             continue;
                         ++compared;
                         same += (shown.pixel(at) & 0xFFFFFF) == (composed.pixel(x, y) & 0xFFFFFF);
@@ -123,10 +128,25 @@ protected:
         return best;
     }
 
+    // ScreenMatchesTheView once the server shows the view's frame, or as it stands after
+    // timeoutMs: the frame reaches the screen in the server's own time, far later on a busy
+    // machine than on an idle one.
+    std::pair<int, int> ScreenMatchesTheViewOnceShown(const QWidget* over = nullptr, int timeoutMs = 5000)
+    {
+        std::pair<int, int> seen{0, 0};
+        WaitUntil(
+            [&] {
+                seen = ScreenMatchesTheView(over);
+                return seen.second > 0 && seen.first >= seen.second * 99 / 100;
+            },
+            timeoutMs);
+        return seen;
+    }
+
     void Check(const QString& name)
     {
+        const auto [same, compared] = ScreenMatchesTheViewOnceShown();
         SaveShot(name);
-        const auto [same, compared] = ScreenMatchesTheView();
         EXPECT_GT(compared, 1000) << name.toStdString();
         EXPECT_GE(same, compared * 99 / 100) << name.toStdString() << ": " << same << " of " << compared;
     }
@@ -187,20 +207,20 @@ TEST_F(XDenseMapPictures, AtScaleFactorTwoTheMapPiecesAndWindowsAreDrawnInDevice
     view->SelectPiece(doc->GetBrigades()[0], true);
     Run(ID_VIEW_TROOP_STATS);
     Run(ID_VIEW_FIELD_NOTES);
-    WaitUntil([] { return false; }, 300);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(app->GetTroopStats()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(app->GetFieldNotes()));
     SaveShot("scale2-windows");
 
     // The picture dialogs: their texts in device pixels over their pictures, and the map standing
     // behind them as it was, still pixel for pixel.
     bool shown = false;
     WhenModal<CPictureDialog>([&](CPictureDialog& dialog) {
-        shown = WaitUntil([&] { return dialog.isVisible(); });
-        WaitUntil([] { return false; }, 300);
-        SaveShot("scale2-unit-info");
+        shown = QTest::qWaitForWindowExposed(&dialog);
         EXPECT_TRUE(view->IsDrawingSuspended());
-        const QRect covered = dialog.frameGeometry().adjusted(-2, -2, 2, 2);
-        const auto [same, compared] = ScreenMatchesTheView(covered);
+        const auto [same, compared] = ScreenMatchesTheViewOnceShown(&dialog);
+        EXPECT_GT(compared, 1000);
         EXPECT_GE(same, compared * 99 / 100) << same << " of " << compared;
+        SaveShot("scale2-unit-info");
     });
     // As a double click on a piece opens it: play suspended round the window.
     ASSERT_TRUE(view->GetHooks().unitInfo);
@@ -210,8 +230,7 @@ TEST_F(XDenseMapPictures, AtScaleFactorTwoTheMapPiecesAndWindowsAreDrawnInDevice
     EXPECT_TRUE(shown);
     shown = false;
     WhenModal<CPictureDialog>([&](CPictureDialog& dialog) {
-        shown = WaitUntil([&] { return dialog.isVisible(); });
-        WaitUntil([] { return false; }, 300);
+        shown = QTest::qWaitForWindowExposed(&dialog);
         SaveShot("scale2-battle-summary");
     });
     Run(ID_HIST_BATTLE_SUMMARY);

@@ -306,6 +306,30 @@ void SaveShot(const QString& name)
         SaveScreen(QString::fromLocal8Bit(folder) + "/" + name + (XSession::WantsWindowManager() ? "-openbox" : "") + ".png");
 }
 
+QRect ScreenRectOf(unsigned long window)
+{
+    XcbConnection x(XSession::Get().Display());
+    if (!x.c || window == 0)
+        return {};
+    // Up to the child of the root that holds the window: the manager's frame, or the window.
+    xcb_window_t top = static_cast<xcb_window_t>(window);
+    for (int depth = 0; depth < 16; ++depth) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+            xcb_query_tree_reply(x.c, xcb_query_tree(x.c, top), nullptr), &free);
+        if (!tree)
+            return {};
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        top = tree->parent;
+    }
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
+        xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, top), nullptr), &free);
+    if (!geometry)
+        return {};
+    const int border = geometry->border_width;
+    return QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
+}
+
 unsigned long FocusedXWindow()
 {
     XcbConnection x(XSession::Get().Display());

@@ -15,6 +15,7 @@
 
 #include "temp_dir.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -73,6 +74,12 @@ bool SaveScreen(const QString& path);
 // Saves the screen as <name>.png into the folder BRV_X11_SHOTS names, when it names one:
 // a way to look at what a test saw.
 void SaveShot(const QString& name);
+
+// Where a top-level window stands on the screen as the X server has it, in device pixels and
+// with the window manager's frame round it if it has one (empty when the server does not know
+// the window). Qt's own idea of a frame can be stale or wrong for a while after a window
+// manager has placed the window, which on a busy machine can be the whole time a test looks.
+QRect ScreenRectOf(unsigned long window);
 
 // The X window under the keyboard focus, as the server sees it (0 when none).
 unsigned long FocusedXWindow();
