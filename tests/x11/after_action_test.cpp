@@ -212,14 +212,15 @@ TEST_F(XAfterAction, TheVictorySceneOfADecidedBattleOpensTheReportFromItsButton)
             // The scene on top with the focus, placed where the window manager puts it, before
             // the pointer aims at its button.
             EXPECT_TRUE(ActivateAndWait(&victory, 10000));
-            QTest::qWait(300);
             // Whole on the scene, nothing over it, the scene whole on the screen.
             EXPECT_TRUE(victory.rect().contains(button->geometry())) << button->geometry().x() << ","
                                                                       << button->geometry().y();
             EXPECT_EQ(victory.childAt(button->geometry().center()), button);
             EXPECT_FALSE(button->text().isEmpty());
-            const QRect screen = victory.screen()->geometry();
-            EXPECT_TRUE(screen.contains(victory.frameGeometry()));
+            // Where the server has the scene and any frame round it: Qt's frame geometry can be
+            // stale for a while after the window manager has placed it.
+            const QRect screen(QPoint(0, 0), victory.screen()->geometry().size() * victory.devicePixelRatioF());
+            EXPECT_TRUE(screen.contains(ScreenRectOf(victory.winId())));
             SaveShot("victory_after_action_button");
             const QPoint at = button->mapToGlobal(button->rect().center());
             clicked = true;

@@ -54,6 +54,7 @@ TEST_F(XOpponentChoice, FreePlayDialogAndOptionsMenuChooseTheComputersCommander)
         done = true;
         EXPECT_EQ(dialog->windowTitle(), "Free Play");
         EXPECT_TRUE(WaitUntil([&] { return GetControl(dialog, IDC_SIDE_BOTH)->isVisible(); }));
+        EXPECT_TRUE(WaitUntilPlaced(dialog));
         EXPECT_TRUE(Click(GetControl(dialog, IDC_SIDE_BOTH)));
         EXPECT_TRUE(WaitUntil([&] { return !Enabled(dialog, IDC_OPPONENT_CLASSIC) && !Enabled(dialog, IDC_OPPONENT_HARD); }))
             << "the opponent is no choice while the player commands both sides";

@@ -278,6 +278,35 @@ bool ActivateAndWait(QWidget* window, int timeoutMs)
     if (!ok && getenv("BRV_X11_VERBOSE"))
         fprintf(stderr, "focus %lx window %lx active %p\n", FocusedXWindow(), id,
                 static_cast<void*>(QApplication::activeWindow()));
+    return ok && WaitUntilPlaced(window, timeoutMs);
+}
+
+bool WaitUntilPlaced(QWidget* window, int timeoutMs)
+{
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const bool ok = WaitUntil(
+        [&] {
+            XcbConnection x(XSession::Get().Display());
+            if (!x.c)
+                return false;
+            std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> at(
+                xcb_translate_coordinates_reply(x.c, xcb_translate_coordinates(x.c, id, x.Root(), 0, 0), nullptr),
+                &free);
+            std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
+                xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, id), nullptr), &free);
+            if (!at || !geometry)
+                return false;
+            // Qt counts in window pixels; at a scale factor the server's odd device pixel is
+            // half of one, so one device pixel either way is the same place.
+            const qreal ratio = window->devicePixelRatioF();
+            const QPoint corner = window->mapToGlobal(QPoint(0, 0)) * ratio;
+            const QSize size = window->size() * ratio;
+            return std::abs(corner.x() - at->dst_x) <= 1 && std::abs(corner.y() - at->dst_y) <= 1 &&
+                   std::abs(size.width() - geometry->width) <= 1 && std::abs(size.height() - geometry->height) <= 1;
+        },
+        timeoutMs);
+    if (!ok && getenv("BRV_X11_VERBOSE"))
+        fprintf(stderr, "window %lx: Qt's place for it is not the server's\n", static_cast<unsigned long>(id));
     return ok;
 }
 

@@ -64,8 +64,13 @@ bool TypeText(const QString& text);
 // Moves the pointer to a point of the screen and clicks a button there (1 left, 2 middle, 3 right).
 bool ClickAt(int x, int y, int button = 1);
 
-// Shows a top-level window, raises it and waits until the X server gives it the focus.
+// Shows a top-level window, raises it and waits until the X server gives it the focus and it
+// is placed (WaitUntilPlaced).
 bool ActivateAndWait(QWidget* window, int timeoutMs = 5000);
+// Waits until Qt knows where the window stands on the screen as the X server has it (a window
+// manager places and moves windows in its own time): only then does a point found with
+// mapToGlobal aim the pointer at what it should.
+bool WaitUntilPlaced(QWidget* window, int timeoutMs = 5000);
 // Processes events until the condition holds or the time runs out.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
 // Saves what the X server shows on the whole screen.
