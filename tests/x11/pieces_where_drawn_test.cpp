@@ -111,9 +111,10 @@ TEST_F(XPiecesWhereDrawn, ClickBandTipAndPathFindThePieceWhereItIsDrawn)
     const Point origin = view->GetScroller().GetOrigin();
     ASSERT_TRUE(PressKey("Right"));
     WaitUntil([&] { return view->GetScroller().GetOrigin() != origin; }, 1000);
-    QTest::qWait(100);
+    // The panned frame reaches the screen in the server's time.
+    Point drawn{-1, -1};
+    WaitUntil([&] { return (drawn = DrawnCentre()) != Point{-1, -1}; });
     SaveShot("pieces-stopped-mid-cycle");
-    const Point drawn = DrawnCentre();
     ASSERT_NE(drawn, (Point{-1, -1})) << "the marcher's picture is on the screen once";
 
     // A click on the soldier he sees selects him.
