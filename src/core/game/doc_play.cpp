@@ -63,6 +63,17 @@ int CBrellhavenDoc::ShowVictory(int winner, int basis)
         ResumePlay();
         return choice ? choice->value : host::kVictoryCancel;
     }
+    if (m_tickAnswers) {
+        // A network battle is suspended at its decision in both games; Continue goes on only
+        // as the players' orders to the clock.
+        SuspendPlay();
+        const int end = m_tickAnswers->EndVictory(winner, basis);
+        OnVictoryChosen(end, winner, basis);
+        ResumePlay();
+        if (end != host::kVictoryContinue)
+            OnStop();
+        return end;
+    }
     return CBattle::ShowVictory(winner, basis);
 }
 
