@@ -25,6 +25,10 @@ public:
         m_link.m_last[to] = at;
         m_link.m_queues[to].push_back(Packet{at, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), 0});
         m_link.m_sent[m_me] += bytes.size();
+        std::vector<std::uint8_t>& kept = m_link.m_kept[m_me];
+        kept.insert(kept.end(), bytes.begin(),
+                    bytes.begin() +
+                        static_cast<std::ptrdiff_t>(std::min(bytes.size(), kKeptBytes - kept.size())));
         return true;
     }
 

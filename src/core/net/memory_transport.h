@@ -32,6 +32,9 @@ public:
     bool IsOpen() const { return m_open; }
     // Bytes sent so far, each way.
     std::uint64_t BytesSent(int from) const { return m_sent[from & 1]; }
+    // The first kKeptBytes bytes each end sent, as they went, for tests to look into.
+    static constexpr std::size_t kKeptBytes = 64 * 1024;
+    const std::vector<std::uint8_t>& FirstBytes(int from) const { return m_kept[from & 1]; }
 
 private:
     struct Packet
@@ -50,6 +53,7 @@ private:
     std::deque<Packet> m_queues[2]; // to end 0, to end 1
     std::int64_t m_last[2] = {0, 0};
     std::uint64_t m_sent[2] = {0, 0};
+    std::vector<std::uint8_t> m_kept[2];
     std::unique_ptr<CEnd> m_ends[2];
 };
 
