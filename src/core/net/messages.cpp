@@ -1,6 +1,7 @@
 #include "core/net/messages.h"
 
 #include "core/board/board_geometry.h"
+#include "core/game/battle.h"
 #include "core/game/battle_orders.h"
 #include "core/sim/time_mgr.h"
 #include "core/toolkit/calendar.h"
@@ -116,6 +117,16 @@ void WriteOrder(CWireWriter& w, const NetOrder& o)
     case NetOrderKind::speed:
         w.U8(o.value);
         break;
+    case NetOrderKind::standing:
+        for (const Point p : o.orders.path)
+            WritePoint(w, p);
+        w.U16(o.orders.aim);
+        w.U8(o.orders.inclination);
+        w.U8(o.orders.engagement);
+        w.U8(o.orders.disengagement);
+        w.U8(o.orders.ammunition);
+        w.U8(o.orders.entrenchment);
+        break;
     case NetOrderKind::entrench:
     case NetOrderKind::halt:
     case NetOrderKind::stop:
@@ -166,6 +177,16 @@ NetOrder ReadOrder(CWireReader& r)
     case NetOrderKind::disengagement:
     case NetOrderKind::speed:
         o.value = r.U8("order value");
+        break;
+    case NetOrderKind::standing:
+        for (Point& p : o.orders.path)
+            p = ReadPoint(r, "waypoint");
+        o.orders.aim = r.U16("aim");
+        o.orders.inclination = r.U8("inclination");
+        o.orders.engagement = r.U8("engagement order");
+        o.orders.disengagement = r.U8("disengagement order");
+        o.orders.ammunition = r.U8("ammunition");
+        o.orders.entrenchment = r.U8("entrenchment");
         break;
     case NetOrderKind::entrench:
     case NetOrderKind::halt:
@@ -323,6 +344,13 @@ std::string NetOrderFault(const NetOrder& o)
     case NetOrderKind::speed:
         if (o.value < SPEED_TURBO || o.value > SPEED_GRADUAL)
             return StrFormat("a speed is 1 (Turbo) to 5 (Gradual), not %d", int(o.value));
+        break;
+    case NetOrderKind::standing:
+        if (o.brigades.size() != 1)
+            return "standing orders are for one brigade";
+        // Whether a brigade may take the ammunition is the battle's to say, which knows its arm.
+        if (std::string fault = CBattle::StandingOrdersFault(o.orders, true); !fault.empty())
+            return fault;
         break;
     default:
         break;

@@ -70,12 +70,14 @@ enum class NetOrderKind : std::uint8_t {
     stop,
     start,
     step,
+    // What orders left on one brigade, whatever gave them (a headless player's plan).
+    standing,
 };
-inline constexpr std::uint8_t kLastNetOrderKind = static_cast<std::uint8_t>(NetOrderKind::step);
+inline constexpr std::uint8_t kLastNetOrderKind = static_cast<std::uint8_t>(NetOrderKind::standing);
 
 constexpr bool IsClockOrder(NetOrderKind kind)
 {
-    return kind >= NetOrderKind::speed;
+    return kind >= NetOrderKind::speed && kind <= NetOrderKind::step;
 }
 
 struct NetOrder
@@ -95,6 +97,8 @@ struct NetOrder
     std::optional<std::uint8_t> fire;
     // engagement, disengagement: the order; speed: the speed
     std::uint8_t value = 0;
+    // standing: the brigade's orders
+    StandingOrders orders;
 
     friend bool operator==(const NetOrder&, const NetOrder&) = default;
 };

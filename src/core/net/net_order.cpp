@@ -51,6 +51,28 @@ OrderResult GiveNetOrder(CBrellhavenDoc& doc, const OrderGiver& giver, const Net
     case NetOrderKind::step:
         doc.OnStep();
         return OrderResult{};
+    case NetOrderKind::standing: {
+        const int brigade = o.brigades.front();
+        if (OrderResult checked = doc.CheckOrderable(giver, brigades); !checked)
+            return checked;
+        const CBrigade& b = *doc.GetBrigades()[static_cast<std::size_t>(brigade)];
+        OrderedBrigade ordered;
+        ordered.index = static_cast<std::uint16_t>(brigade);
+        ordered.before = OrdersOf(b);
+        ordered.position = b.GetPoint(0);
+        ordered.movePosition = b.GetPoint(1);
+        if (OrderResult set = doc.SetStandingOrders(giver, brigade, o.orders); !set)
+            return set;
+        ordered.after = OrdersOf(b);
+        // Logged as the map's orders are, so that the battle replays from its log.
+        if (ordered.after != ordered.before) {
+            OrderEntry entry;
+            entry.kind = OrderKind::path;
+            entry.brigades.push_back(ordered);
+            doc.RecordOrder(std::move(entry));
+        }
+        return OrderResult{};
+    }
     }
     return OrderResult::Refused("The order is of no known kind.");
 }

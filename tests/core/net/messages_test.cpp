@@ -73,11 +73,22 @@ std::vector<Message> EveryKindOfMessage()
     speed.value = SPEED_GRADUAL;
     NetOrder step;
     step.kind = NetOrderKind::step;
+    NetOrder standing;
+    standing.kind = NetOrderKind::standing;
+    standing.brigades = {11};
+    standing.orders.path = {Point{1, 2}, Point{3, 4}, kNoPoint, kNoPoint,
+                            kNoPoint,    kNoPoint,    kNoPoint, kNoPoint};
+    standing.orders.aim = 270;
+    standing.orders.inclination = 20;
+    standing.orders.engagement = 2;
+    standing.orders.disengagement = 1;
+    standing.orders.ammunition = 1;
+    standing.orders.entrenchment = 3;
     return {hello,
             join,
             welcome,
             Refuse{"Both players would command the Union."},
-            Turn{12, {PathOrderOf({4, 5}), aim, engage, halt, speed, step}},
+            Turn{12, {PathOrderOf({4, 5}), aim, engage, halt, speed, step, standing}},
             Turn{13, {}},
             StateHash{40, 240, 0xFEEDFACEull},
             Chat{"Die Brücke hält."},
@@ -164,7 +175,7 @@ TEST(NetMessages, AMalformedOrOutOfBoundsMessageIsRefusedSayingWhy)
         {"too many orders", TurnWith({}, 33), "at most 32"},
         {"more orders than bytes", TurnWith({}, 5), "ends inside"},
         {"order of no kind", TurnWith({0, 0, 0}), "no known kind"},
-        {"order of an unknown kind", TurnWith({11, 0, 0}), "no known kind"},
+        {"order of an unknown kind", TurnWith({12, 0, 0}), "no known kind"},
         {"clock order naming brigades", TurnWith({std::uint8_t(NetOrderKind::stop), 1, 0, 4, 0}),
          "names brigades"},
         {"brigade order naming none", TurnWith({std::uint8_t(NetOrderKind::entrench), 0, 0}),
@@ -312,6 +323,31 @@ TEST(NetMessages, AMalformedOrOutOfBoundsMessageIsRefusedSayingWhy)
                    0,
                    0}),
          "bounds"},
+        {"standing orders for two brigades",
+         [] {
+             NetOrder o;
+             o.kind = NetOrderKind::standing;
+             o.brigades = {1};
+             // A second brigade after the first: type, turn, order count, kind, brigade count.
+             std::vector<std::uint8_t> body = Body(EncodeFrame(Turn{1, {o}}));
+             body[8] = 2;
+             body.insert(body.begin() + 12, {2, 0});
+             return Frame(body);
+         }(),
+         "one brigade"},
+        {"standing orders with a waypoint after the path's end",
+         [] {
+             NetOrder o;
+             o.kind = NetOrderKind::standing;
+             o.brigades = {1};
+             o.orders.path.fill(kNoPoint);
+             std::vector<std::uint8_t> f = EncodeFrame(Turn{1, {o}});
+             // The second point is put on the map.
+             for (std::size_t i = 0; i < 8; ++i)
+                 f[4 + 1 + 4 + 2 + 1 + 2 + 2 + 8 + i] = 0;
+             return f;
+         }(),
+         "follows the path's end"},
         {"fixed artillery flag 2",
          TurnWith({std::uint8_t(NetOrderKind::path),
                    1,
