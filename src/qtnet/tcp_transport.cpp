@@ -33,6 +33,8 @@ std::size_t CTcpTransport::Receive(std::span<std::uint8_t> into)
         m_socket->waitForReadyRead(0);
     if (m_socket->bytesToWrite() > 0)
         m_socket->flush();
+    if (!m_socket->isOpen())
+        return 0;
     const qint64 n = m_socket->read(reinterpret_cast<char*>(into.data()), static_cast<qint64>(into.size()));
     return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
@@ -50,6 +52,12 @@ void CTcpTransport::Close()
         m_socket->disconnectFromHost();
     }
     m_socket->close();
+}
+
+void CTcpTransport::WaitForData(int ms)
+{
+    if (m_socket->bytesAvailable() == 0 && m_socket->state() == QAbstractSocket::ConnectedState)
+        m_socket->waitForReadyRead(ms);
 }
 
 std::string CTcpTransport::PeerText() const

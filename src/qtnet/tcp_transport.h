@@ -24,6 +24,8 @@ public:
     bool IsOpen() const override;
     void Close() override;
 
+    // Waits up to ms for bytes from the other end (or its close), for a loop with nothing to do.
+    void WaitForData(int ms);
     // The other end's address and port, for the status bar.
     std::string PeerText() const;
 

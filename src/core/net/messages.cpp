@@ -290,6 +290,11 @@ struct Encoder
         w.U8(static_cast<std::uint8_t>(MessageType::pong));
         w.U32(m.id);
     }
+    void operator()(const Finished& m) const
+    {
+        w.U8(static_cast<std::uint8_t>(MessageType::finished));
+        w.U32(m.turns);
+    }
 };
 
 } // namespace
@@ -460,6 +465,11 @@ Message DecodeBody(std::span<const std::uint8_t> body)
     case MessageType::pong: {
         Pong m{r.U32("pong")};
         r.End("pong");
+        return m;
+    }
+    case MessageType::finished: {
+        Finished m{r.U32("turns")};
+        r.End("finish");
         return m;
     }
     }

@@ -54,6 +54,7 @@ enum class MessageType : std::uint8_t {
     bye,       // the connection ends, and why
     ping,      // a round trip measured
     pong,
+    finished, // this game reached the battle's end
 };
 
 // One order of a player, as it travels: the battle's command with its parameters, given in
@@ -190,7 +191,14 @@ struct Pong
     friend bool operator==(const Pong&, const Pong&) = default;
 };
 
-using Message = std::variant<Hello, Join, Welcome, Refuse, Turn, StateHash, Chat, Bye, Ping, Pong>;
+struct Finished
+{
+    // The turns the game ran.
+    std::uint32_t turns = 0;
+    friend bool operator==(const Finished&, const Finished&) = default;
+};
+
+using Message = std::variant<Hello, Join, Welcome, Refuse, Turn, StateHash, Chat, Bye, Ping, Pong, Finished>;
 
 // The frame of a message: length and body. A message over the limits (a chat line too long,
 // too many orders) throws CMessageFault: the game never sends what the peer would refuse.

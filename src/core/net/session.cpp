@@ -244,6 +244,10 @@ void CNetSession::Handle(Message message)
         }
         return;
     }
+    if (std::holds_alternative<Finished>(message) && m_state != SessionState::handshake) {
+        m_peerFinished = true;
+        return;
+    }
     if (m_state == SessionState::handshake) {
         if (m_setup.role == Role::joiner && !m_awaitingWelcome && std::holds_alternative<Hello>(message))
             return OnHello(std::get<Hello>(message));
@@ -491,8 +495,10 @@ bool CNetSession::Advance()
         m_pingSentAt = m_now();
         SendMessage(Ping{++m_pingId});
     }
-    if (m_until != 0 && clock.GetTime() >= m_until)
+    if (m_until != 0 && clock.GetTime() >= m_until) {
+        SendMessage(Finished{m_next});
         End(EndKind::done, StrFormat("The battle reached %s.", WhenText(m_until)));
+    }
     return true;
 }
 

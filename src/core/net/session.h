@@ -132,6 +132,8 @@ public:
     std::optional<std::int64_t> RoundTripMs() const { return m_roundTrip; }
     // The victory the battle reached (winner, basis), when it was decided.
     std::optional<std::pair<int, int>> Decision() const { return m_decision; }
+    // The other game reached the battle's end too.
+    bool PeerFinished() const { return m_peerFinished; }
     // Hashes both games agreed on so far.
     std::uint32_t AgreedSteps() const { return m_agreed; }
 
@@ -196,6 +198,7 @@ private:
     std::deque<std::string> m_chat;
     std::vector<std::string> m_refusals;
     std::optional<std::pair<int, int>> m_decision;
+    bool m_peerFinished = false;
 
     std::uint32_t m_pingId = 0;
     std::optional<std::int64_t> m_pingSentAt;

@@ -94,7 +94,8 @@ std::vector<Message> EveryKindOfMessage()
             Chat{"Die Brücke hält."},
             Bye{""},
             Ping{3},
-            Pong{3}};
+            Pong{3},
+            Finished{400}};
 }
 
 TEST(NetMessages, EveryMessageReadsBackAsItWasSentWhateverPiecesTheStreamComesIn)

@@ -391,6 +391,9 @@ TEST_F(NetSession, TheBattleEndsInBothGamesAtTheHostsEndTime)
         EXPECT_EQ(p->session->Ending(), EndKind::done) << p->session->EndMessage();
         EXPECT_EQ(p->doc->GetClock().GetTime(), until);
     }
+    // Each is told the other got there too, so either may close.
+    EXPECT_TRUE(battle.RunUntil(
+        [&] { return battle.Host().session->PeerFinished() && battle.Joiner().session->PeerFinished(); }, 1000));
     EXPECT_EQ(battle.Host().doc->StoreGame(), battle.Joiner().doc->StoreGame());
 }
 
