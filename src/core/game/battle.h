@@ -165,8 +165,11 @@ public:
     // when it refuses.
 
     // The player of this battle: the side the play mode gives him (none while the computer
-    // commands both sides).
+    // commands both sides), or in a network battle the side he commands there.
     OrderGiver PlayerGiver() const;
+    // A network battle's route for the player's orders, or none (they are given at once).
+    void SetPlayerOrderRoute(IPlayerOrderRoute* route) { m_route = route; }
+    IPlayerOrderRoute* GetPlayerOrderRoute() const { return m_route; }
     // Whether the giver may order these brigades: each exists, stands on the field and is of
     // a side the giver commands; at least one.
     OrderResult CheckOrderable(const OrderGiver& giver, std::span<const int> brigades) const;
@@ -253,6 +256,7 @@ protected:
     bool m_lastFireAnswer = true;
     IBattleEvents* m_listener = nullptr;
     host::IBattleHost* m_host = nullptr;
+    IPlayerOrderRoute* m_route = nullptr;
 
     // The clock's run state when play was suspended: a pending Step stays a Step.
     std::int32_t m_wasState = CLOCK_STOPPED;

@@ -82,8 +82,14 @@ CNetSession::CNetSession(CBrellhavenDoc& doc, ITransport& transport, SessionSetu
 CNetSession::~CNetSession()
 {
     ForgetPassword();
-    if (m_state == SessionState::playing)
-        m_doc.SetTickAnswers(nullptr);
+    LetGo();
+}
+
+void CNetSession::LetGo()
+{
+    if (m_doc.GetPlayerOrderRoute() == this)
+        m_doc.SetPlayerOrderRoute(nullptr);
+    m_doc.SetTickAnswers(nullptr);
 }
 
 void CNetSession::ForgetPassword()
@@ -124,7 +130,7 @@ void CNetSession::End(EndKind kind, std::string message)
     if (wasPlaying) {
         // The clock waits for the player; nothing of the battle is undone.
         m_doc.OnStop();
-        m_doc.SetTickAnswers(nullptr);
+        LetGo();
     }
     // A battle that reached its end, or whose games parted, keeps the connection until the
     // program closes it: the other game may still need this one's last turns and hashes.
@@ -381,6 +387,7 @@ void CNetSession::StartBattle()
     }
     m_doc.OnStop();
     m_doc.SetTickAnswers(this);
+    m_doc.SetPlayerOrderRoute(this);
     m_state = SessionState::playing;
     m_next = 0;
     m_theirsThrough = static_cast<std::uint32_t>(m_delay);
@@ -467,7 +474,8 @@ bool CNetSession::Advance()
                 m_refusals.push_back(r.message);
         }
     };
-    // The host's first, in both games.
+    // The host's first, in both games; now they are given, not sent again.
+    m_doc.SetPlayerOrderRoute(nullptr);
     if (m_setup.role == Role::host) {
         give(mine, me, true);
         give(peer, other, false);
@@ -475,6 +483,7 @@ bool CNetSession::Advance()
         give(peer, other, false);
         give(mine, me, true);
     }
+    m_doc.SetPlayerOrderRoute(this);
 
     CTimeMgr& clock = m_doc.GetClock();
     const std::uint32_t ticksBefore = m_doc.GetTicks();
@@ -611,6 +620,77 @@ void CNetSession::Leave(const std::string& reason)
         SendMessage(Bye{});
     }
     End(EndKind::left, "You left the battle.");
+}
+
+OrderResult CNetSession::RouteToBrigades(NetOrder order, std::span<const int> brigades)
+{
+    for (const int i : brigades) {
+        if (i < 0 || i > 0xFFFF)
+            return OrderResult::Refused(StrFormat("There is no brigade %d.", i));
+        order.brigades.push_back(static_cast<std::uint16_t>(i));
+    }
+    return Give(order);
+}
+
+OrderResult CNetSession::RoutePath(std::span<const int> brigades, const PathOrder& path)
+{
+    NetOrder o;
+    o.kind = NetOrderKind::path;
+    o.waypoints.assign(path.waypoints.begin(), path.waypoints.end());
+    if (path.formation < 0 || path.formation >= kFormationCount)
+        return OrderResult::Refused(StrFormat("There is no formation %d.", path.formation));
+    o.formation = static_cast<std::uint8_t>(path.formation);
+    o.start = path.start;
+    o.bounds = path.bounds;
+    o.fixedArtillery = path.fixedArtillery;
+    return RouteToBrigades(std::move(o), brigades);
+}
+
+OrderResult CNetSession::RouteAim(std::span<const int> brigades, const AimOrder& aim)
+{
+    auto byte = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
+    if (aim.aim < 0 || aim.aim > kMaxAim || aim.inclination < 0 || aim.inclination > kMaxInclination)
+        return OrderResult::Refused(
+            StrFormat("An aim is 0 to %d degrees and an inclination 0 to %d.", kMaxAim, kMaxInclination));
+    NetOrder o;
+    o.kind = NetOrderKind::aim;
+    o.aim = static_cast<std::uint16_t>(aim.aim);
+    o.inclination = static_cast<std::uint8_t>(aim.inclination);
+    if (aim.ammunition)
+        o.ammunition = byte(*aim.ammunition);
+    if (aim.fire)
+        o.fire = byte(*aim.fire);
+    return RouteToBrigades(std::move(o), brigades);
+}
+
+OrderResult CNetSession::RouteEngagement(std::span<const int> brigades, int order)
+{
+    NetOrder o;
+    o.kind = NetOrderKind::engagement;
+    o.value = static_cast<std::uint8_t>(std::clamp(order, 0, 255));
+    return RouteToBrigades(std::move(o), brigades);
+}
+
+OrderResult CNetSession::RouteDisengagement(std::span<const int> brigades, int order)
+{
+    NetOrder o;
+    o.kind = NetOrderKind::disengagement;
+    o.value = static_cast<std::uint8_t>(std::clamp(order, 0, 255));
+    return RouteToBrigades(std::move(o), brigades);
+}
+
+OrderResult CNetSession::RouteEntrench(std::span<const int> brigades)
+{
+    NetOrder o;
+    o.kind = NetOrderKind::entrench;
+    return RouteToBrigades(std::move(o), brigades);
+}
+
+OrderResult CNetSession::RouteHalt(std::span<const int> brigades)
+{
+    NetOrder o;
+    o.kind = NetOrderKind::halt;
+    return RouteToBrigades(std::move(o), brigades);
 }
 
 bool CNetSession::AnswerFire(const CUnit&)

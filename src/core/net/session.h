@@ -74,7 +74,7 @@ struct StartingGame
 //
 // Nothing the peer sends is used unchecked: a message outside the protocol ends the
 // connection with a message and changes nothing in the battle.
-class CNetSession final : public ITickAnswers
+class CNetSession final : public ITickAnswers, public IPlayerOrderRoute
 {
 public:
     // now: milliseconds of a steady clock, for the round trip.
@@ -137,6 +137,16 @@ public:
     // Hashes both games agreed on so far.
     std::uint32_t AgreedSteps() const { return m_agreed; }
 
+    // IPlayerOrderRoute: the player's orders given through the battle's commands (the map, the
+    // order dialogs) go out for their turn.
+    int PlayerSide() const override { return m_setup.side; }
+    OrderResult RoutePath(std::span<const int> brigades, const PathOrder& order) override;
+    OrderResult RouteAim(std::span<const int> brigades, const AimOrder& order) override;
+    OrderResult RouteEngagement(std::span<const int> brigades, int order) override;
+    OrderResult RouteDisengagement(std::span<const int> brigades, int order) override;
+    OrderResult RouteEntrench(std::span<const int> brigades) override;
+    OrderResult RouteHalt(std::span<const int> brigades) override;
+
     // ITickAnswers: both games answer alike.
     bool AnswerFire(const CUnit& unit) override;
     int EndVictory(int winner, int basis) override;
@@ -162,6 +172,8 @@ private:
     void Parted(std::uint32_t tick);
     Proof ProofOf(const char* role, const Nonce& first, const Nonce& second) const;
     void ForgetPassword();
+    void LetGo();
+    OrderResult RouteToBrigades(NetOrder order, std::span<const int> brigades);
 
     CBrellhavenDoc& m_doc;
     ITransport& m_transport;

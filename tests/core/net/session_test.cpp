@@ -393,7 +393,8 @@ TEST_F(NetSession, TheBattleEndsInBothGamesAtTheHostsEndTime)
     }
     // Each is told the other got there too, so either may close.
     EXPECT_TRUE(battle.RunUntil(
-        [&] { return battle.Host().session->PeerFinished() && battle.Joiner().session->PeerFinished(); }, 1000));
+        [&] { return battle.Host().session->PeerFinished() && battle.Joiner().session->PeerFinished(); },
+        1000));
     EXPECT_EQ(battle.Host().doc->StoreGame(), battle.Joiner().doc->StoreGame());
 }
 
@@ -460,6 +461,43 @@ TEST_F(NetSession, WhatThePeerMayNotSendEndsTheConnectionAndLeavesTheBattleAsItW
         ASSERT_TRUE(battle.RunUntil([&] { return battle.BothEnded(); }, 1000));
         EXPECT_EQ(battle.Joiner().session->Ending(), EndKind::left);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NetSession, TheMapsOrdersThroughTheBattlesCommandsGoOutForTheirTurn)
+{
+    CNetBattle battle({75, 15, 5}, PlayerSetup(SIDE_UNION), PlayerSetup(SIDE_CONFEDERATE));
+    battle.Start("july1.brv");
+    ASSERT_TRUE(battle.RunUntil([&] { return battle.BothPlaying(); }));
+    Play(battle, {{0, true, [](const CBattle&) { return ClockOrder(NetOrderKind::start); }}}, 10);
+
+    CBrellhavenDoc& host = *battle.Host().doc;
+    CBrellhavenDoc& joiner = *battle.Joiner().doc;
+    EXPECT_EQ(host.PlayerGiver().side, SIDE_UNION);
+    EXPECT_EQ(joiner.PlayerGiver().side, SIDE_CONFEDERATE);
+    const std::vector<std::uint16_t> blue = BrigadesOnField(host, SIDE_UNION, 2);
+    const std::vector<int> brigades(blue.begin(), blue.end());
+    const StandingOrders before = OrdersOf(*host.GetBrigades()[blue[0]]);
+    const Point to{300, 200};
+    PathOrder path;
+    path.waypoints = std::span(&to, 1);
+    path.formation = FORMATION_CONVERGE;
+    path.start = host.GetBrigades()[blue[0]]->GetPoint(0);
+    path.bounds = Rect{0, 0, BOARD_WIDTH, BOARD_HEIGHT};
+    const OrderResult given = host.OrderPath(host.PlayerGiver(), brigades, path);
+    ASSERT_TRUE(given.ok) << given.message;
+    // Not given yet in the host's own game either: it waits for its turn.
+    EXPECT_EQ(OrdersOf(*host.GetBrigades()[blue[0]]), before);
+    const int red[] = {BrigadesOnField(host, SIDE_CONFEDERATE, 1).front()};
+    EXPECT_FALSE(host.OrderEngagement(host.PlayerGiver(), red, 1).ok);
+
+    Play(battle, {}, battle.Host().session->NextTurn() + 2 * battle.Host().session->InputDelay());
+    EXPECT_NE(OrdersOf(*host.GetBrigades()[blue[0]]), before);
+    EXPECT_EQ(OrdersOf(*host.GetBrigades()[blue[0]]), OrdersOf(*joiner.GetBrigades()[blue[0]]));
+    EXPECT_EQ(host.GetOrderLog(), joiner.GetOrderLog());
 }
 
 } // namespace
