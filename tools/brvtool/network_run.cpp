@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -125,9 +126,10 @@ public:
     }
 
     // Plays the battle to its end as fast as the lockstep allows; the exit code.
-    int Play(qtnet::CTcpTransport& transport, std::ostream& out)
+    int Play(qtnet::CTcpTransport& transport, std::ostream& out, const std::function<void()>& peerPlays = {})
     {
         net::CNetSession& session = *m_session;
+        bool told = false;
         if (m_session->GetRole() == net::Role::host) {
             (void)session.Give(
                 ClockOrderOf(net::NetOrderKind::speed, static_cast<std::uint8_t>(m_options.speed)));
@@ -135,6 +137,10 @@ public:
         }
         while (session.State() == net::SessionState::playing) {
             session.Poll();
+            if (!told && peerPlays && session.PeerTurns() > 0) {
+                told = true;
+                peerPlays();
+            }
             GivePlanOrders(session);
             if (!session.Advance())
                 transport.WaitForData(20);
@@ -302,8 +308,14 @@ int HostNetworkBattle(const NetworkRunOptions& options, std::ostream& out, std::
             transport->WaitForData(20);
         }
         if (session.State() == net::SessionState::playing) {
-            listener.StopListening();
-            return side.Play(*transport, out);
+            // Nobody else is let in once the peer plays.
+            const int code = side.Play(*transport, out, [&] { listener.StopListening(); });
+            // A joiner that refused the welcome never played: the host waits for the next.
+            if (session.Ending() != net::EndKind::refused)
+                return code;
+            transport->Close();
+            listener.Resume();
+            continue;
         }
         // A peer that fails the handshake is let go, and the host waits for the next.
         side.Fail(session.State() == net::SessionState::ended
@@ -346,6 +358,17 @@ int JoinNetworkBattle(const NetworkRunOptions& options, std::ostream& out, std::
         return 1;
     }
     net::CNetSession& session = side.NewSession(*transport, net::Role::joiner);
+    // A game it has not got is kept in the current folder under the session's name for it.
+    auto store = [](const std::vector<std::uint8_t>& bytes, const std::string& suggested,
+                    std::string& why) -> std::optional<std::string> {
+        try {
+            WriteFileSafely(suggested, bytes);
+            return suggested;
+        } catch (const std::exception& e) {
+            why = e.what();
+            return std::nullopt;
+        }
+    };
     // The starting game is the game's own scenario by its name, or a game of that name in the
     // current folder; only its hash says whether it is the host's.
     session.JoinBattle(
@@ -360,7 +383,8 @@ int JoinNetworkBattle(const NetworkRunOptions& options, std::ostream& out, std::
                 }
             }
             return std::nullopt;
-        });
+        },
+        store);
     QElapsedTimer handshake;
     handshake.start();
     while (session.State() == net::SessionState::handshake && handshake.elapsed() < kHandshakeMs) {

@@ -3,6 +3,7 @@
 #include "core/board/board_geometry.h"
 #include "core/game/battle.h"
 #include "core/game/battle_orders.h"
+#include "core/game/brellhaven_doc.h"
 #include "core/sim/time_mgr.h"
 #include "core/toolkit/calendar.h"
 #include "core/toolkit/format.h"
@@ -238,6 +239,7 @@ struct Encoder
         w.U8(m.side);
         w.Bytes(m.nonce);
         w.Bytes(m.proof);
+        w.Bool(m.wantsGame);
     }
     void operator()(const Welcome& m) const
     {
@@ -294,6 +296,17 @@ struct Encoder
     {
         w.U8(static_cast<std::uint8_t>(MessageType::finished));
         w.U32(m.turns);
+    }
+    void operator()(const GamePart& m) const
+    {
+        if (m.bytes.empty() || m.bytes.size() > kMaxGamePartBytes || m.total > CBrellhavenDoc::kMaxFileSize ||
+            m.offset > m.total || m.bytes.size() > m.total - m.offset)
+            throw CMessageFault("The piece of the starting game cannot be sent: it is not within the game.");
+        w.U8(static_cast<std::uint8_t>(MessageType::gamePart));
+        w.U32(m.offset);
+        w.U32(m.total);
+        w.U16(static_cast<std::uint16_t>(m.bytes.size()));
+        w.Bytes(m.bytes);
     }
 };
 
@@ -412,6 +425,7 @@ Message DecodeBody(std::span<const std::uint8_t> body)
                 "The joiner's side is %d, neither the Union (0) nor the Confederates (1).", int(m.side)));
         ReadArray(r, "challenge", m.nonce);
         ReadArray(r, "proof", m.proof);
+        m.wantsGame = r.Bool("game flag");
         r.End("join");
         return m;
     }
@@ -465,6 +479,22 @@ Message DecodeBody(std::span<const std::uint8_t> body)
     case MessageType::pong: {
         Pong m{r.U32("pong")};
         r.End("pong");
+        return m;
+    }
+    case MessageType::gamePart: {
+        GamePart m;
+        m.offset = r.U32("piece's place");
+        m.total = r.U32("game's size");
+        if (m.total == 0 || m.total > CBrellhavenDoc::kMaxFileSize)
+            throw CMessageFault(
+                StrFormat("The starting game would be %u bytes; a game file is 1 to %d bytes.", m.total,
+                          int(CBrellhavenDoc::kMaxFileSize)));
+        const std::size_t n = r.Count("bytes of the starting game", kMaxGamePartBytes, 1);
+        if (n == 0 || m.offset > m.total || n > m.total - m.offset)
+            throw CMessageFault("The piece of the starting game lies outside the game.");
+        m.bytes.resize(n);
+        r.Bytes("piece of the starting game", m.bytes);
+        r.End("piece of the starting game");
         return m;
     }
     case MessageType::finished: {

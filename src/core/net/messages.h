@@ -33,6 +33,8 @@ inline constexpr std::size_t kMaxParamValueBytes = 24;
 inline constexpr std::size_t kMaxOrdersPerTurn = 32;
 inline constexpr std::size_t kMaxOrderBrigades = 255;
 inline constexpr std::size_t kNonceBytes = 32;
+// The starting game travels in pieces of at most this size.
+inline constexpr std::size_t kMaxGamePartBytes = 12 * 1024;
 inline constexpr std::size_t kProofBytes = 32;
 // The input delay both games agree on, in turns.
 inline constexpr int kMinInputDelay = 2;
@@ -55,6 +57,7 @@ enum class MessageType : std::uint8_t {
     ping,      // a round trip measured
     pong,
     finished, // this game reached the battle's end
+    gamePart, // a piece of the starting game, for a joiner that has not got it
 };
 
 // One order of a player, as it travels: the battle's command with its parameters, given in
@@ -134,6 +137,8 @@ struct Join
     Nonce nonce{};
     // The keyed hash of the challenge with the password, or zeros without one.
     Proof proof{};
+    // The joiner has not got the starting game: the host sends it before the welcome.
+    bool wantsGame = false;
 
     friend bool operator==(const Join&, const Join&) = default;
 };
@@ -198,7 +203,17 @@ struct Finished
     friend bool operator==(const Finished&, const Finished&) = default;
 };
 
-using Message = std::variant<Hello, Join, Welcome, Refuse, Turn, StateHash, Chat, Bye, Ping, Pong, Finished>;
+struct GamePart
+{
+    // Where the piece goes in the game file, and the file's whole size.
+    std::uint32_t offset = 0;
+    std::uint32_t total = 0;
+    std::vector<std::uint8_t> bytes;
+    friend bool operator==(const GamePart&, const GamePart&) = default;
+};
+
+using Message =
+    std::variant<Hello, Join, Welcome, Refuse, Turn, StateHash, Chat, Bye, Ping, Pong, Finished, GamePart>;
 
 // The frame of a message: length and body. A message over the limits (a chat line too long,
 // too many orders) throws CMessageFault: the game never sends what the peer would refuse.

@@ -176,9 +176,15 @@ void CNetSession::OfferBattle(StartingGame game)
     SendMessage(hello);
 }
 
-void CNetSession::JoinBattle(GameFinder finder)
+void CNetSession::JoinBattle(GameFinder finder, GameStore store)
 {
     m_finder = std::move(finder);
+    m_store = std::move(store);
+}
+
+std::string CNetSession::ReceivedGameName(std::uint64_t hash)
+{
+    return StrFormat("network-%016llx.brv", static_cast<unsigned long long>(hash));
 }
 
 void CNetSession::Poll()
@@ -234,7 +240,11 @@ void CNetSession::Handle(Message message)
         return;
     }
     if (std::holds_alternative<Refuse>(message)) {
-        if (m_state != SessionState::handshake)
+        // The joiner may refuse the host's welcome (its proof, the game it sent) before it has
+        // sent a turn; after that the handshake is over.
+        const bool welcomed = m_state == SessionState::playing && m_setup.role == Role::host &&
+                              m_theirsThrough == static_cast<std::uint32_t>(m_delay);
+        if (m_state != SessionState::handshake && !welcomed)
             throw CMessageFault("The other game refused a handshake that was over.");
         End(EndKind::refused, "The other game refused the battle: " + std::get<net::Refuse>(message).reason);
         return;
@@ -261,6 +271,8 @@ void CNetSession::Handle(Message message)
             return OnJoin(std::get<Join>(message));
         if (m_setup.role == Role::joiner && m_awaitingWelcome && std::holds_alternative<Welcome>(message))
             return OnWelcome(std::get<Welcome>(message));
+        if (m_setup.role == Role::joiner && m_awaitingWelcome && std::holds_alternative<GamePart>(message))
+            return OnGamePart(std::get<GamePart>(message));
         throw CMessageFault("The other game sent a message out of turn during the handshake.");
     }
     if (m_state != SessionState::playing && m_ending != EndKind::parted)
@@ -304,16 +316,22 @@ void CNetSession::OnHello(const Hello& hello)
         return RefuseHandshake("This game cannot answer the host's password challenge.");
     std::optional<std::vector<std::uint8_t>> bytes =
         m_finder ? m_finder(hello.gameName, hello.gameHash) : std::nullopt;
-    if (!bytes || GameHash(*bytes) != hello.gameHash)
+    if (bytes && GameHash(*bytes) != hello.gameHash)
+        bytes.reset();
+    if (!bytes && !m_store)
         return RefuseHandshake(
             StrFormat("The host's battle starts from %s, which this game does not have in that version.",
                       hello.gameName));
+    // Without it, the host sends it once the password is proven.
+    m_wantsGame = !bytes;
+    m_gameHash = hello.gameHash;
 
     m_peerName = hello.playerName;
     m_peerNonce = hello.nonce;
     m_passwordRequired = hello.passwordRequired;
     m_game.name = hello.gameName;
-    m_game.bytes = std::move(*bytes);
+    if (bytes)
+        m_game.bytes = std::move(*bytes);
     m_game.context = hello.context;
     m_game.until = hello.until;
     m_until = hello.until;
@@ -328,6 +346,7 @@ void CNetSession::OnHello(const Hello& hello)
     join.nonce = m_myNonce;
     if (m_passwordRequired)
         join.proof = ProofOf("brellhaven-join", m_peerNonce, m_myNonce);
+    join.wantsGame = m_wantsGame;
     m_awaitingWelcome = true;
     SendMessage(join);
 }
@@ -361,6 +380,21 @@ void CNetSession::OnJoin(const Join& join)
         m_delay = static_cast<int>(std::clamp<std::int64_t>((roundTrip + interval - 1) / interval + 1,
                                                             kMinInputDelay, kMaxInputDelay));
     }
+    if (join.wantsGame) {
+        // Only to a joiner that has proven the password, in pieces the reader takes.
+        const std::uint32_t total = static_cast<std::uint32_t>(m_game.bytes.size());
+        for (std::size_t at = 0; at < m_game.bytes.size(); at += kMaxGamePartBytes) {
+            GamePart part;
+            part.offset = static_cast<std::uint32_t>(at);
+            part.total = total;
+            const std::size_t n = std::min(kMaxGamePartBytes, m_game.bytes.size() - at);
+            part.bytes.assign(m_game.bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                              m_game.bytes.begin() + static_cast<std::ptrdiff_t>(at + n));
+            SendMessage(part);
+            if (m_state == SessionState::ended)
+                return;
+        }
+    }
     Welcome welcome;
     welcome.inputDelay = static_cast<std::uint8_t>(m_delay);
     if (!m_setup.password.empty())
@@ -374,7 +408,46 @@ void CNetSession::OnWelcome(const Welcome& welcome)
     if (m_passwordRequired && !SameProof(welcome.proof, ProofOf("brellhaven-host", m_myNonce, m_peerNonce)))
         return RefuseHandshake("The host does not know the password.");
     m_delay = welcome.inputDelay;
+    if (m_wantsGame && !TakeReceivedGame())
+        return;
     StartBattle();
+}
+
+void CNetSession::OnGamePart(const GamePart& part)
+{
+    if (!m_wantsGame)
+        throw CMessageFault("The host sent a starting game this game did not ask for.");
+    if (m_game.bytes.empty())
+        m_gameTotal = part.total;
+    if (part.total != m_gameTotal || part.offset != m_game.bytes.size())
+        throw CMessageFault("The host sent the starting game's pieces out of order.");
+    m_game.bytes.insert(m_game.bytes.end(), part.bytes.begin(), part.bytes.end());
+}
+
+bool CNetSession::TakeReceivedGame()
+{
+    if (m_game.bytes.size() != m_gameTotal || m_game.bytes.empty() || GameHash(m_game.bytes) != m_gameHash) {
+        RefuseHandshake("The host's starting game did not arrive whole.");
+        return false;
+    }
+    {
+        // Checked as any game file is before it is opened.
+        CBrellhavenDoc check;
+        if (const GameFileResult loaded = check.LoadGameBytes(m_game.bytes); !loaded.ok) {
+            RefuseHandshake("The host's starting game is not a game this game can open: " + loaded.message);
+            return false;
+        }
+    }
+    std::string why;
+    const std::optional<std::string> path = m_store(m_game.bytes, ReceivedGameName(m_gameHash), why);
+    if (!path) {
+        RefuseHandshake("The host's starting game could not be kept: " + why);
+        return false;
+    }
+    m_receivedPath = *path;
+    // The log names it by the file it was kept in, never as a scenario.
+    m_game.name = ReceivedGameName(m_gameHash);
+    return true;
 }
 
 void CNetSession::StartBattle()

@@ -89,7 +89,16 @@ public:
     // The joiner finds the host's starting game by its name and hash, or has not got it.
     using GameFinder =
         std::function<std::optional<std::vector<std::uint8_t>>(const std::string& name, std::uint64_t hash)>;
-    void JoinBattle(GameFinder finder);
+    // Keeps a starting game the host sent, under a name of the joiner's choosing (suggested:
+    // ReceivedGameName), and returns the file's path, or nothing and why.
+    using GameStore = std::function<std::optional<std::string>(
+        const std::vector<std::uint8_t>& bytes, const std::string& suggested, std::string& why)>;
+    // Without a store, a joiner that has not got the starting game refuses the battle.
+    void JoinBattle(GameFinder finder, GameStore store = {});
+    // The name a received starting game is kept under: "network-" and its hash.
+    static std::string ReceivedGameName(std::uint64_t hash);
+    // Where the received starting game was kept, or empty.
+    const std::string& ReceivedGamePath() const { return m_receivedPath; }
 
     // Reads what has arrived and handles it.
     void Poll();
@@ -128,6 +137,11 @@ public:
     const std::string& PeerName() const { return m_peerName; }
     int InputDelay() const { return m_delay; }
     std::uint32_t NextTurn() const { return m_next; }
+    // Turns the other game has sent (none before the battle runs).
+    std::uint32_t PeerTurns() const
+    {
+        return m_state == SessionState::handshake ? 0 : m_theirsThrough - static_cast<std::uint32_t>(m_delay);
+    }
     std::int32_t Until() const { return m_until; }
     std::optional<std::int64_t> RoundTripMs() const { return m_roundTrip; }
     // The victory the battle reached (winner, basis), when it was decided.
@@ -163,6 +177,8 @@ private:
     void OnHello(const Hello& hello);
     void OnJoin(const Join& join);
     void OnWelcome(const Welcome& welcome);
+    void OnGamePart(const GamePart& part);
+    bool TakeReceivedGame();
     void OnTurn(Turn turn);
     void OnStateHash(const StateHash& hash);
     void RefuseHandshake(const std::string& reason);
@@ -188,6 +204,11 @@ private:
 
     StartingGame m_game;
     GameFinder m_finder;
+    GameStore m_store;
+    bool m_wantsGame = false;
+    std::uint32_t m_gameTotal = 0;
+    std::uint64_t m_gameHash = 0;
+    std::string m_receivedPath;
     Nonce m_myNonce{};
     Nonce m_peerNonce{};
     bool m_passwordRequired = false;

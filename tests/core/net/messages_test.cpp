@@ -95,7 +95,8 @@ std::vector<Message> EveryKindOfMessage()
             Bye{""},
             Ping{3},
             Pong{3},
-            Finished{400}};
+            Finished{400},
+            GamePart{12288, 20000, std::vector<std::uint8_t>(7712, 0x5A)}};
 }
 
 TEST(NetMessages, EveryMessageReadsBackAsItWasSentWhateverPiecesTheStreamComesIn)
@@ -349,6 +350,13 @@ TEST(NetMessages, AMalformedOrOutOfBoundsMessageIsRefusedSayingWhy)
              return f;
          }(),
          "follows the path's end"},
+        {"a game of 5 MiB", Frame({std::uint8_t(MessageType::gamePart), 0, 0, 0, 0, 0, 0, 0x50, 0, 1, 0, 7}),
+         "a game file is"},
+        {"a piece past the game's end",
+         Frame({std::uint8_t(MessageType::gamePart), 9, 0, 0, 0, 10, 0, 0, 0, 2, 0, 7, 7}),
+         "outside the game"},
+        {"an empty piece", Frame({std::uint8_t(MessageType::gamePart), 0, 0, 0, 0, 10, 0, 0, 0, 0, 0}),
+         "outside the game"},
         {"fixed artillery flag 2",
          TurnWith({std::uint8_t(NetOrderKind::path),
                    1,
@@ -414,7 +422,7 @@ TEST(NetMessages, TheHandshakesFieldsAreCheckedToo)
     // The host's side sits after the context, right before the end time, the flag and the nonce.
     const std::size_t sideAt = hello.size() - 32 - 1 - 4 - 1;
     const std::vector<std::uint8_t> join = EncodeFrame(valid[1]);
-    const std::size_t joinSideAt = join.size() - 32 - 32 - 1;
+    const std::size_t joinSideAt = join.size() - 1 - 32 - 32 - 1;
     std::vector<std::uint8_t> lateEnd = hello;
     for (std::size_t i = 0; i < 4; ++i)
         lateEnd[sideAt + 1 + i] = 0x7F;
@@ -427,6 +435,7 @@ TEST(NetMessages, TheHandshakesFieldsAreCheckedToo)
         {"host's side 2", Patched(valid[0], sideAt, 2), "host's side"},
         {"joiner's side 7", Patched(valid[1], joinSideAt, 7), "joiner's side"},
         {"password flag 5", Patched(valid[0], hello.size() - 33, 5), "neither yes"},
+        {"game flag 9", Patched(valid[1], join.size() - 1, 9), "neither yes"},
         {"end past the calendar", lateEnd, "calendar"},
     };
     for (const Case& c : cases) {

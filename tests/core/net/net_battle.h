@@ -102,7 +102,8 @@ public:
     // The host offers the scenario in free play of both sides with the seed; the joiner finds
     // it among the built scenarios (or in finder's answer).
     void Start(const char* scenario, std::uint32_t seed = 1, std::int32_t until = 0,
-               std::optional<net::CNetSession::GameFinder> finder = std::nullopt)
+               std::optional<net::CNetSession::GameFinder> finder = std::nullopt,
+               net::CNetSession::GameStore store = {})
     {
         net::StartingGame game;
         game.name = scenario;
@@ -114,13 +115,16 @@ public:
         game.context = c;
         game.until = until;
         m_host.session->OfferBattle(std::move(game));
-        m_joiner.session->JoinBattle(finder ? *finder : [](const std::string& name, std::uint64_t hash)
-                                         -> std::optional<std::vector<std::uint8_t>> {
-            std::vector<std::uint8_t> bytes = ReadBytes(Scenario(name.c_str()));
-            if (GameHash(bytes) != hash)
-                return std::nullopt;
-            return bytes;
-        });
+        m_joiner.session->JoinBattle(
+            finder ? *finder
+                   : [](const std::string& name,
+                        std::uint64_t hash) -> std::optional<std::vector<std::uint8_t>> {
+                std::vector<std::uint8_t> bytes = ReadBytes(Scenario(name.c_str()));
+                if (GameHash(bytes) != hash)
+                    return std::nullopt;
+                return bytes;
+            },
+            std::move(store));
     }
 
     // One step of the link's clock for both games.

@@ -501,3 +501,53 @@ TEST_F(NetSession, TheMapsOrdersThroughTheBattlesCommandsGoOutForTheirTurn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NetSession, AJoinerWithoutTheStartingGameIsSentItAndKeepsItUnderItsOwnName)
+{
+    // A saved game, not a scenario: the host's own file, which the joiner has never seen.
+    TempDir dir;
+    CNetBattle battle({30, 5, 1}, PlayerSetup(SIDE_UNION), PlayerSetup(SIDE_CONFEDERATE));
+    std::vector<std::uint8_t> kept;
+    std::string keptName;
+    auto store = [&](const std::vector<std::uint8_t>& bytes, const std::string& suggested,
+                     std::string&) -> std::optional<std::string> {
+        kept = bytes;
+        keptName = suggested;
+        return (dir.Path() / suggested).string();
+    };
+    battle.Start(
+        "july3.brv", 1, 0, [](const std::string&, std::uint64_t) { return std::nullopt; }, store);
+    ASSERT_TRUE(battle.RunUntil([&] { return battle.BothPlaying() || battle.BothEnded(); }));
+    ASSERT_TRUE(battle.BothPlaying()) << battle.Joiner().session->EndMessage();
+    EXPECT_EQ(kept, ReadBytes(Scenario("july3.brv")));
+    EXPECT_EQ(keptName, net::CNetSession::ReceivedGameName(GameHash(kept)));
+    EXPECT_EQ(battle.Joiner().session->ReceivedGamePath(), (dir.Path() / keptName).string());
+    // The joiner's log holds the game itself: it replays without the host's file.
+    EXPECT_TRUE(battle.Joiner().doc->GetOrderLog().scenario.empty());
+    EXPECT_EQ(battle.Joiner().doc->GetOrderLog().game, kept);
+
+    Play(battle, {{0, true, [](const CBattle&) { return ClockOrder(NetOrderKind::start); }}}, 60);
+    battle.RunUntil([] { return false; }, 500);
+    EXPECT_EQ(battle.Host().doc->StoreGame(), battle.Joiner().doc->StoreGame());
+}
+
+TEST_F(NetSession, AStartingGameThatCannotBeKeptIsRefused)
+{
+    CNetBattle battle({10, 0, 1}, PlayerSetup(SIDE_UNION), PlayerSetup(SIDE_CONFEDERATE));
+    auto store = [](const std::vector<std::uint8_t>&, const std::string&,
+                    std::string& why) -> std::optional<std::string> {
+        why = "the disk is full";
+        return std::nullopt;
+    };
+    battle.Start(
+        "july1.brv", 1, 0, [](const std::string&, std::uint64_t) { return std::nullopt; }, store);
+    ASSERT_TRUE(battle.RunUntil([&] { return battle.BothEnded(); }, 5000));
+    EXPECT_EQ(battle.Joiner().session->Ending(), EndKind::refused);
+    EXPECT_NE(battle.Joiner().session->EndMessage().find("the disk is full"), std::string::npos);
+    EXPECT_EQ(battle.Host().session->Ending(), EndKind::refused);
+    EXPECT_EQ(battle.Joiner().doc->GetBrigades().GetSize(), 0u);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -70,6 +71,23 @@ TEST(BrvtoolNetwork, HostAndJoinPlayABattleHourWithBothSidesPlansAndPrintTheSame
     EXPECT_NE(p.hostOut.find("\"seed\":4"), std::string::npos) << p.hostOut;
     EXPECT_NE(p.hostOut.find("\"ticks\":360"), std::string::npos) << p.hostOut;
     EXPECT_TRUE(p.hostErr.empty()) << p.hostErr;
+}
+
+TEST(BrvtoolNetwork, AJoinerWithoutTheHostsSavedGameIsSentIt)
+{
+    const TempDir dir("brv-network-test");
+    // The host's own game, in a folder the joiner does not look in.
+    std::filesystem::create_directories(dir / "host");
+    std::filesystem::copy_file(std::string(BRV_BIN_DIR) + "/july2.brv", dir / "host/mygame.brv");
+    const std::string until = " --until \"7/2/00 8:30 AM\"";
+    const Pair p = HostAndJoin(dir, "host/mygame.brv --side confederate" + until, "--side union" + until);
+    ASSERT_EQ(p.hostCode, 0) << p.hostErr;
+    ASSERT_EQ(p.joinCode, 0) << p.joinErr;
+    EXPECT_EQ(p.hostOut, p.joinOut);
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        kept = kept || entry.path().filename().string().starts_with("network-");
+    EXPECT_TRUE(kept);
 }
 
 TEST(BrvtoolNetwork, AWrongPasswordIsRefusedAndTheHostWaitsOnForItsPeer)
