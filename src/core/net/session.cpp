@@ -302,6 +302,9 @@ void CNetSession::OnHello(const Hello& hello)
         return RefuseHandshake(
             "The host's battle is not one for two players: it must be free play of both sides without "
             "the computer.");
+    // A joiner that did not choose takes the side the host leaves.
+    if (m_setup.side < 0)
+        m_setup.side = 1 - hello.hostSide;
     if (hello.hostSide == m_setup.side)
         return RefuseHandshake(StrFormat("Both players would command the %s.", SideName(m_setup.side)));
     if (m_setup.until && *m_setup.until != hello.until)

@@ -36,7 +36,7 @@ enum class EndKind : std::uint8_t {
 struct SessionSetup
 {
     Role role = Role::host;
-    // The side this game's player commands.
+    // The side this game's player commands; a joiner's -1 takes the side the host leaves.
     int side = 0;
     // The program's version, which both games must share.
     std::string program;

@@ -136,6 +136,10 @@ enum CommandId : std::uint16_t {
     ID_FILE_TAKE_COMMAND = 32879,
     // History: the after-action report of the battle so far.
     ID_HIST_AFTER_ACTION = 32885,
+    // Network battles: host or join, a line to the other player, leaving.
+    ID_PLAY_NETWORK = 32890,
+    ID_PLAY_NETWORK_MESSAGE = 32891,
+    ID_PLAY_NETWORK_LEAVE = 32892,
 };
 
 // Ids of other resources the frame uses.
