@@ -18,6 +18,7 @@ namespace {
 constexpr std::uint32_t kHashEveryTicks = kPhaseCount;
 // A round trip is measured every so many turns.
 constexpr std::uint32_t kPingEveryTurns = 50;
+constexpr std::uint32_t kFirstPingTurn = 5;
 // Lines of chat kept until the window takes them.
 constexpr std::size_t kMaxChatKept = 100;
 // Orders the player may have waiting for their turns.
@@ -222,10 +223,9 @@ void CNetSession::Poll()
         if (m_state == SessionState::handshake)
             End(EndKind::dropped, "The other game closed the connection before the battle began.");
         else
-            End(EndKind::dropped,
-                StrFormat("The connection to %s was lost at %s. The battle waits for the other player.",
-                          m_peerName.empty() ? "the other player" : m_peerName,
-                          WhenText(m_doc.GetClock().GetTime())));
+            End(EndKind::dropped, StrFormat("The connection to %s was lost at %s; the battle stands stopped.",
+                                            m_peerName.empty() ? "the other player" : m_peerName,
+                                            WhenText(m_doc.GetClock().GetTime())));
     }
 }
 
@@ -576,7 +576,7 @@ bool CNetSession::Advance()
         if (m_state != SessionState::playing)
             return true;
     }
-    if (m_next % kPingEveryTurns == 0 && !m_pingSentAt) {
+    if ((m_next == kFirstPingTurn || m_next % kPingEveryTurns == 0) && !m_pingSentAt) {
         m_pingSentAt = m_now();
         SendMessage(Ping{++m_pingId});
     }

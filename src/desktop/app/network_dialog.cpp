@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -69,7 +70,9 @@ CNetworkDialog::CNetworkDialog(const NetworkChoice& start, QWidget* parent) : QD
     m_hostPassword = PasswordBox(host, "hostPassword");
     hostForm->addRow(QStringLiteral("&Port:"), m_hostPort);
     hostForm->addRow(QStringLiteral("&Command the:"), m_side);
-    hostForm->addRow(QStringLiteral("&Battle:"), gameRow);
+    auto* gameLabel = new QLabel(QStringLiteral("&Battle:"), host);
+    gameLabel->setBuddy(m_game);
+    hostForm->addRow(gameLabel, gameRow);
     hostForm->addRow(QStringLiteral("Pass&word:"), m_hostPassword);
     m_tabs->addTab(host, QStringLiteral("&Host"));
 

@@ -176,6 +176,13 @@ void CNetworkPlay::Poll()
     Accept();
     if (m_session)
         m_session->Poll();
+    // A tick that found the other game's orders not yet there runs as soon as they are, so
+    // the battle keeps the clock's pace.
+    if (m_owedTurn && IsPlaying() && !QApplication::activeModalWidget()) {
+        m_inTurn = true;
+        m_owedTurn = !m_session->Advance();
+        m_inTurn = false;
+    }
     AfterPoll();
 }
 
@@ -187,7 +194,7 @@ void CNetworkPlay::OnTimer()
         return;
     m_inTurn = true;
     m_session->Poll();
-    m_session->Advance();
+    m_owedTurn = !m_session->Advance();
     m_inTurn = false;
     AfterPoll();
 }

@@ -75,6 +75,7 @@ private:
     QElapsedTimer m_handshake;
     QTimer m_poll;
     bool m_inTurn = false;
+    bool m_owedTurn = false;
     bool m_started = false;
     bool m_endTold = false;
 };
