@@ -11,8 +11,10 @@
 # docs/player_plans.md) instead, over seeds 1-30 unless told: for each scenario the wins of
 # the side named first (its losses and the battles neither side won beside them) of the
 # plans against the Classic computer, of both sides played by plans, and of every plan against
-# the Hard computer, with the goals the Hard computer is meant to reach, each marked held or
-# not held. A goal not held is reported, not a failure: the script exits 0 once the battles
+# the Hard computer, of the Hard computer on both sides (with the battles that were a real
+# fight: each side at least 10 points above the casualties it started with and at most 45%),
+# and of three pairings with the look-ahead switched off beside their wins with it, with the
+# goals the Hard computer is meant to reach, each marked held or not held. A goal not held is reported, not a failure: the script exits 0 once the battles
 # are played. The goals are given for 30 battles and scale with the number of seeds.
 # Build first (cmake --build build); the battles run on all cores.
 set -euo pipefail
@@ -85,8 +87,41 @@ heading() {
   printf '  %-54s %5s %7s %8s\n' "$1" wins losses neither
 }
 
+# The Hard commanders on both sides: "UNION CONFEDERATES NEITHER FIGHTS", where FIGHTS counts
+# the battles in which each side ended at least 10 points above the casualties it started with
+# (July 1: 0 and 0, July 2: 16 and 14, July 3: 20 and 20) and at most 45%.
+hard_fight() {
+  local scenario=$1 start_u start_c
+  case $scenario in
+    july1) start_u=0 start_c=0 ;;
+    july2) start_u=16 start_c=14 ;;
+    *) start_u=20 start_c=20 ;;
+  esac
+  "$brvtool" batch "build/bin/$scenario.brv" --play free --seeds "$seeds" --computer-both --opponent hard |
+    awk -v su="$start_u" -v sc="$start_c" '
+      /"summary"/ { next }
+      {
+        w = $0; sub(/.*"winner":/, "", w); w = substr(w, 1, 1)
+        if (w == "0") u++; else if (w == "1") c++; else n++
+        line = $0; k = 0
+        while (match(line, /"casualtyPercent":[0-9]+/)) {
+          p[k++] = substr(line, RSTART + 18, RLENGTH - 18) + 0
+          line = substr(line, RSTART + RLENGTH)
+        }
+        if (p[0] >= su + 10 && p[1] >= sc + 10 && p[0] <= 45 && p[1] <= 45) f++
+      }
+      END { print u + 0, c + 0, n + 0, f + 0 }'
+}
+
 hard_union_wins=0
 hard_confederate_wins=0
+# What the look-ahead is worth: the Hard side's wins with it and without it in each pairing,
+# over the scenarios.
+pairings=("Hard Confederates vs Union hold|confederates|--side union --opponent hard --policy hold"
+  "Hard Confederates vs Classic Union|confederates|--computer-both --opponent classic,hard"
+  "Hard Union vs Classic Confederates|union|--computer-both --opponent hard,classic")
+with_look_ahead=(0 0 0)
+without_look_ahead=(0 0 0)
 for scenario in july1 july2 july3; do
   echo "$scenario.brv, seeds $seeds ($battles battles each; wins of the side named first)"
   heading "plans against the Classic computer"
@@ -116,9 +151,24 @@ for scenario in july1 july2 july3; do
   heading "Hard against Classic, computer on both sides"
   row "Hard Confederates vs Classic Union" confederates "wins>=27" "$scenario" --computer-both --opponent classic,hard
   row "Hard Union vs Classic Confederates" union "wins>=29" "$scenario" --computer-both --opponent hard,classic
-  row "Hard Union vs Hard Confederates" union - "$scenario" --computer-both --opponent hard
-  hard_union_wins=$((hard_union_wins + last_union))
-  hard_confederate_wins=$((hard_confederate_wins + last_confederates))
+  read -r u c n f < <(hard_fight "$scenario")
+  printf '    %-52s %5d %7d %8d   %s\n' "Union vs Confederates, both Hard (a real fight: $f)" "$u" "$c" "$n" \
+    "$(judge "wins>=24" "$f" 0 | sed 's/^wins/real fights/')"
+  hard_union_wins=$((hard_union_wins + u))
+  hard_confederate_wins=$((hard_confederate_wins + c))
+  heading "the look-ahead switched off (--no-look-ahead)"
+  for k in 0 1 2; do
+    IFS='|' read -r label first args <<<"${pairings[k]}"
+    # shellcheck disable=SC2086
+    read -r u c n < <(play "$scenario" $args)
+    on=$u; [[ $first == confederates ]] && on=$c
+    # shellcheck disable=SC2086
+    read -r u c n < <(play "$scenario" $args --no-look-ahead)
+    off=$u; [[ $first == confederates ]] && off=$c
+    printf '    %-52s %5d %7s %8s   with it: %d\n' "$label" "$off" "" "" "$on"
+    with_look_ahead[k]=$((with_look_ahead[k] + on))
+    without_look_ahead[k]=$((without_look_ahead[k] + off))
+  done
   echo
 done
 
@@ -127,6 +177,12 @@ each_side() {
   local wins=$1
   ((wins * 90 >= 15 * all)) && echo held || echo "NOT HELD"
 }
+for k in 0 1 2; do
+  label=${pairings[k]%%|*}
+  worth=$((with_look_ahead[k] - without_look_ahead[k]))
+  echo "The look-ahead, $label: ${with_look_ahead[k]} of $all won with it, ${without_look_ahead[k]} without;" \
+    "at least 10 of 90 more with it: $( ((worth * 90 >= 10 * all)) && echo held || echo "NOT HELD")"
+done
 echo "Hard vs Hard over the three scenarios ($all battles): the Union won $hard_union_wins," \
   "the Confederates $hard_confederate_wins; each side ≥ 15 of 90:" \
   "Union $(each_side "$hard_union_wins"), Confederates $(each_side "$hard_confederate_wins")"

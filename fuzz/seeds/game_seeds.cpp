@@ -4,6 +4,7 @@
 
 #include "core/archive/archive.h"
 #include "core/game/brellhaven_doc.h"
+#include "core/game/hard_commander.h"
 #include "core/game/order_log.h"
 #include "core/net/messages.h"
 #include "core/units/art_brigade.h"
@@ -44,7 +45,9 @@ ReplayRecord SampleReplay(const std::vector<std::uint8_t>& game)
         OrderEntry e;
         e.tick = 6u * k;
         e.kind = static_cast<OrderKind>(k);
-        e.value = e.kind == OrderKind::undo || e.kind == OrderKind::redo ? 0 : 3;
+        e.value = e.kind == OrderKind::undo || e.kind == OrderKind::redo ? 0
+                  : e.kind == OrderKind::hardAfresh                      ? 1
+                                                                         : 3;
         if (IsBrigadeOrder(e.kind) || e.kind == OrderKind::fireAnswer) {
             OrderedBrigade b;
             b.index = k;
@@ -59,12 +62,18 @@ ReplayRecord SampleReplay(const std::vector<std::uint8_t>& game)
         if (e.kind == OrderKind::reload) {
             e.context.seed = 12345;
             e.gameHash = 99;
+            e.context.hard.opponents = {1, 0};
+            e.context.hard.inCommand = {true, false};
+            e.context.hard.state[0] = CHardCommander(0).StoreState();
         }
         r.entries.push_back(e);
     }
     r.endTick = 200;
     r.endTime = kTestGameStartTime + 2000;
     r.endHash = 7;
+    r.hardVersion = kHardVersion;
+    r.endHard.inCommand = {false, true};
+    r.endHard.state[1] = CHardCommander(1).StoreState();
     return r;
 }
 
@@ -119,6 +128,8 @@ int main(int argc, char** argv)
     scenario.scenario = "july1.brv";
     Write(out / "replay_file" / "scenario.brvreplay", steered(1, StoreReplay(scenario)));
     Write(out / "replay_file" / "scenario-as-is.brvreplay", steered(0, StoreReplay(scenario)));
+    // The Hard opponent's memory read on its own.
+    Write(out / "replay_file" / "hard-memory.bin", steered(0, CHardCommander(1).StoreState()));
     // The battle record reader starts from the test game's record with one of every event.
     fs::create_directories(out / "battle_record");
     CBattleRecord& record = doc.GetRecord();

@@ -202,13 +202,24 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
     PlayOptions play = doc->GetPlayOptions();
     play.playType = options.play == "free" ? PLAY_FREE : PLAY_HISTORICAL;
     play.side = options.side == "union" ? SIDE_UNION : options.side == "confederate" ? SIDE_CONFEDERATE : SIDE_BOTH;
+    // Against the player the computer's commander is a play option, as the game's menu sets it;
+    // with the computer on both sides each side has its own.
+    const bool computerBoth = options.computerBoth && play.playType == PLAY_FREE;
+    if (!computerBoth && play.side != SIDE_BOTH) {
+        const Opponent computer = opponents[play.side == SIDE_UNION ? 1 : 0];
+        play.opponent = computer == Opponent::hard ? 1 : 0;
+    }
     doc->SetPlayOptions(play);
     if (options.seed) {
         doc->Random().Reset(*options.seed);
     }
-    doc->SetOpponent(SIDE_UNION, opponents[0]);
-    doc->SetOpponent(SIDE_CONFEDERATE, opponents[1]);
     doc->SetHardLookAhead(!options.noLookAhead);
+    // Before the game opens, so that its replay starts with the computer on both sides.
+    doc->SetComputerCommandsBoth(computerBoth);
+    if (computerBoth) {
+        doc->SetOpponent(SIDE_UNION, opponents[0]);
+        doc->SetOpponent(SIDE_CONFEDERATE, opponents[1]);
+    }
     if (!options.script.empty()) {
         doc->GetScript() = CHistoricalScript();
         doc->GetScript().ReadFile(options.script);
@@ -241,7 +252,6 @@ int RunBattle(const RunOptions& options, std::ostream& out, std::ostream& err)
         }
         return 1;
     }
-    doc->SetComputerCommandsBoth(options.computerBoth && play.playType == PLAY_FREE);
 
     std::optional<OrderScriptRunner> script;
     if (!options.orders.empty()) {

@@ -24,7 +24,8 @@ CBattle::CBattle() : m_host(&host::ScreenHost())
 {
     AppSettings app;
     LoadSettings(host::Settings(), app, m_params);
-    m_options = PlayOptions{app.PlayType, app.Side, app.HistoricalNotes, app.CombatZones};
+    m_options = PlayOptions{app.PlayType, app.Side, app.HistoricalNotes, app.CombatZones,
+                            static_cast<std::uint8_t>(app.Opponent == 1 ? 1 : 0)};
     m_clock.SetInitialSpeed(LoadSpeedSetting(host::Settings()));
     m_clock.SetOwner(this);
     m_script.ReadFile(DataFilePath(DATA_TEXT, "script.txt"));
@@ -45,6 +46,8 @@ CBattle::CBattle(const CBattle& other)
       m_computerBoth(other.m_computerBoth),
       m_opponents(other.m_opponents),
       m_hard(other.m_hard),
+      m_hardActive(other.m_hardActive),
+      m_hardLookAhead(other.m_hardLookAhead),
       m_lastFireAnswer(other.m_lastFireAnswer),
       m_host(&host::SilentHost()),
       m_wasState(other.m_wasState),
@@ -106,7 +109,7 @@ CBattle::CBattle(const CBattle& other)
     host::IMapWindow* view = &m_host->MapWindow();
     m_zoneNotes.BuildZoneNotes(m_board, &m_fieldNotes, view);
     m_zoneNotes.CopyStateFrom(other.m_zoneNotes);
-    m_brigades.SetLinksAll(&m_fieldNotes, view);
+    m_brigades.SetLinksAll(&m_fieldNotes, view, m_host);
 }
 
 CBattle::~CBattle() = default;
@@ -141,6 +144,7 @@ void CBattle::DeleteContents()
     for (CHardCommander& hard : m_hard) {
         hard.Forget();
     }
+    m_hardActive = {false, false};
     m_zoneNotes.DeleteAll();
     // Notes point at the brigades that have just gone; none may outlive them, even
     // when the load that follows fails.
@@ -149,6 +153,7 @@ void CBattle::DeleteContents()
 
 std::vector<std::uint8_t> CBattle::StoreGame()
 {
+    SettlePlanning();
     CArchive ar;
     Serialize(ar);
     return ar.TakeBytes();
@@ -166,7 +171,7 @@ void CBattle::AfterLoad()
     m_fieldNotes.Clear();
     m_host->Selection().ClearSelection();
     m_clock.ShowTime();
-    m_brigades.SetLinksAll(&m_fieldNotes, view);
+    m_brigades.SetLinksAll(&m_fieldNotes, view, m_host);
     if (m_recordRestored) {
         m_record.Resume(*this);
     } else {
@@ -355,6 +360,7 @@ void CBattle::RunPhase(int phase)
     case 0:
         PostArrivalNotes(m_brigades.ActivateArrivals(*this, now, m_board), m_options, m_computerBoth, m_divisions,
                          m_board, m_roads, m_fieldNotes);
+        TakeUpHardCommand();
         if (m_options.playType == PLAY_HISTORICAL) {
             m_script.Apply(now, m_options.side, m_brigades, m_divisions, m_corps);
         } else if (m_computerBoth) {
@@ -395,6 +401,71 @@ void CBattle::SetOpponent(int side, Opponent opponent)
     const int s = side == SIDE_UNION ? 0 : 1;
     m_opponents[s] = opponent;
     m_hard[s] = CHardCommander(s);
+    m_hard[s].SetLookAhead(m_hardLookAhead);
+}
+
+HardContext CBattle::CaptureHard() const
+{
+    HardContext h;
+    for (std::size_t s = 0; s < 2; ++s) {
+        h.opponents[s] = static_cast<std::uint8_t>(m_opponents[s]);
+        h.inCommand[s] = m_hardActive[s];
+        if (m_hardActive[s]) {
+            h.state[s] = m_hard[s].StoreState();
+        }
+    }
+    h.lookAhead = m_hardLookAhead;
+    return h;
+}
+
+void CBattle::RestoreHardChoices(const HardContext& hard)
+{
+    for (const int side : {SIDE_UNION, SIDE_CONFEDERATE}) {
+        const Opponent o = hard.opponents[static_cast<std::size_t>(side)] == 1 ? Opponent::hard : Opponent::classic;
+        if (GetOpponent(side) != o) {
+            SetOpponent(side, o);
+        }
+    }
+    SetHardLookAhead(hard.lookAhead);
+}
+
+bool CBattle::TakeUpHardMemory(const HardContext& hard, std::string* why)
+{
+    std::array<CHardCommander, 2> taken = m_hard;
+    for (std::size_t s = 0; s < 2; ++s) {
+        if (!hard.inCommand[s]) {
+            taken[s].Forget();
+        } else if (!taken[s].ReadState(hard.state[s], m_brigades.GetSize(), m_divisions.GetSize(), why)) {
+            for (CHardCommander& h : m_hard) {
+                h.Forget();
+            }
+            m_hardActive = {false, false};
+            return false;
+        }
+    }
+    m_hard = std::move(taken);
+    m_hardActive = hard.inCommand;
+    return true;
+}
+
+void CBattle::TakeUpHardCommand()
+{
+    if (m_options.playType == PLAY_FREE && !m_computerBoth && m_options.side != SIDE_BOTH) {
+        const int computer = m_options.side == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION;
+        const Opponent chosen = m_options.opponent == 1 ? Opponent::hard : Opponent::classic;
+        if (GetOpponent(computer) != chosen) {
+            SetOpponent(computer, chosen);
+        }
+    }
+    for (const int side : {SIDE_UNION, SIDE_CONFEDERATE}) {
+        const int s = side == SIDE_UNION ? 0 : 1;
+        const bool hard = IsHardSide(side);
+        if (hard && !m_hardActive[s]) {
+            m_hard[s].Forget();
+            OnHardAfresh(side);
+        }
+        m_hardActive[s] = hard;
+    }
 }
 
 void CBattle::SetHardPlan(int side, int plan)
@@ -404,8 +475,16 @@ void CBattle::SetHardPlan(int side, int plan)
     hard.SetPlan(plan);
 }
 
+void CBattle::SettlePlanning()
+{
+    for (CHardCommander& hard : m_hard) {
+        hard.SettlePlanning(*this);
+    }
+}
+
 void CBattle::SetHardLookAhead(bool on)
 {
+    m_hardLookAhead = on;
     for (CHardCommander& hard : m_hard) {
         hard.SetLookAhead(on);
     }

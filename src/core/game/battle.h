@@ -79,6 +79,8 @@ public:
     void SetComputerCommandsBoth(bool both) { m_computerBoth = both; }
     bool IsComputerCommandingBoth() const { return m_computerBoth; }
     // The commander of a side the computer plays; a change starts the Hard commander afresh.
+    // In free play with one side the play options' opponent is the computer side's commander
+    // from the next phase 0 on; with the computer on both sides each side keeps its own.
     void SetOpponent(int side, Opponent opponent);
     Opponent GetOpponent(int side) const { return m_opponents[side == SIDE_UNION ? 0 : 1]; }
     // The Hard commander of a side keeps this plan and looks no further ahead (a rollout's).
@@ -86,6 +88,13 @@ public:
     const CHardCommander& GetHardCommander(int side) const { return m_hard[side == SIDE_UNION ? 0 : 1]; }
     // The Hard commanders' look-ahead, on by default (off to measure what it is worth).
     void SetHardLookAhead(bool on);
+    // Where the Hard commanders' rollouts run: at once by default (null puts that back); the
+    // planner must outlive its use by the battle. A copy plans at once.
+    void SetPlanner(IPlanner* planner) { m_planner = planner ? planner : &ImmediatePlanner(); }
+    IPlanner& Planner() { return *m_planner; }
+    // Before anything that needs the battle at rest (a save, undo, a jump of the clock): the
+    // plans in the making are waited for and become the Hard commanders' pending plans.
+    void SettlePlanning();
     // The battle generator: the rules draw every chance from it.
     CRandom& Random() override { return m_random; }
     const CRandom& Random() const { return m_random; }
@@ -218,12 +227,31 @@ public:
     void OnDivisionSample(int division, const char* task, int spread) override;
     // Whether the Hard commander plays the side now.
     bool IsHardSide(int side) const;
+    // Whether the Hard commander of the side gave the side's orders at the last phase 0 (it
+    // goes on from its memory; otherwise it starts afresh when it next commands).
+    bool IsHardInCommand(int side) const { return m_hardActive[side == SIDE_UNION ? 0 : 1]; }
+    // The Hard commanders as a replay keeps them: each side's commander, the look-ahead switch,
+    // and the memory of those in command.
+    HardContext CaptureHard() const;
+    // Each side's commander and the look-ahead switch of a replay's context.
+    void RestoreHardChoices(const HardContext& hard);
+    // The commanders in command there go on from the memory kept (checked against this battle);
+    // the others start afresh when they next command. Refused with the reason, every commander
+    // then afresh.
+    bool TakeUpHardMemory(const HardContext& hard, std::string* why);
 
 protected:
     // What a freshly loaded game needs before play goes on.
     void AfterLoad();
     // The victory scene ended with end, before what the end asks for is done.
     virtual void OnVictoryChosen(int /*end*/, int /*winner*/, int /*basis*/) {}
+    // The Hard commander of the side takes command afresh in this tick's phase 0, with no
+    // memory of the battle so far; the document logs it.
+    virtual void OnHardAfresh(int /*side*/) {}
+    // Phase 0, before the computer's orders: the play options' opponent reaches the computer's
+    // side, and a side the Hard commander now plays and did not at the last phase 0 gets it
+    // afresh.
+    void TakeUpHardCommand();
     // An order of the player or a peer changed brigades (what they held before and after,
     // where they stood); the document logs it.
     virtual void OnBrigadeOrder(OrderEntry /*entry*/) {}
@@ -253,10 +281,13 @@ protected:
     bool m_computerBoth = false;
     std::array<Opponent, 2> m_opponents{Opponent::classic, Opponent::classic};
     std::array<CHardCommander, 2> m_hard{CHardCommander(SIDE_UNION), CHardCommander(SIDE_CONFEDERATE)};
+    std::array<bool, 2> m_hardActive{false, false};
+    bool m_hardLookAhead = true;
     bool m_lastFireAnswer = true;
     IBattleEvents* m_listener = nullptr;
     host::IBattleHost* m_host = nullptr;
     IPlayerOrderRoute* m_route = nullptr;
+    IPlanner* m_planner = &ImmediatePlanner();
 
     // The clock's run state when play was suspended: a pending Step stays a Step.
     std::int32_t m_wasState = CLOCK_STOPPED;

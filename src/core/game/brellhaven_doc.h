@@ -206,6 +206,7 @@ public:
 protected:
     void OnVictoryChosen(int end, int winner, int basis) override;
     void OnBrigadeOrder(OrderEntry entry) override { RecordOrder(std::move(entry)); }
+    void OnHardAfresh(int side) override;
 
 private:
     // What the player had when a replay's settings came in.
@@ -233,7 +234,8 @@ private:
     // replay beside the game was not its own (empty when it was, or there was none).
     std::string OnGameOpened(const std::string& path, const BattleContext& before);
     void ApplyReplayEntry(const OrderEntry& entry);
-    // The answer the replay gives now, or null (the replay has then stopped).
+    // The answer the replay gives now, or null (the replay has then stopped); brigade is the
+    // fire question's brigade, or the side a Hard commander takes afresh.
     const OrderEntry* TakeReplayAnswer(OrderKind kind, int brigade);
     void StopReplay(std::string fault);
     void FinishReplay();

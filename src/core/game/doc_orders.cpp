@@ -63,6 +63,8 @@ void AdoptChanges(PlayOptions& mine, const PlayOptions& before, const PlayOption
         mine.historicalNotes = after.historicalNotes;
     if (after.combatZones != before.combatZones)
         mine.combatZones = after.combatZones;
+    if (after.opponent != before.opponent)
+        mine.opponent = after.opponent;
 }
 
 bool FileExists(const std::string& path)
@@ -89,6 +91,10 @@ BattleContext CBrellhavenDoc::CaptureContext() const
     c.night = m_clock.IsNight();
     c.computerBoth = m_computerBoth;
     c.options = m_options;
+    // A game opened has its Hard commanders afresh: their choice is what goes on.
+    for (std::size_t s = 0; s < 2; ++s)
+        c.hard.opponents[s] = static_cast<std::uint8_t>(m_opponents[s]);
+    c.hard.lookAhead = m_hardLookAhead;
     CCapturingStore store;
     SaveSettings(store, AppSettings{}, m_params);
     c.params = std::move(store.m_params);
@@ -109,6 +115,7 @@ void CBrellhavenDoc::RestoreContext(const BattleContext& c)
     m_clock.SetSavedSpeed(c.savedSpeed);
     m_clock.RestoreLiveState(c.speed, c.night);
     m_random.Reset(c.seed);
+    RestoreHardChoices(c.hard);
 }
 
 // ---- Recording
@@ -127,21 +134,33 @@ std::string CBrellhavenDoc::OnGameOpened(const std::string& path, const BattleCo
     std::string problem;
     try {
         ReplayRecord saved = ReadReplayFile(replayPath);
-        if (saved.endHash == hash) {
+        std::string why;
+        if (saved.endHash != hash) {
+            // Another game's, or the one a save killed before the game was renamed left.
+            problem = replayPath + ": the replay was saved with another game, or another save of this one";
+        } else if (HasHardSide(saved) && saved.hardVersion != kHardVersion) {
+            problem = StrFormat("%s: the replay was made with another version of the Hard opponent (%u; this game "
+                                "has %u)",
+                                replayPath, saved.hardVersion, kHardVersion);
+        } else if (!TakeUpHardMemory(saved.endHard, &why)) {
+            problem = replayPath + ": the Hard opponent's memory in it does not fit the game: " + why;
+        } else {
             m_log = std::move(saved);
+            m_log.hardVersion = kHardVersion;
             m_ticks = m_log.endTick;
             OrderEntry reload;
             reload.tick = m_ticks;
             reload.kind = OrderKind::reload;
             reload.context = before;
+            // The Hard commanders go on from where the save left them.
+            reload.context.hard.inCommand = m_log.endHard.inCommand;
+            reload.context.hard.state = m_log.endHard.state;
             reload.gameHash = hash;
             m_log.entries.push_back(std::move(reload));
             m_logStarted = true;
             m_undoFloor = m_log.entries.size();
             return {};
         }
-        // Another game's, or the one a save killed before the game was renamed left.
-        problem = replayPath + ": the replay was saved with another game, or another save of this one";
     } catch (const CReplayFileError& e) {
         // No log of its own (or an unusable one): a new log starts from this game, and the
         // next save writes it in that one's place.
@@ -150,6 +169,7 @@ std::string CBrellhavenDoc::OnGameOpened(const std::string& path, const BattleCo
     }
 
     m_log = ReplayRecord{};
+    m_log.hardVersion = kHardVersion;
     const std::string name = FileNameOf(path);
     if (IsScenarioName(name))
         m_log.scenario = name;
@@ -196,10 +216,11 @@ bool CBrellhavenDoc::OnTickStarting()
             const OrderEntry& e = entries[m_cursor];
             // Answers come inside a tick; only a victory scene the designer opened by hand ends
             // between ticks, and it changes nothing in the battle.
-            if (e.kind == OrderKind::fireAnswer) {
-                StopReplay(StrFormat("The replay has left the battle it recorded: at %s it holds an answer "
+            if (e.kind == OrderKind::fireAnswer || e.kind == OrderKind::hardAfresh) {
+                StopReplay(StrFormat("The replay has left the battle it recorded: at %s it holds %s "
                                      "that nothing asked for.",
-                                     WhenText(m_clock.GetTime())));
+                                     WhenText(m_clock.GetTime()),
+                                     e.kind == OrderKind::fireAnswer ? "an answer" : "a fresh start of the Hard opponent"));
                 return false;
             }
             ++m_cursor;
@@ -362,6 +383,7 @@ bool CBrellhavenDoc::Undo()
 {
     if (!CanUndo())
         return false;
+    SettlePlanning();
     const OrderEntry* candidate = UndoCandidate();
     const std::size_t index = static_cast<std::size_t>(candidate - m_log.entries.data());
     OrderEntry& e = m_log.entries[index];
@@ -411,6 +433,7 @@ bool CBrellhavenDoc::Redo()
 {
     if (!CanRedo())
         return false;
+    SettlePlanning();
     const std::size_t index = m_redo.back();
     m_redo.pop_back();
     OrderEntry& e = m_log.entries[index];
@@ -434,6 +457,8 @@ std::vector<std::uint8_t> CBrellhavenDoc::ReplayBytes(std::uint64_t gameHash)
     if (!m_replaying)
         NoteOptions();
     ReplayRecord record = m_log;
+    record.hardVersion = kHardVersion;
+    record.endHard = CaptureHard();
     record.endTick = m_ticks;
     record.endTime = m_clock.GetTime();
     record.endRunState = m_clock.GetRunState();
@@ -445,6 +470,12 @@ std::vector<std::uint8_t> CBrellhavenDoc::ReplayBytes(std::uint64_t gameHash)
 
 GameFileResult CBrellhavenDoc::StartReplay(ReplayRecord record, const std::vector<std::string>& scenarioFolders)
 {
+    // The Hard opponent of another version would give other orders; a battle without it plays back
+    // whatever the version.
+    if (HasHardSide(record) && record.hardVersion != kHardVersion)
+        return Refused(StrFormat("This replay was recorded with another version of the Hard opponent (version %u; "
+                                 "this game has version %u); it cannot be played.",
+                                 record.hardVersion, kHardVersion));
     std::vector<std::uint8_t> bytes = record.game;
     if (!record.scenario.empty()) {
         // Only a scenario of the battle by its bare name (no folder, no ".."), in the scenarios'
@@ -505,8 +536,14 @@ GameFileResult CBrellhavenDoc::StartReplay(ReplayRecord record, const std::vecto
     m_pathName.clear();
     m_modified = false;
     AfterLoad();
+    if (std::string why; !TakeUpHardMemory(record.start.hard, &why)) {
+        m_logStarted = false;
+        m_replaying = false;
+        return Refused("The replay's Hard opponent does not fit the game it starts from: " + why);
+    }
 
     m_log = ReplayRecord{};
+    m_log.hardVersion = kHardVersion;
     m_log.scenario = record.scenario;
     m_log.game = record.game;
     m_log.startHash = record.startHash;
@@ -657,11 +694,18 @@ void CBrellhavenDoc::ApplyReplayEntry(const OrderEntry& e)
             return;
         }
         AfterLoad();
+        if (std::string why; !TakeUpHardMemory(e.context.hard, &why)) {
+            StopReplay(StrFormat("The replay cannot give the Hard opponent its memory where the game was opened "
+                                 "again at %s: %s.",
+                                 WhenText(m_clock.GetTime()), why));
+            return;
+        }
         m_loggedOptions = m_options;
         break;
     }
     case OrderKind::fireAnswer:
-    case OrderKind::victoryChoice: break;
+    case OrderKind::victoryChoice:
+    case OrderKind::hardAfresh: break;
     }
     // The log of the replayed battle is the recorded one up to here, so that Take
     // Command carries on from it.
@@ -677,7 +721,8 @@ const OrderEntry* CBrellhavenDoc::TakeReplayAnswer(OrderKind kind, int brigade)
         return nullptr;
     if (m_cursor >= entries.size() || entries[m_cursor].kind != kind || entries[m_cursor].tick != m_ticks ||
         (kind == OrderKind::fireAnswer &&
-         (entries[m_cursor].brigades.empty() || entries[m_cursor].brigades.front().index != brigade))) {
+         (entries[m_cursor].brigades.empty() || entries[m_cursor].brigades.front().index != brigade)) ||
+        (kind == OrderKind::hardAfresh && entries[m_cursor].value != brigade)) {
         StopReplay(StrFormat("The replay has left the battle it recorded: at %s the battle asks for a %s "
                              "that the replay does not hold.",
                              WhenText(m_clock.GetTime()), OrderKindName(kind)));
@@ -686,6 +731,19 @@ const OrderEntry* CBrellhavenDoc::TakeReplayAnswer(OrderKind kind, int brigade)
     const OrderEntry& e = entries[m_cursor++];
     m_log.entries.push_back(e);
     return &e;
+}
+
+void CBrellhavenDoc::OnHardAfresh(int side)
+{
+    // A replay's battle starts its Hard commanders where the recorded one did.
+    if (m_replaying) {
+        TakeReplayAnswer(OrderKind::hardAfresh, side);
+        return;
+    }
+    OrderEntry e;
+    e.kind = OrderKind::hardAfresh;
+    e.value = side;
+    RecordOrder(std::move(e));
 }
 
 void CBrellhavenDoc::StopReplay(std::string fault)

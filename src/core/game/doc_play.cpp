@@ -120,6 +120,7 @@ void CBrellhavenDoc::GoToTime(std::int32_t t)
     // night. The script and the historical notes keep their places, so a jump forward
     // hands out everything it passed over in the next step and a jump back gives
     // nothing out again.
+    SettlePlanning();
     m_clock.SetTime(t);
     m_clock.ShowTime();
 }

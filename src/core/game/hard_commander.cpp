@@ -53,17 +53,27 @@ bool IsFresh(const CBrigade& b)
     return std::uint64_t{b.GetStrength()} * 100 >= std::uint64_t{b.GetInitialStrength()} * 40;
 }
 
-// In or next to the objective area: what the defender strikes at.
-bool ThreatensObjective(Cell c)
+// What the defender strikes at: the enemy in the objective area or coming up to it (within
+// CHardCommander::kStrikeMargin cells of the cells next to it, column 51 and row 28), and his
+// guns a little farther off, before they wear the line down.
+bool WorthStriking(const CBrigade& t)
 {
-    return c.col >= 51 && c.row <= 28;
+    const Cell c = CellOf(t.GetPoint(0));
+    const int reach = CHardCommander::kStrikeMargin + (t.GetArm() == ARM_ARTILLERY ? CHardCommander::kGunStrikeMargin : 0);
+    return c.col >= 51 - reach && c.row <= 28 + reach;
 }
 
-struct Enemy
+}  // namespace
+
+struct CHardCommander::Enemy
 {
     int index;
-    Cell cell;
+    BoardCell cell;
 };
+
+namespace {
+
+using Enemy = CHardCommander::Enemy;
 
 std::vector<Enemy> EnemiesOnBoard(const CBattle& battle, int side)
 {
@@ -141,6 +151,9 @@ void CHardCommander::Command(CBattle& battle)
         m_stream.Reset(static_cast<std::uint32_t>(GameHash(bytes)));
         m_streamStarted = true;
     }
+    // The plan of the last planning moment takes effect now.
+    if (m_planning)
+        TakePlan(battle, PlanNeed::orders);
     if (m_pendingPlan >= 0) {
         m_plan = m_pendingPlan;
         m_pendingPlan = -1;
@@ -151,7 +164,7 @@ void CHardCommander::Command(CBattle& battle)
     }
     if (m_lookAhead && battle.GetClock().GetTime() >= m_nextPlanning) {
         m_nextPlanning = battle.GetClock().GetTime() + kPlanInterval;
-        m_pendingPlan = ChoosePlan(battle);
+        StartPlanning(battle);
     }
     // The first look at once, then one every few cycles, as a player looks up from the map.
     if (m_cycles++ % kCyclesPerLook != 0)
@@ -227,28 +240,54 @@ long long CHardCommander::Score(const CBattle& battle) const
     return m_side == SIDE_CONFEDERATE ? score : -score;
 }
 
-int CHardCommander::ChoosePlan(const CBattle& battle)
+struct CHardCommander::Rollouts
+{
+    // The army as it planned: it scores the rollouts.
+    CHardCommander army;
+    int ticks = 0;
+    // The plans in the order they are tried, each with its copy of the battle.
+    std::vector<std::pair<int, std::unique_ptr<CBattle>>> tries;
+};
+
+std::unique_ptr<CHardCommander::Rollouts> CHardCommander::PrepareRollouts(const CBattle& battle)
 {
     const int other = m_side == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION;
     const std::uint16_t stepFactor = std::max<std::uint16_t>(1, battle.StepFactor());
-    const int ticks = kLookAheadSeconds / std::max(1, static_cast<int>(stepFactor) * 10);
+    auto rollouts = std::make_unique<Rollouts>(Rollouts{*this, 0, {}});
+    rollouts->army.m_planning.reset();
+    rollouts->ticks = kLookAheadSeconds / std::max(1, static_cast<int>(stepFactor) * 10);
     const std::uint32_t dice = static_cast<std::uint32_t>(m_stream.Next()) << 16 | static_cast<std::uint32_t>(m_stream.Next());
-    int best = m_plan;
-    long long bestScore = LLONG_MIN;
     // Ties go to the plan in hand, then to the lower number.
     for (int k = 0; k < kPlanCount; ++k) {
         const int plan = (m_plan + k) % kPlanCount;
-        CBattle copy(battle);
+        auto copy = std::make_unique<CBattle>(battle);
         // The other side plays as the classic commander would from its present orders.
-        copy.SetComputerCommandsBoth(true);
-        copy.SetOpponent(other, Opponent::classic);
-        copy.GetCommander().Forget();
-        copy.SetHardPlan(m_side, plan);
-        copy.Random().Reset(dice);
-        CTimeMgr& clock = copy.GetClock();
-        for (int i = 0; i < ticks && clock.IsRunning(); ++i)
+        copy->SetComputerCommandsBoth(true);
+        copy->SetOpponent(other, Opponent::classic);
+        copy->GetCommander().Forget();
+        copy->SetHardPlan(m_side, plan);
+        copy->Random().Reset(dice);
+        // A Step of the player's stops after its tick; the rollout plays its hour through.
+        if (copy->GetClock().GetRunState() == CLOCK_STEP)
+            copy->GetClock().SetState(CLOCK_RUNNING);
+        rollouts->tries.emplace_back(plan, std::move(copy));
+    }
+    return rollouts;
+}
+
+int CHardCommander::PlayRollouts(Rollouts& rollouts, const std::atomic<bool>& cancelled)
+{
+    int best = rollouts.army.m_plan;
+    long long bestScore = LLONG_MIN;
+    for (auto& [plan, copy] : rollouts.tries) {
+        CTimeMgr& clock = copy->GetClock();
+        for (int i = 0; i < rollouts.ticks && clock.IsRunning(); ++i) {
+            if (cancelled.load(std::memory_order_relaxed))
+                return best;
             clock.OnTimer(clock.GetTimerId());
-        const long long score = Score(copy);
+        }
+        const long long score = rollouts.army.Score(*copy);
+        copy.reset();
         if (score > bestScore) {
             bestScore = score;
             best = plan;
@@ -257,7 +296,44 @@ int CHardCommander::ChoosePlan(const CBattle& battle)
     return best;
 }
 
-void CHardCommander::March(CBattle& battle, int index, Point p)
+int CHardCommander::ChoosePlan(const CBattle& battle)
+{
+    const std::atomic<bool> never{false};
+    return PlayRollouts(*PrepareRollouts(battle), never);
+}
+
+void CHardCommander::StartPlanning(CBattle& battle)
+{
+    std::shared_ptr<Rollouts> rollouts = PrepareRollouts(battle);
+    auto work = std::make_shared<CPlanWork>(
+        [rollouts](const std::atomic<bool>& cancelled) { return PlayRollouts(*rollouts, cancelled); });
+    m_planning = std::make_shared<CPlanHold>(work);
+    battle.Planner().Start(std::move(work));
+}
+
+void CHardCommander::TakePlan(CBattle& battle, PlanNeed need)
+{
+    const std::shared_ptr<CPlanHold> hold = std::move(m_planning);
+    m_planning.reset();
+    const int plan = battle.Planner().Finish(hold->Work(), PlanRequest{m_side, battle.GetClock().GetTime(), need});
+    if (plan >= 0)
+        m_pendingPlan = plan;
+}
+
+void CHardCommander::SettlePlanning(CBattle& battle)
+{
+    if (m_planning)
+        TakePlan(battle, PlanNeed::atRest);
+}
+
+void CHardCommander::SetPlan(int plan)
+{
+    m_plan = plan;
+    m_pendingPlan = -1;
+    m_planning.reset();
+}
+
+void CHardCommander::March(CBattle& battle, int index, Point p, bool roundEnemy)
 {
     const CBrigade& b = *battle.GetBrigades()[static_cast<std::size_t>(index)];
     BrigadeMemory& m = m_brigades[static_cast<std::size_t>(index)];
@@ -266,9 +342,10 @@ void CHardCommander::March(CBattle& battle, int index, Point p)
     // On its way there already.
     if (b.HasPath() && m.goingTo == p)
         return;
-    if (m_nearEnemy.empty())
+    if (roundEnemy && m_nearEnemy.empty())
         m_nearEnemy = CellsNextToEnemy(battle.GetBrigades(), m_side);
-    const std::vector<Point> way = Route(battle.GetBoard(), CellOf(b.GetPoint(0)), CellOf(p), m_nearEnemy);
+    const std::vector<Point> way = Route(battle.GetBoard(), CellOf(b.GetPoint(0)), CellOf(p),
+                                         roundEnemy ? std::span<const std::uint8_t>(m_nearEnemy) : std::span<const std::uint8_t>());
     if (way.empty())
         return;
     const int one[] = {index};
@@ -312,7 +389,7 @@ void CHardCommander::Disengage(CBattle& battle, int index, int order)
         Tell(battle, index, "disengagement");
 }
 
-void CHardCommander::CommandGuns(CBattle& battle, int index, Point nearestEnemy)
+void CHardCommander::CommandGuns(CBattle& battle, int index, Point nearestEnemy, int advanceTo)
 {
     const CBrigade& b = *battle.GetBrigades()[static_cast<std::size_t>(index)];
     const OrderGiver me{OrderGiverKind::computer, m_side};
@@ -322,38 +399,38 @@ void CHardCommander::CommandGuns(CBattle& battle, int index, Point nearestEnemy)
         // A dry battery goes back out of the fight until the night brings it rounds.
         Engage(battle, index, ENGAGE_HOLD);
         const Cell rear = NearestEnterable(battle.GetBoard(), Cell{own.row, m_side == SIDE_UNION ? own.col + 8 : own.col - 8});
-        March(battle, index, Centre(rear));
+        March(battle, index, Centre(rear), true);
         return;
     }
     if (nearestEnemy.x < 0)
         return;
-    const Enemy nearest{-1, CellOf(nearestEnemy)};
-    const Enemy* near = &nearest;
-    const int apart = Apart(near->cell, own);
-    const int distance = apart * CComputerCommander::kUnitsPerCell;
-    const GunLaying laying = CComputerCommander::LayGuns(distance);
-    if (!laying.fire) {
-        // Forward to good range behind the infantry: about seven cells from the enemy.
-        Engage(battle, index, ENGAGE_HOLD);
-        const int k = apart - 7;
-        const Cell toward{own.row + (near->cell.row - own.row) * k / apart, own.col + (near->cell.col - own.col) * k / apart};
-        March(battle, index, Centre(NearestEnterable(battle.GetBoard(), toward)));
-        return;
-    }
-    // In range: the guns unlimber where they are (a battery on the march does not fire).
-    if (b.HasPath()) {
-        const int one[] = {index};
+    const Cell enemy = CellOf(nearestEnemy);
+    const int apart = Apart(enemy, own);
+    const GunLaying laying = CComputerCommander::LayGuns(apart * CComputerCommander::kUnitsPerCell);
+    if (laying.fire && advanceTo == 0 && b.HasPath()) {
+        // A battery that holds its ground unlimbers as soon as it can fire (none fires on the march).
         if (battle.OrderHalt(me, one))
             Tell(battle, index, "path");
     }
-    AimOrder aim;
-    aim.aim = CComputerCommander::AimTowards(CommanderCell{own.row, own.col}, CommanderCell{near->cell.row, near->cell.col});
-    aim.inclination = laying.inclination;
-    aim.ammunition = laying.ammunition;
-    aim.fire = ENGAGE_CLOSE_RANGE;
-    if ((b.GetAim() != aim.aim || b.GetInclination() != aim.inclination || b.GetEngagementOrder() != ENGAGE_CLOSE_RANGE) &&
-        battle.OrderAim(me, one, aim))
-        Tell(battle, index, "aim");
+    if (laying.fire) {
+        AimOrder aim;
+        aim.aim = CComputerCommander::AimTowards(CommanderCell{own.row, own.col}, CommanderCell{enemy.row, enemy.col});
+        aim.inclination = laying.inclination;
+        aim.ammunition = laying.ammunition;
+        aim.fire = ENGAGE_CLOSE_RANGE;
+        if ((b.GetAim() != aim.aim || b.GetInclination() != aim.inclination || b.GetEngagementOrder() != ENGAGE_CLOSE_RANGE) &&
+            battle.OrderAim(me, one, aim))
+            Tell(battle, index, "aim");
+    } else {
+        Engage(battle, index, ENGAGE_HOLD);
+    }
+    // Forward to good range behind the infantry while it has nothing to fire on; a battery
+    // firing stays where it is.
+    if (advanceTo == 0 || b.GetFiring() || apart <= advanceTo)
+        return;
+    const int k = apart - advanceTo;
+    const Cell toward{own.row + (enemy.row - own.row) * k / apart, own.col + (enemy.col - own.col) * k / apart};
+    March(battle, index, Centre(NearestEnterable(battle.GetBoard(), toward)));
 }
 
 void CHardCommander::CommandUnion(CBattle& battle)
@@ -392,7 +469,7 @@ void CHardCommander::CommandUnion(CBattle& battle)
             continue;
         const CBrigade& t = *brigades[static_cast<std::size_t>(m.target)];
         const CBrigade& b = *brigades[i];
-        if (!t.IsOnBoard() || t.GetRetreating() || !ThreatensObjective(CellOf(t.GetPoint(0))) || !b.IsOnBoard() ||
+        if (!t.IsOnBoard() || t.GetRetreating() || !WorthStriking(t) || !b.IsOnBoard() ||
             Spent(b)) {
             m.target = -1;
             continue;
@@ -400,7 +477,7 @@ void CHardCommander::CommandUnion(CBattle& battle)
         ++strikers[static_cast<std::size_t>(m.target)];
     }
     for (const Enemy& e : enemies) {
-        if (!ThreatensObjective(e.cell) || brigades[static_cast<std::size_t>(e.index)]->GetRetreating())
+        if (!WorthStriking(*brigades[static_cast<std::size_t>(e.index)]) || brigades[static_cast<std::size_t>(e.index)]->GetRetreating())
             continue;
         if (m_plan == kHoldFast)
             break;
@@ -419,12 +496,43 @@ void CHardCommander::CommandUnion(CBattle& battle)
                     best = static_cast<int>(i);
                 }
             }
-            if (best < 0 || bestApart > (m_plan == kCounterWide ? 16 : 12))
+            if (best < 0)
                 break;
             m_brigades[static_cast<std::size_t>(best)].target = e.index;
             ++strikers[static_cast<std::size_t>(e.index)];
         }
     }
+
+    // The brigade's post: the nearest free one, high ground first; a brigade already in the
+    // area digs in where it stands. False when none is left.
+    auto givePost = [&](std::size_t i, Cell own) {
+        BrigadeMemory& m = m_brigades[i];
+        if (m.post.x >= 0)
+            return true;
+        if (InObjectiveArea(own.row, own.col) && !taken[slot(own)]) {
+            m.post = Centre(own);
+        } else {
+            const Cell* best = nullptr;
+            int bestApart = INT_MAX;
+            for (const Cell& c : posts) {
+                if (taken[slot(c)])
+                    continue;
+                // High ground first: the rest of the area only when none is left.
+                const int d =
+                    Apart(c, own) + (battle.GetBoard().GetCell(c.row, c.col)->GetDefense() >= 70 ? 0 : BOARD_COLUMNS);
+                if (d < bestApart) {
+                    bestApart = d;
+                    best = &c;
+                }
+            }
+            if (best)
+                m.post = Centre(*best);
+        }
+        if (m.post.x < 0)
+            return false;
+        taken[slot(CellOf(m.post))] = 1;
+        return true;
+    };
 
     for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
         const CBrigade& b = *brigades[i];
@@ -438,7 +546,17 @@ void CHardCommander::CommandUnion(CBattle& battle)
         if (!IsFoot(b)) {
             m_task = "guns";
             const Enemy* near = Nearest(enemies, own);
-            CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1});
+            const int apart = near ? Apart(near->cell, own) : INT_MAX;
+            const bool inRange = near && CComputerCommander::LayGuns(apart * CComputerCommander::kUnitsPerCell).fire;
+            // With the enemy coming on, the guns go up behind the line to bear on him.
+            const bool coming = apart <= kUnionGunReach;
+            if (b.GetAmmunition() == 0 || inRange || coming || !givePost(i, own)) {
+                CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1}, coming ? kUnionGunCells : 0);
+                continue;
+            }
+            // Out of range: the guns keep to the high ground the army holds.
+            if (!Same(CellOf(m.post), own))
+                March(battle, index, m.post);
             continue;
         }
         // The foot stands until it is ordered back.
@@ -448,10 +566,14 @@ void CHardCommander::CommandUnion(CBattle& battle)
             m.target = -1;
             m_task = "rally";
             Engage(battle, index, ENGAGE_HOLD);
-            const Cell rally = NearestEnterable(battle.GetBoard(), Cell{std::max(0, own.row - 6), std::min(BOARD_COLUMNS - 1, own.col + 6)});
-            March(battle, index, Centre(rally));
+            // To a place chosen once, six cells behind where it broke: not a point that
+            // moves away with it at every look.
+            if (m.rally.x < 0)
+                m.rally = Centre(NearestEnterable(battle.GetBoard(), Cell{std::max(0, own.row - 6), std::min(BOARD_COLUMNS - 1, own.col + 6)}));
+            March(battle, index, m.rally);
             continue;
         }
+        m.rally = {-1, -1};
         if (m.target >= 0) {
             m_task = "counter";
             m_target = m.target;
@@ -461,38 +583,15 @@ void CHardCommander::CommandUnion(CBattle& battle)
             continue;
         }
         Engage(battle, index, ENGAGE_CLOSE_RANGE);
-        if (m.post.x < 0) {
-            // The nearest free post; a brigade already in the area digs in where it stands.
-            if (InObjectiveArea(own.row, own.col) && !taken[slot(own)]) {
-                m.post = Centre(own);
-            } else {
-                const Cell* best = nullptr;
-                int bestApart = INT_MAX;
-                for (const Cell& c : posts) {
-                    if (taken[slot(c)])
-                        continue;
-                    // High ground first: the rest of the area only when none is left.
-                    const int d = Apart(c, own) +
-                                  (battle.GetBoard().GetCell(c.row, c.col)->GetDefense() >= 70 ? 0 : BOARD_COLUMNS);
-                    if (d < bestApart) {
-                        bestApart = d;
-                        best = &c;
-                    }
-                }
-                if (best)
-                    m.post = Centre(*best);
-            }
-            if (m.post.x >= 0)
-                taken[slot(CellOf(m.post))] = 1;
-        }
-        if (m.post.x < 0)
+        const bool posted = givePost(i, own);
+        if (!posted)
             continue;
-        if (!Same(CellOf(m.post), own)) {
+        if (posted && !Same(CellOf(m.post), own)) {
             if (!b.GetFiring())
                 March(battle, index, m.post);
             continue;
         }
-        if (b.GetEntrenchment() == 0) {
+        if (b.GetEntrenchment() == 0 && !b.HasPath()) {
             const int one[] = {index};
             if (battle.OrderEntrench(me, one))
                 Tell(battle, index, "entrench");
@@ -506,6 +605,79 @@ void CHardCommander::CommandUnion(CBattle& battle)
                 if (battle.OrderAim(me, one, AimOrder{aim, b.GetInclination(), {}, {}}))
                     Tell(battle, index, "aim");
             }
+        }
+    }
+}
+
+Cell CHardCommander::StandOffCell(const CBattle& battle, const std::vector<Enemy>& enemies, Cell own, Cell enemy)
+{
+    // Seven cells from the enemy on the way back to the brigade, or a cell near there with
+    // every enemy five to nine cells off.
+    const int apart = std::max(1, Apart(own, enemy));
+    const Cell ideal{enemy.row + (own.row - enemy.row) * 7 / apart, enemy.col + (own.col - enemy.col) * 7 / apart};
+    for (int ring = 0; ring <= 3; ++ring) {
+        for (int dr = -ring; dr <= ring; ++dr) {
+            for (int dc = -ring; dc <= ring; ++dc) {
+                if (std::max(std::abs(dr), std::abs(dc)) != ring)
+                    continue;
+                const Cell c{ideal.row + dr, ideal.col + dc};
+                if (c.row < 0 || c.col < 0 || c.row >= BOARD_ROWS || c.col >= BOARD_COLUMNS || !Enterable(battle.GetBoard(), c))
+                    continue;
+                const Enemy* near = Nearest(enemies, c);
+                const int d = near ? Apart(near->cell, c) : kStandOffNearest;
+                if (d >= kStandOffNearest && d <= kStandOffFarthest)
+                    return c;
+            }
+        }
+    }
+    return NearestEnterable(battle.GetBoard(), ideal);
+}
+
+void CHardCommander::GiveStrikes(const CBattle& battle, const std::vector<Enemy>& enemies)
+{
+    const CBrigadeList& brigades = battle.GetBrigades();
+    const std::int32_t now = battle.GetClock().GetTime();
+    auto weak = [](const CBrigade& t) {
+        return t.IsOnBoard() && IsOnMap(t.GetPoint(0)) && (t.GetRetreating() || UnderPercent(t, kWeakPercent));
+    };
+    std::vector<int> strikers(brigades.GetSize(), 0);
+    for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+        BrigadeMemory& m = m_brigades[i];
+        if (m.target < 0)
+            continue;
+        const CBrigade& b = *brigades[i];
+        if (now - m.since >= kStrikeSeconds) {
+            m.struck = m.target;
+            m.target = -1;
+        } else if (!weak(*brigades[static_cast<std::size_t>(m.target)]) || b.GetRetreating() || !b.IsOnBoard()) {
+            m.target = -1;
+        } else {
+            ++strikers[static_cast<std::size_t>(m.target)];
+        }
+    }
+    for (const Enemy& e : enemies) {
+        if (!weak(*brigades[static_cast<std::size_t>(e.index)]))
+            continue;
+        while (strikers[static_cast<std::size_t>(e.index)] < kStrikers) {
+            int best = -1;
+            int bestApart = INT_MAX;
+            for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
+                const CBrigade& b = *brigades[i];
+                const BrigadeMemory& m = m_brigades[i];
+                if (b.GetSide() != m_side || !b.IsOnBoard() || !IsFoot(b) || b.GetRetreating() ||
+                    UnderPercent(b, kStrongPercent) || m.target >= 0 || m.struck == e.index || !IsOnMap(b.GetPoint(0)))
+                    continue;
+                const int d = Apart(CellOf(b.GetPoint(0)), e.cell);
+                if (d <= kStrikeCells && d < bestApart) {
+                    bestApart = d;
+                    best = static_cast<int>(i);
+                }
+            }
+            if (best < 0)
+                break;
+            m_brigades[static_cast<std::size_t>(best)].target = e.index;
+            m_brigades[static_cast<std::size_t>(best)].since = now;
+            ++strikers[static_cast<std::size_t>(e.index)];
         }
     }
 }
@@ -585,6 +757,12 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             anchors.push_back(CellOf(division.aim));
     }
 
+    // Wearing the enemy down: up to three strong brigades near each weak or retreating enemy
+    // brigade strike it, for an hour at most.
+    const bool wearing = !rush && m_plan == kStandOff;
+    if (wearing)
+        GiveStrikes(battle, enemies);
+
     for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
         const CBrigade& b = *brigades[i];
         const int index = static_cast<int>(i);
@@ -597,7 +775,7 @@ void CHardCommander::CommandConfederates(CBattle& battle)
         if (!IsFoot(b)) {
             m_task = "guns";
             const Enemy* near = Nearest(enemies, own);
-            CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1});
+            CommandGuns(battle, index, near ? Centre(near->cell) : Point{-1, -1}, kGunCells);
             continue;
         }
         if (Spent(b)) {
@@ -605,10 +783,12 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             m_task = "rally";
             Engage(battle, index, ENGAGE_HOLD);
             Disengage(battle, index, DISENGAGE_WHEN_FORCED);
-            const Cell rally = NearestEnterable(battle.GetBoard(), Cell{own.row + 4, std::max(0, own.col - 8)});
-            March(battle, index, Centre(rally));
+            if (m.rally.x < 0)
+                m.rally = Centre(NearestEnterable(battle.GetBoard(), Cell{std::min(BOARD_ROWS - 1, own.row + 4), std::max(0, own.col - 8)}));
+            March(battle, index, m.rally, true);
             continue;
         }
+        m.rally = {-1, -1};
         const bool assault = rush || m_plan == kAssault;
         // The attackers hold on to what they take; an assault fights its way forward.
         Disengage(battle, index, assault || m_preserving ? DISENGAGE_WHEN_FORCED : DISENGAGE_WHEN_ORDERED);
@@ -630,14 +810,24 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             continue;
         }
         if (!rush && m_plan == kStandOff) {
-            // The foot outside the area waits out of the enemy's reach for a better moment.
+            // The foot outside the area stands off, out of the enemy's musketry but near
+            // enough for its guns to bear, and strikes whoever weakens.
             m_task = "stand-off";
-            Engage(battle, index, ENGAGE_HOLD);
-            if (const Enemy* near = Nearest(enemies, own); near && Apart(near->cell, own) < 5 && !b.GetFiring()) {
-                const int apart = std::max(1, Apart(near->cell, own));
-                const Cell away{own.row - (near->cell.row - own.row) * 4 / apart, own.col - (near->cell.col - own.col) * 4 / apart};
-                March(battle, index, Centre(NearestEnterable(battle.GetBoard(), away)));
+            if (wearing && m.target >= 0) {
+                m_task = "strike";
+                m_target = m.target;
+                Engage(battle, index, ENGAGE_LONG_RANGE);
+                if (!b.GetFiring())
+                    March(battle, index, Centre(NearestEnterable(battle.GetBoard(), CellOf(brigades[static_cast<std::size_t>(m.target)]->GetPoint(0)))));
+                continue;
             }
+            Engage(battle, index, ENGAGE_HOLD);
+            const Enemy* near = Nearest(enemies, own);
+            if (!near || b.GetFiring())
+                continue;
+            const int apart = Apart(near->cell, own);
+            if (apart < kStandOffNearest || apart > kStandOffFarthest)
+                March(battle, index, Centre(StandOffCell(battle, enemies, own, near->cell)));
             continue;
         }
         // One in five of the foot engages the enemy's front; the rest make for the area.
@@ -671,6 +861,6 @@ void CHardCommander::CommandConfederates(CBattle& battle)
             }
         }
         if (m.post.x >= 0 && !b.GetFiring())
-            March(battle, index, m.post);
+            March(battle, index, m.post, !assault);
     }
 }

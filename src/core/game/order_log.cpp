@@ -6,6 +6,7 @@
 #include "core/archive/game_file.h"
 #include "core/board/board_geometry.h"
 #include "core/game/app_options.h"
+#include "core/game/hard_commander.h"
 #include "core/toolkit/calendar.h"
 #include "core/units/art_brigade.h"
 #include "core/units/unit.h"
@@ -16,7 +17,10 @@
 namespace {
 
 constexpr char kMagic[] = "BRVREPLAY";  // and a version word
-constexpr std::uint16_t kVersion = 1;
+// 1: the classic commander only; 2: each side's commander, the Hard commander's version and
+// its memory at the start, at each reload and at the end.
+constexpr std::uint16_t kVersion = 2;
+constexpr std::uint16_t kFirstVersion = 1;
 constexpr std::size_t kHeadSize = sizeof(kMagic) - 1 + 2;
 constexpr std::size_t kChecksumSize = 8;
 
@@ -87,9 +91,10 @@ void StoreOptions(CArchive& ar, const PlayOptions& o)
     ar.WriteI32(o.side);
     ar.WriteU8(o.historicalNotes ? 1 : 0);
     ar.WriteU8(o.combatZones ? 1 : 0);
+    ar.WriteU8(o.opponent);
 }
 
-PlayOptions ReadOptions(CArchive& ar)
+PlayOptions ReadOptions(CArchive& ar, std::uint16_t version)
 {
     PlayOptions o;
     o.playType = ar.ReadU16();
@@ -98,7 +103,50 @@ PlayOptions ReadOptions(CArchive& ar)
         Damaged("play options out of range");
     o.historicalNotes = ReadFlag(ar);
     o.combatZones = ReadFlag(ar);
+    // The first format knew only the classic commander.
+    if (version >= 2) {
+        o.opponent = ar.ReadU8();
+        if (o.opponent > 1)
+            Damaged("an opponent of the computer's side that the game does not have");
+    }
     return o;
+}
+
+void StoreHard(CArchive& ar, const HardContext& h)
+{
+    for (const std::uint8_t o : h.opponents)
+        ar.WriteU8(o);
+    ar.WriteU8(h.lookAhead ? 1 : 0);
+    for (std::size_t s = 0; s < 2; ++s) {
+        ar.WriteU8(h.inCommand[s] ? 1 : 0);
+        ar.WriteCount(h.state[s].size());
+        ar.WriteBytes(h.state[s].data(), h.state[s].size());
+    }
+}
+
+HardContext ReadHard(CArchive& ar)
+{
+    HardContext h;
+    for (std::uint8_t& o : h.opponents) {
+        o = ar.ReadU8();
+        if (o > 1)
+            Damaged("a side's commander that the game does not have");
+    }
+    h.lookAhead = ReadFlag(ar);
+    for (std::size_t s = 0; s < 2; ++s) {
+        h.inCommand[s] = ReadFlag(ar);
+        const std::size_t n = ReadBoundedCount(ar, CHardCommander::kMaxStateBytes, 1, "bytes of the Hard commander");
+        h.state[s].resize(n);
+        ar.ReadBytes(h.state[s].data(), n);
+        // Its memory is checked against the battle when it is taken up; here, that it is one.
+        std::string why;
+        CHardCommander check(static_cast<int>(s));
+        if (n != 0 && !check.ReadState(h.state[s], SIZE_MAX, SIZE_MAX, &why))
+            Damaged("the Hard commander's memory cannot be read: " + why);
+        if ((n != 0) != h.inCommand[s])
+            Damaged("a Hard commander in command without its memory, or the other way round");
+    }
+    return h;
 }
 
 void StoreContext(CArchive& ar, const BattleContext& c)
@@ -114,9 +162,10 @@ void StoreContext(CArchive& ar, const BattleContext& c)
         ar.WriteString(key);
         ar.WriteString(value);
     }
+    StoreHard(ar, c.hard);
 }
 
-BattleContext ReadContext(CArchive& ar)
+BattleContext ReadContext(CArchive& ar, std::uint16_t version)
 {
     BattleContext c;
     c.seed = ar.ReadU32();
@@ -126,7 +175,7 @@ BattleContext ReadContext(CArchive& ar)
         Damaged("a clock speed out of range");
     c.night = ReadFlag(ar);
     c.computerBoth = ReadFlag(ar);
-    c.options = ReadOptions(ar);
+    c.options = ReadOptions(ar, version);
     const std::size_t n = ReadBoundedCount(ar, kMaxParams, 2, "battle parameters");
     c.params.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -134,6 +183,8 @@ BattleContext ReadContext(CArchive& ar)
         std::string value = ar.ReadString();
         c.params.emplace_back(std::move(key), std::move(value));
     }
+    if (version >= 2)
+        c.hard = ReadHard(ar);
     return c;
 }
 
@@ -163,12 +214,13 @@ void StoreEntry(CArchive& ar, const OrderEntry& e)
     }
 }
 
-OrderEntry ReadEntry(CArchive& ar, std::size_t index)
+OrderEntry ReadEntry(CArchive& ar, std::size_t index, std::uint16_t version)
 {
     OrderEntry e;
     e.tick = ar.ReadU32();
     const std::uint8_t kind = ar.ReadU8();
-    if (kind < 1 || kind > kLastOrderKind)
+    const std::uint8_t lastKind = version >= 2 ? kLastOrderKind : static_cast<std::uint8_t>(OrderKind::redo);
+    if (kind < 1 || kind > lastKind)
         Damaged("an order of unknown kind " + std::to_string(kind));
     e.kind = static_cast<OrderKind>(kind);
     e.undone = ReadFlag(ar);
@@ -188,9 +240,9 @@ OrderEntry ReadEntry(CArchive& ar, std::size_t index)
     e.waypoints.resize(waypoints);
     for (Point& p : e.waypoints)
         p = ar.ReadPoint();
-    e.options = ReadOptions(ar);
+    e.options = ReadOptions(ar, version);
     if (e.kind == OrderKind::reload) {
-        e.context = ReadContext(ar);
+        e.context = ReadContext(ar, version);
         e.gameHash = ReadU64(ar);
     }
     if ((e.kind == OrderKind::undo || e.kind == OrderKind::redo) &&
@@ -198,6 +250,8 @@ OrderEntry ReadEntry(CArchive& ar, std::size_t index)
         Damaged("an undo of an order that does not come before it");
     if (e.kind == OrderKind::speed && (e.value < 0 || e.value > 5))
         Damaged("a clock speed out of range");
+    if (e.kind == OrderKind::hardAfresh && e.value != 0 && e.value != 1)
+        Damaged("the Hard commander takes a side the battle does not have");
     return e;
 }
 
@@ -245,6 +299,7 @@ const char* OrderKindName(OrderKind kind)
     case OrderKind::reload: return "reload";
     case OrderKind::undo: return "undo";
     case OrderKind::redo: return "redo";
+    case OrderKind::hardAfresh: return "Hard commander afresh";
     }
     return "order";
 }
@@ -294,6 +349,7 @@ std::vector<std::uint8_t> StoreReplay(const ReplayRecord& r)
     CArchive ar;
     ar.WriteBytes(kMagic, sizeof(kMagic) - 1);
     ar.WriteU16(kVersion);
+    ar.WriteU32(r.hardVersion);
     ar.WriteString(r.scenario);
     ar.WriteCount(r.game.size());
     ar.WriteBytes(r.game.data(), r.game.size());
@@ -306,6 +362,7 @@ std::vector<std::uint8_t> StoreReplay(const ReplayRecord& r)
     ar.WriteTime(r.endTime);
     ar.WriteI32(r.endRunState);
     WriteU64(ar, r.endHash);
+    StoreHard(ar, r.endHard);
     WriteU64(ar, GameHash(ar.GetBytes()));
     return ar.TakeBytes();
 }
@@ -329,9 +386,11 @@ ReplayRecord ReadReplay(std::span<const std::uint8_t> bytes)
         char magic[sizeof(kMagic) - 1];
         ar.ReadBytes(magic, sizeof(magic));
         const std::uint16_t version = ar.ReadU16();
-        if (version != kVersion)
+        if (version < kFirstVersion || version > kVersion)
             throw CReplayFileError("The replay file was written by another version of the game (format " +
                                    std::to_string(version) + ").");
+        if (version >= 2)
+            r.hardVersion = ar.ReadU32();
         r.scenario = ar.ReadString();
         const std::size_t gameSize = ReadBoundedCount(ar, kMaxGameBytes, 1, "bytes of the starting game");
         r.game.resize(gameSize);
@@ -341,12 +400,12 @@ ReplayRecord ReadReplay(std::span<const std::uint8_t> bytes)
             Damaged("it names no starting game, or two");
         if (!r.game.empty() && GameHash(r.game) != r.startHash)
             Damaged("the starting game does not match its hash");
-        r.start = ReadContext(ar);
+        r.start = ReadContext(ar, version);
         const std::size_t n = ReadBoundedCount(ar, kMaxEntries, 30, "orders");
         r.entries.reserve(n);
         std::uint32_t lastTick = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            r.entries.push_back(ReadEntry(ar, i));
+            r.entries.push_back(ReadEntry(ar, i, version));
             if (r.entries.back().tick < lastTick)
                 Damaged("its orders are not in the order of their ticks");
             lastTick = r.entries.back().tick;
@@ -359,6 +418,8 @@ ReplayRecord ReadReplay(std::span<const std::uint8_t> bytes)
         if (r.endRunState < 0 || r.endRunState > 2)
             Damaged("the clock's state at its end is " + std::to_string(r.endRunState));
         r.endHash = ReadU64(ar);
+        if (version >= 2)
+            r.endHard = ReadHard(ar);
         if (r.endTick < lastTick)
             Damaged("it ends before its last order");
         if (ar.GetRemaining() != 0)
@@ -367,6 +428,17 @@ ReplayRecord ReadReplay(std::span<const std::uint8_t> bytes)
         Damaged(e.what());
     }
     return r;
+}
+
+bool HasHardSide(const ReplayRecord& r)
+{
+    auto commands = [](const HardContext& h) { return h.inCommand[0] || h.inCommand[1]; };
+    if (commands(r.start.hard) || commands(r.endHard))
+        return true;
+    for (const OrderEntry& e : r.entries)
+        if (e.kind == OrderKind::hardAfresh || (e.kind == OrderKind::reload && commands(e.context.hard)))
+            return true;
+    return false;
 }
 
 ReplayRecord ReadReplayFile(const std::string& path)

@@ -45,8 +45,9 @@ enum class OrderKind : std::uint8_t {
     reload,         // the game was saved and opened again here
     undo,           // the order `value` was taken back
     redo,           // the order `value` was given again
+    hardAfresh,     // the Hard commander took side `value` with no memory of the battle, during a tick
 };
-inline constexpr std::uint8_t kLastOrderKind = static_cast<std::uint8_t>(OrderKind::redo);
+inline constexpr std::uint8_t kLastOrderKind = static_cast<std::uint8_t>(OrderKind::hardAfresh);
 
 constexpr bool IsBrigadeOrder(OrderKind kind)
 {
@@ -94,12 +95,30 @@ struct PlayOptions
     std::int32_t side = 2;
     bool historicalNotes = true;
     bool combatZones = false;
+    // The commander of the computer's side in free play with one side: 0 classic, 1 Hard.
+    std::uint8_t opponent = 0;
 
     friend bool operator==(const PlayOptions&, const PlayOptions&) = default;
 };
 
+// The Hard commanders of a battle.
+struct HardContext
+{
+    // Each side's commander when the computer plays both (0 classic, 1 Hard).
+    std::array<std::uint8_t, 2> opponents{0, 0};
+    // Whether the Hard commanders look ahead.
+    bool lookAhead = true;
+    // Which commanded their side at the last phase 0, with their memory (CHardCommander's
+    // StoreState); a side not in command starts afresh when it next commands.
+    std::array<bool, 2> inCommand{false, false};
+    std::array<std::vector<std::uint8_t>, 2> state;
+
+    friend bool operator==(const HardContext&, const HardContext&) = default;
+};
+
 // What a game file leaves out and the battle depends on, as it stood just before a
-// game was opened.
+// game was opened; the Hard commanders as they stood once it was open (afresh, or at a
+// reload as the replay beside the game kept them).
 struct BattleContext
 {
     std::uint32_t seed = 1;  // the battle generator's state
@@ -110,6 +129,7 @@ struct BattleContext
     PlayOptions options;
     // The battle parameters, key and value as the settings store holds them.
     std::vector<std::pair<std::string, std::string>> params;
+    HardContext hard;
 
     friend bool operator==(const BattleContext&, const BattleContext&) = default;
 };
@@ -120,7 +140,8 @@ struct OrderEntry
     OrderKind kind = OrderKind::step;
     bool undone = false;
     // speed: the speed; path: the formation; fireAnswer: 1 yes, 0 no; victoryChoice:
-    // the end code; setTime: the battle time; undo, redo: the entry's index.
+    // the end code; setTime: the battle time; undo, redo: the entry's index; hardAfresh:
+    // the side.
     std::int32_t value = 0;
     std::int32_t winner = 0;  // victoryChoice
     std::int32_t basis = 0;   // victoryChoice
@@ -142,6 +163,9 @@ public:
 
 struct ReplayRecord
 {
+    // The Hard commander's version (kHardVersion) of the game that wrote it; 0 for a replay
+    // of the first format, which knows only the classic commander.
+    std::uint32_t hardVersion = 0;
     // Where the battle began: a scenario by its file name, or the game's own bytes.
     std::string scenario;
     std::vector<std::uint8_t> game;
@@ -154,9 +178,15 @@ struct ReplayRecord
     std::int32_t endTime = 0;
     std::int32_t endRunState = 0;  // the clock running or stopped when it was saved
     std::uint64_t endHash = 0;
+    // The Hard commanders at the end, for the game opened again from there.
+    HardContext endHard;
 
     friend bool operator==(const ReplayRecord&, const ReplayRecord&) = default;
 };
+
+// Whether the Hard commander played a side in the battle (took a side afresh, or was in
+// command at the start, a reload or the end): only then does its version matter.
+bool HasHardSide(const ReplayRecord& record);
 
 // The file's bytes: a heading, the fields, and a checksum of all before it.
 std::vector<std::uint8_t> StoreReplay(const ReplayRecord& record);

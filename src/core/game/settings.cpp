@@ -139,6 +139,7 @@ void LoadSettings(const host::ISettingsStore& store, AppSettings& app, BattlePar
 
     app.PlayType = static_cast<std::uint16_t>(store.GetInt(kOptions, "PlayType", PLAY_HISTORICAL));
     app.Side = store.GetInt(kOptions, "Side", SIDE_BOTH);
+    app.Opponent = store.GetInt(kOptions, "Opponent", 0);
     for (const BoolKey& k : kOptionBools)
         app.*k.member = ReadOnOff(store, k.section, k.key, k.def);
 
@@ -146,6 +147,8 @@ void LoadSettings(const host::ISettingsStore& store, AppSettings& app, BattlePar
         app.PlayType = PLAY_HISTORICAL;
     if (app.Side != SIDE_UNION && app.Side != SIDE_CONFEDERATE)
         app.Side = SIDE_BOTH;
+    if (app.Opponent != 1)
+        app.Opponent = 0;
 }
 
 void SaveSettings(host::ISettingsStore& store, const AppSettings& app, const BattleParams& params)
@@ -159,6 +162,7 @@ void SaveSettings(host::ISettingsStore& store, const AppSettings& app, const Bat
         WriteOnOff(store, k.section, k.key, app.*k.member);
     store.WriteInt(kOptions, "PlayType", app.PlayType);
     store.WriteInt(kOptions, "Side", app.Side);
+    store.WriteInt(kOptions, "Opponent", app.Opponent);
     for (const BoolKey& k : kOptionBools)
         WriteOnOff(store, k.section, k.key, app.*k.member);
     store.Flush();

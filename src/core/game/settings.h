@@ -16,6 +16,8 @@ struct AppSettings
 {
     std::uint16_t PlayType = PLAY_HISTORICAL;
     std::int32_t Side = SIDE_BOTH;
+    // The commander of the computer's side in free play with one side: 0 classic, 1 Hard.
+    std::int32_t Opponent = 0;
     bool AutoEntr = true;
     bool FixedArtillery = true;
     bool Sound = true;
@@ -37,7 +39,8 @@ inline constexpr Rect kDefaultTroopStatsRect{10, 100, 110, 300};
 inline constexpr Rect kDefaultFieldNotesRect{360, 100, 620, 450};
 
 // Reads sections "Params" (but "Speed"), "Display" and "Options"; missing or unreadable values
-// take their defaults. A PlayType other than 1 becomes 0, a Side other than 0 or 1 becomes 2.
+// take their defaults. A PlayType other than 1 becomes 0, a Side other than 0 or 1 becomes 2,
+// an Opponent other than 1 becomes 0.
 // Battle parameters are taken within kParamLimits (battle_params.h), the 8-bit ones keep their
 // low byte: whatever the settings or a replay hold, the rules can compute with them.
 void LoadSettings(const host::ISettingsStore& store, AppSettings& app, BattleParams& params);

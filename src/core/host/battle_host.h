@@ -6,6 +6,7 @@ class IAppCommands;
 class IBattleSounds;
 class IMapComposer;
 class IMapWindow;
+class IPiecePictures;
 class IScenes;
 class ISelectionHooks;
 class IShotDisplay;
@@ -31,6 +32,8 @@ public:
     virtual IAppCommands& AppCommands() = 0;
     virtual IBattleSounds& BattleSounds() = 0;
     virtual ITimerHost& Timers() = 0;
+    // The pictures the pieces choose from (the silent host has none).
+    virtual IPiecePictures& PiecePictures() = 0;
     // False for the silent host: nobody watches, so nobody is asked anything either.
     virtual bool IsOnScreen() const = 0;
 

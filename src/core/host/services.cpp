@@ -123,6 +123,7 @@ public:
     IAppCommands& AppCommands() override { return g_appCommands.Get(); }
     IBattleSounds& BattleSounds() override { return g_sounds.Get(); }
     ITimerHost& Timers() override { return g_timers.Get(); }
+    IPiecePictures& PiecePictures() override { return g_piecePictures.Get(); }
     bool IsOnScreen() const override { return true; }
 };
 
@@ -140,6 +141,7 @@ public:
     IAppCommands& AppCommands() override { return m_appCommands; }
     IBattleSounds& BattleSounds() override { return m_sounds; }
     ITimerHost& Timers() override { return m_timers; }
+    IPiecePictures& PiecePictures() override { return m_pictures; }
     bool IsOnScreen() const override { return false; }
 
 private:
@@ -154,6 +156,7 @@ private:
     NullAppCommands m_appCommands;
     NullSounds m_sounds;
     NullTimers m_timers;
+    NullPiecePictures m_pictures;
 };
 
 }  // namespace

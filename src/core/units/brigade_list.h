@@ -11,6 +11,7 @@ class CWarGameBoard;
 class IUnitRules;
 
 namespace host {
+class IBattleHost;
 class IMapWindow;
 }
 
@@ -46,7 +47,7 @@ class CBrigadeList : public CTypedObArray<CBrigade>
 public:
     void Serialize(CArchive& ar) { SerializeElements(ar); }
 
-    void SetLinksAll(CFieldNotesList* notes, host::IMapWindow* view);
+    void SetLinksAll(CFieldNotesList* notes, host::IMapWindow* view, host::IBattleHost* shownBy = nullptr);
     // Puts on board every brigade whose arrival time has come; returns them in index order.
     // A brigade does not come on on top of a piece already there: where its place would
     // overlap one, it takes the first clear point along its march (ClearArrivalPoint).

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <vector>
 
-void CBrigadeList::SetLinksAll(CFieldNotesList* notes, host::IMapWindow* view)
+void CBrigadeList::SetLinksAll(CFieldNotesList* notes, host::IMapWindow* view, host::IBattleHost* shownBy)
 {
     for (const auto& b : *this) {
-        b->SetLinks(notes, view);
+        b->SetLinks(notes, view, shownBy);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "core/host/battle_host.h"
 #include "core/host/piece_pictures.h"
 #include "core/units/art_brigade.h"
 #include "core/units/brigade.h"
@@ -16,7 +17,10 @@ int Slot(int alternate, int side, int state, int facing)
 
 CMaskedBitmap* CBrigade::GetPicture(int mode, int alternate, int side, int state, int facing) const
 {
-    return host::PiecePictures().Picture(GetArm(), 24 * mode + Slot(alternate, side, state, facing));
+    // A battle played out of sight (a copy looked ahead on, perhaps on another thread) has
+    // pictures of its own, none; only a shown one asks the installed pictures.
+    host::IPiecePictures& pictures = m_shownBy ? m_shownBy->PiecePictures() : host::PiecePictures();
+    return pictures.Picture(GetArm(), 24 * mode + Slot(alternate, side, state, facing));
 }
 
 void CBrigade::ShowPictures(int state, int facing)

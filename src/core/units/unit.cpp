@@ -41,10 +41,11 @@ StrengthRecord CUnit::GetStrengthRecord() const
     return StrengthRecord{m_strength, m_dead, m_wounded, m_missing, m_initialStrength};
 }
 
-void CUnit::SetLinks(CFieldNotesList* notesWindow, host::IMapWindow* view)
+void CUnit::SetLinks(CFieldNotesList* notesWindow, host::IMapWindow* view, host::IBattleHost* shownBy)
 {
     m_notesWindow = notesWindow;
     m_view = view;
+    m_shownBy = shownBy;
 }
 
 void CUnit::SetCasualtyCounters(std::uint16_t dead, std::uint16_t wounded, std::uint16_t missing)

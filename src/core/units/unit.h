@@ -13,6 +13,7 @@ class IUnitRules;
 struct CasualtyRecord;
 
 namespace host {
+class IBattleHost;
 class IMapWindow;
 }
 
@@ -107,9 +108,11 @@ public:
     const std::vector<CUnit*>& GetAttackers() const { return m_attackers; }
     CFieldNotesList* GetNotesWindow() const { return m_notesWindow; }
     host::IMapWindow* GetView() const { return m_view; }
+    // The host the unit is shown through, or null for the installed services.
+    host::IBattleHost* GetShownBy() const { return m_shownBy; }
 
     void SetAmmunition(std::uint16_t rounds) { m_ammunition = rounds; }
-    void SetLinks(CFieldNotesList* notesWindow, host::IMapWindow* view);
+    void SetLinks(CFieldNotesList* notesWindow, host::IMapWindow* view, host::IBattleHost* shownBy = nullptr);
 
     // For building scenarios and test games.
     void SetName(std::string name) { m_name = std::move(name); }
@@ -133,6 +136,7 @@ protected:
     // Where notes are posted and which view repaints; set after every load.
     CFieldNotesList* m_notesWindow = nullptr;
     host::IMapWindow* m_view = nullptr;
+    host::IBattleHost* m_shownBy = nullptr;
     std::string m_name;
     std::uint8_t m_firing = 0;
     std::uint8_t m_retreating = 0;

@@ -23,6 +23,7 @@
 #include "desktop/app/command_router.h"
 #include "desktop/app/command_table.h"
 #include "desktop/app/main_frame.h"
+#include "desktop/app/plan_worker.h"
 #include "desktop/app/play_dialog.h"
 #include "desktop/app/qt_file_dialog.h"
 #include "desktop/app/set_time_dialog.h"
@@ -170,6 +171,9 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     m_frame = std::make_unique<CMainFrame>();
     if (!m_doc || !m_frame)
         return false;
+    if (!m_planWorker)
+        m_planWorker = std::make_unique<CPlanWorker>();
+    m_doc->SetPlanner(m_planWorker.get());
     m_fileDialog->SetOwner(m_frame.get());
     // The scenarios stay within reach of the open dialog, which starts in the
     // player's own folder.
@@ -578,11 +582,34 @@ void CBrellhavenApp::SetPlay(int playType, int side)
     g_app.Side = side;
 }
 
+void CBrellhavenApp::SetOpponent(int opponent)
+{
+    const std::uint8_t chosen = opponent == 1 ? 1 : 0;
+    g_app.Opponent = chosen;
+    PlayOptions play = m_doc->GetPlayOptions();
+    if (play.opponent == chosen)
+        return;
+    play.opponent = chosen;
+    m_doc->SetPlayOptions(play);
+}
+
+bool CBrellhavenApp::CanChooseOpponent() const
+{
+    const PlayOptions& play = m_doc->GetPlayOptions();
+    return play.playType == PLAY_FREE && play.side != SIDE_BOTH && !m_doc->IsComputerCommandingBoth() &&
+           !IsWatching();
+}
+
 void CBrellhavenApp::OnPlayDialog(int playType)
 {
     g_app.PlayType = static_cast<std::uint16_t>(playType);
-    CPlayDialog dialog(playType == PLAY_FREE ? IDD_FREE_PLAY : IDD_HISTORICAL_PLAY, g_app.Side, m_frame.get());
-    SetPlay(playType, dialog.Run());
+    CPlayDialog dialog(playType == PLAY_FREE ? IDD_FREE_PLAY : IDD_HISTORICAL_PLAY, g_app.Side,
+                       m_doc->GetPlayOptions().opponent, m_frame.get());
+    const int side = dialog.Run();
+    SetPlay(playType, side);
+    // Both sides the player's leave the computer nobody to command, and its commander as it was.
+    if (playType == PLAY_FREE && side != SIDE_BOTH)
+        SetOpponent(dialog.Opponent());
 }
 
 void CBrellhavenApp::ShowFilm(const std::string& picture, const std::string& video)
@@ -696,6 +723,18 @@ void CBrellhavenApp::RegisterAppCommands()
             ui.SetCheck(m_doc->GetPlayOptions().historicalNotes);
             ui.Enable(m_doc->GetPlayOptions().playType == PLAY_HISTORICAL && !IsWatching() && !InNetworkBattle());
         });
+    for (const auto& [id, opponent] : {std::pair{ID_OPT_OPPONENT_CLASSIC, 0}, std::pair{ID_OPT_OPPONENT_HARD, 1}}) {
+        commands.On(
+            id,
+            [this, opponent = opponent] {
+                if (CanChooseOpponent())
+                    SetOpponent(opponent);
+            },
+            [this, opponent = opponent](CCmdUI& ui) {
+                ui.SetCheck(m_doc->GetPlayOptions().opponent == opponent);
+                ui.Enable(CanChooseOpponent());
+            });
+    }
     commands.On(
         ID_OPT_HISTORY_AUDIO, [] { g_app.HistoricalNotesAudio = !g_app.HistoricalNotesAudio; },
         [](CCmdUI& ui) {

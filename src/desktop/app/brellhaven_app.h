@@ -18,6 +18,7 @@ class CTroopStatsDlg;
 class CMainFrame;
 class CNetworkPlay;
 class QLabel;
+class CPlanWorker;
 class CPresentations;
 class CQtFileDialog;
 class QWidget;
@@ -62,6 +63,7 @@ public:
 
     CMainFrame* GetMainFrame() const { return m_frame.get(); }
     CBrellhavenDoc* GetDocument() const { return m_doc.get(); }
+    CPlanWorker* GetPlanWorker() const { return m_planWorker.get(); }
     CFieldNotesDlg* GetFieldNotes() const { return m_fieldNotes; }
     CTroopStatsDlg* GetTroopStats() const { return m_troopStats; }
     CBattleMapView* GetView() const { return m_view; }
@@ -87,6 +89,11 @@ public:
     void OnAppExit();
     void OnPlayDialog(int playType);
     void SetPlay(int playType, int side);
+    // The computer's commander (0 classic, 1 Hard), the battle's and the settings'; the battle
+    // logs it as a change of its options and hands it over at the next phase 0.
+    void SetOpponent(int opponent);
+    // Whether the computer commands one side of this battle, whose commander may be chosen.
+    bool CanChooseOpponent() const;
     // A film with its still picture, the battle suspended meanwhile.
     void ShowFilm(const std::string& picture, const std::string& video);
     // The information windows, each run modally.
@@ -131,6 +138,8 @@ private:
 
     std::unique_ptr<CQtFileDialog> m_fileDialog;
     std::unique_ptr<CPresentations> m_presentations;
+    // Plays the Hard commander's look-ahead off this thread; it outlives the document.
+    std::unique_ptr<CPlanWorker> m_planWorker;
     std::unique_ptr<CBrellhavenDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CSoundPlayer> m_sound;

@@ -92,6 +92,9 @@ enum CommandId : std::uint16_t {
     ID_OPT_BATTLE_SOUNDS = 32813,
     ID_OPT_DESCRIBE_HISTORY = 32817,
     ID_OPT_HISTORY_AUDIO = 32866,
+    // The computer's commander in free play with one side.
+    ID_OPT_OPPONENT_CLASSIC = 32890,
+    ID_OPT_OPPONENT_HARD = 32891,
 
     // History
     ID_HIST_BRELLHAVEN_ADDRESS = 32820,
@@ -137,9 +140,9 @@ enum CommandId : std::uint16_t {
     // History: the after-action report of the battle so far.
     ID_HIST_AFTER_ACTION = 32885,
     // Network battles: host or join, a line to the other player, leaving.
-    ID_PLAY_NETWORK = 32890,
-    ID_PLAY_NETWORK_MESSAGE = 32891,
-    ID_PLAY_NETWORK_LEAVE = 32892,
+    ID_PLAY_NETWORK = 32893,
+    ID_PLAY_NETWORK_MESSAGE = 32894,
+    ID_PLAY_NETWORK_LEAVE = 32895,
 };
 
 // Ids of other resources the frame uses.

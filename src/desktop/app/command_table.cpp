@@ -98,6 +98,8 @@ constexpr CommandInfo kCommands[] = {
     {ID_FILE_TAKE_COMMAND, "&Take Command", O::App},
     {ID_LARGE_TROOP_ICONS, "Lar&ge Troop Icons", O::View},
     {ID_HIST_AFTER_ACTION, "&After-Action Report...", O::App},
+    {ID_OPT_OPPONENT_CLASSIC, "&Classic Opponent", O::App},
+    {ID_OPT_OPPONENT_HARD, "&Hard Opponent", O::App},
     {ID_PLAY_NETWORK, "&Network Battle...", O::App},
     {ID_PLAY_NETWORK_MESSAGE, "&Message to the Other Player...", O::App},
     {ID_PLAY_NETWORK_LEAVE, "&Leave Network Battle", O::App},
@@ -138,8 +140,9 @@ constexpr std::uint16_t kViewMenu[] = {
     ID_VIEW_TOOLBAR,        ID_VIEW_TIME_BAR,    ID_VIEW_STATUS_BAR,     ID_SEPARATOR,          ID_VIEW_TROOP_STATS,
     ID_VIEW_FIELD_NOTES,    ID_SEPARATOR,        ID_TROOP_ICONS,    ID_LARGE_TROOP_ICONS, ID_TROOP_LINES,
     ID_TROOP_MOVEMENT,      ID_SHOW_CASUALTIES,  ID_COMBAT_ACTION,  ID_COMBAT_ZONES};
-constexpr std::uint16_t kOptionsMenu[] = {ID_OPT_AUTO_ENTRENCH, ID_OPT_FIXED_ARTILLERY, ID_SEPARATOR,
-                                          ID_OPT_BATTLE_SOUNDS, ID_SEPARATOR,           ID_OPT_DESCRIBE_HISTORY};
+constexpr std::uint16_t kOptionsMenu[] = {
+    ID_OPT_AUTO_ENTRENCH,    ID_OPT_FIXED_ARTILLERY, ID_SEPARATOR, ID_OPT_BATTLE_SOUNDS, ID_SEPARATOR,
+    ID_OPT_DESCRIBE_HISTORY, ID_SEPARATOR,           ID_OPT_OPPONENT_CLASSIC, ID_OPT_OPPONENT_HARD};
 constexpr std::uint16_t kHistoryMenu[] = {ID_HIST_BRELLHAVEN_ADDRESS, ID_HIST_TARV_ADDRESS, ID_HIST_BATTLE_SUMMARY,
                                           ID_HIST_AFTER_ACTION, ID_SEPARATOR};
 // The seven films, so that a player can watch them whenever he likes.

@@ -1,5 +1,6 @@
 #include "core/game/app_options.h"
 #include "core/game/brellhaven_doc.h"
+#include "core/game/hard_commander.h"
 #include "core/game/order_log.h"
 #include "core/host/scripted_message_box.h"
 #include "core/units/brigade.h"
@@ -36,15 +37,29 @@ ReplayRecord SampleRecord()
     undo.tick = 3;
     undo.kind = OrderKind::undo;
     undo.value = 0;
+    OrderEntry hardOpponent;
+    hardOpponent.tick = 4;
+    hardOpponent.kind = OrderKind::options;
+    hardOpponent.options = PlayOptions{PLAY_FREE, SIDE_UNION, true, false, 1};
+    OrderEntry afresh;
+    afresh.tick = 5;
+    afresh.kind = OrderKind::hardAfresh;
+    afresh.value = SIDE_CONFEDERATE;
     OrderEntry reload;
     reload.tick = 9;
     reload.kind = OrderKind::reload;
     reload.context.seed = 5;
+    reload.context.hard.opponents = {0, 1};
+    reload.context.hard.lookAhead = false;
+    reload.context.hard.inCommand = {false, true};
+    reload.context.hard.state[1] = CHardCommander(SIDE_CONFEDERATE).StoreState();
     reload.gameHash = 1234;
-    r.entries = {path, undo, reload};
+    r.entries = {path, undo, hardOpponent, afresh, reload};
+    r.hardVersion = kHardVersion;
     r.endTick = 12;
     r.endTime = kTestGameStartTime + 120;
     r.endHash = 42;
+    r.endHard = reload.context.hard;
     return r;
 }
 
@@ -67,7 +82,8 @@ TEST(ReplayFile, RefusesDamagedFilesWithTheirReason)
 {
     const std::vector<std::uint8_t> good = StoreReplay(SampleRecord());
     const std::size_t versionAt = 9;
-    const std::size_t scenarioAt = 11;
+    // After the format and the Hard commander's version.
+    const std::size_t scenarioAt = 15;
     struct Case
     {
         const char* name;
@@ -83,6 +99,20 @@ TEST(ReplayFile, RefusesDamagedFilesWithTheirReason)
     noGame[scenarioAt] = 3;  // a name of three letters, and the game's bytes as well
     auto forwardUndo = SampleRecord();
     forwardUndo.entries[1].value = 2;
+    auto thirdOpponent = SampleRecord();
+    thirdOpponent.entries[2].options.opponent = 2;
+    auto thirdSidesCommander = SampleRecord();
+    thirdSidesCommander.start.hard.opponents[0] = 7;
+    auto afreshForNoSide = SampleRecord();
+    afreshForNoSide.entries[3].value = SIDE_BOTH;
+    auto inCommandWithoutMemory = SampleRecord();
+    inCommandWithoutMemory.endHard.state[1].clear();
+    auto memoryOutOfCommand = SampleRecord();
+    memoryOutOfCommand.endHard.inCommand[1] = false;
+    auto unreadableMemory = SampleRecord();
+    unreadableMemory.endHard.state[1].resize(3);
+    auto memoryOfTheOtherSide = SampleRecord();
+    memoryOfTheOtherSide.entries[4].context.hard.state[1] = CHardCommander(SIDE_UNION).StoreState();
     auto endsEarly = SampleRecord();
     endsEarly.endTick = 4;
     auto endsAfterTheBattle = SampleRecord();
@@ -100,6 +130,13 @@ TEST(ReplayFile, RefusesDamagedFilesWithTheirReason)
         {"another version", Restamped(version), "another version of the game"},
         {"both a scenario and a game", Restamped(noGame), "damaged"},
         {"an undo of a later order", StoreReplay(forwardUndo), "undo of an order"},
+        {"a third kind of opponent", StoreReplay(thirdOpponent), "opponent"},
+        {"a third kind of commander with the computer on both sides", StoreReplay(thirdSidesCommander), "commander"},
+        {"the Hard commander afresh for both sides", StoreReplay(afreshForNoSide), "side the battle does not have"},
+        {"in command without memory", StoreReplay(inCommandWithoutMemory), "without its memory"},
+        {"memory of a commander not in command", StoreReplay(memoryOutOfCommand), "without its memory"},
+        {"memory cut short", StoreReplay(unreadableMemory), "memory cannot be read"},
+        {"the other side's memory", StoreReplay(memoryOfTheOtherSide), "other side"},
         {"ends before its orders", StoreReplay(endsEarly), "ends before its last order"},
         {"ends after the battle", StoreReplay(endsAfterTheBattle), "outside the battle"},
         {"ends at the last second of 32 bits", StoreReplay(endsAtTheEndOf32Bits), "outside the battle"},
@@ -112,6 +149,24 @@ TEST(ReplayFile, RefusesDamagedFilesWithTheirReason)
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
         }
     }
+}
+
+// A replay the game wrote before it had the Hard opponent: the classic commander throughout, and
+// its version of the Hard opponent no reason to refuse it.
+TEST(ReplayFile, AReplayOfTheFirstFormatReadsAsTheClassicCommander)
+{
+    const ReplayRecord r = ReadReplayFile(std::string(BRV_TEST_FIXTURES) + "/first_format.brvreplay");
+    EXPECT_EQ(r.scenario, "july1.brv");
+    EXPECT_FALSE(r.entries.empty());
+    EXPECT_EQ(r.hardVersion, 0u);
+    EXPECT_FALSE(HasHardSide(r));
+    EXPECT_EQ(r.start.hard, HardContext{});
+    EXPECT_EQ(r.endHard, HardContext{});
+    EXPECT_EQ(r.start.options.opponent, 0);
+    for (const OrderEntry& e : r.entries)
+        EXPECT_EQ(e.options.opponent, 0);
+    // Written again, it is of the present format and holds the same.
+    EXPECT_EQ(ReadReplay(StoreReplay(r)), r);
 }
 
 TEST(ReplayFile, PathBesideTheGame)

@@ -31,6 +31,7 @@ TEST(Settings, FirstRunGivesTheDefaults)
     const AppSettings& a = l.app;
     EXPECT_EQ(a.PlayType, PLAY_HISTORICAL);
     EXPECT_EQ(a.Side, SIDE_BOTH);
+    EXPECT_EQ(a.Opponent, 0);
     EXPECT_FALSE(a.AutoEntr);
     EXPECT_TRUE(a.FixedArtillery);
     EXPECT_TRUE(a.Sound);
@@ -102,14 +103,15 @@ TEST(Settings, EveryBattleParameterKeyAndDefault)
         {"CombatZones", "ON"},
         {"PlayType", "0"},
         {"Side", "2"},
+        {"Opponent", "0"},
     };
     for (auto [key, value] : others) {
         std::string section = std::string(key).starts_with("Show") ? "Display" : "Options";
         EXPECT_EQ(store.GetString(section, key, "<missing>"), value) << key;
     }
     EXPECT_EQ(store.GetString("Display", "LargeTroopIcons", "<missing>"), "OFF");
-    // 47 parameters, 11 display values, 8 options; the clock's speed is not the settings' to write.
-    EXPECT_EQ(store.Size(), std::size(expected) + 11 + 8);
+    // 47 parameters, 11 display values, 9 options; the clock's speed is not the settings' to write.
+    EXPECT_EQ(store.Size(), std::size(expected) + 11 + 9);
     EXPECT_FALSE(store.Read("Params", "Speed").has_value());
 }
 
@@ -131,6 +133,22 @@ TEST(Settings, PlayTypeAndSideAreNormalised)
         Loaded l = LoadFrom(store);
         EXPECT_EQ(l.app.PlayType, c.expectedPlay) << c.playType;
         EXPECT_EQ(l.app.Side, c.expectedSide) << c.side;
+    }
+}
+
+// Only 1 is the Hard commander; anything else a store may hold is the classic one.
+TEST(Settings, OpponentIsClassicUnlessHard)
+{
+    struct Case
+    {
+        const char* stored;
+        std::int32_t expected;
+    };
+    for (Case c : {Case{"1", 1}, Case{"0", 0}, Case{"2", 0}, Case{"-1", 0}, Case{"hard", 0}, Case{"", 0},
+                   Case{"4294967297", 0}}) {
+        host::CMemorySettingsStore store;
+        store.WriteString("Options", "Opponent", c.stored);
+        EXPECT_EQ(LoadFrom(store).app.Opponent, c.expected) << '"' << c.stored << '"';
     }
 }
 
@@ -241,6 +259,7 @@ TEST(Settings, SaveAndLoadRoundTrip)
     AppSettings app;
     app.PlayType = PLAY_FREE;
     app.Side = SIDE_CONFEDERATE;
+    app.Opponent = 1;
     app.AutoEntr = true;
     app.FixedArtillery = false;
     app.Sound = false;

@@ -502,6 +502,161 @@ TEST_F(Options, PlayDialogsSetTheSideAndEscapeMeansBoth)
     }
 }
 
+// The computer's commander can be chosen only while it commands one side: in free play with
+// one side, not in historical play, not with both sides the player's. The check mark shows the
+// battle's commander in every mode.
+TEST_F(Options, OpponentItemsFollowThePlayMode)
+{
+    CCommandRouter& commands = frame->Commands();
+    struct Case
+    {
+        std::uint16_t play;
+        bool choosable;
+    };
+    for (const Case c : {Case{ID_PLAY_FREE_UNION, true}, Case{ID_PLAY_HISTORICAL_UNION, false},
+                         Case{ID_PLAY_FREE_CONFEDERATE, true}, Case{ID_PLAY_FREE_BOTH, false},
+                         Case{ID_PLAY_HISTORICAL_CONFEDERATE, false}, Case{ID_PLAY_HISTORICAL_BOTH, false}}) {
+        ASSERT_TRUE(Run(c.play));
+        commands.UpdateAll();
+        for (std::uint16_t id : {ID_OPT_OPPONENT_CLASSIC, ID_OPT_OPPONENT_HARD})
+            EXPECT_EQ(commands.Action(id)->isEnabled(), c.choosable) << c.play << " " << id;
+        // A disabled item changes nothing, even when asked directly.
+        EXPECT_EQ(Run(ID_OPT_OPPONENT_HARD), c.choosable) << c.play;
+        EXPECT_EQ(doc->GetPlayOptions().opponent, c.choosable ? 1 : 0) << c.play;
+        EXPECT_EQ(g_app.Opponent, c.choosable ? 1 : 0) << c.play;
+        commands.UpdateAll();
+        EXPECT_EQ(commands.Action(ID_OPT_OPPONENT_HARD)->isChecked(), c.choosable) << c.play;
+        EXPECT_EQ(commands.Action(ID_OPT_OPPONENT_CLASSIC)->isChecked(), !c.choosable) << c.play;
+        if (c.choosable) {
+            ASSERT_TRUE(Run(ID_OPT_OPPONENT_CLASSIC));
+        }
+    }
+
+    // The commander chosen stays the battle's through a change of side and shows in historical
+    // play, where nobody uses it.
+    ASSERT_TRUE(Run(ID_PLAY_FREE_UNION));
+    ASSERT_TRUE(Run(ID_OPT_OPPONENT_HARD));
+    ASSERT_TRUE(Run(ID_PLAY_FREE_CONFEDERATE));
+    ASSERT_TRUE(Run(ID_PLAY_HISTORICAL_BOTH));
+    commands.UpdateAll();
+    EXPECT_TRUE(commands.Action(ID_OPT_OPPONENT_HARD)->isChecked());
+    EXPECT_FALSE(commands.Action(ID_OPT_OPPONENT_HARD)->isEnabled());
+    EXPECT_EQ(doc->GetPlayOptions().opponent, 1);
+}
+
+// Hard chosen from the menu while the battle runs: the computer's side stays with its classic
+// commander until the next phase 0, the change is an order of the log there, and the settings
+// keep it for the next start.
+TEST_F(Options, HardFromTheMenuCommandsTheComputersSideFromTheNextPhaseZero)
+{
+    ASSERT_TRUE(Run(ID_PLAY_FREE_UNION));
+    ASSERT_TRUE(Run(ID_CMD_START));
+    // Just past a phase 0.
+    Tick(1);
+    for (int i = 0; i < 6 && doc->GetClock().GetPhase() != 1; ++i)
+        Tick();
+    ASSERT_EQ(doc->GetClock().GetPhase(), 1);
+    ASSERT_EQ(doc->GetOpponent(SIDE_CONFEDERATE), Opponent::classic);
+    const std::size_t logged = doc->GetOrderLog().entries.size();
+
+    ASSERT_TRUE(Run(ID_OPT_OPPONENT_HARD));
+    EXPECT_EQ(doc->GetPlayOptions().opponent, 1);
+    for (int phase = 1; phase < 6; ++phase) {
+        Tick();
+        EXPECT_EQ(doc->GetOpponent(SIDE_CONFEDERATE), Opponent::classic) << "after phase " << phase;
+        EXPECT_FALSE(doc->IsHardSide(SIDE_CONFEDERATE)) << "after phase " << phase;
+    }
+    ASSERT_EQ(doc->GetClock().GetPhase(), 0);
+    Tick();
+    EXPECT_EQ(doc->GetOpponent(SIDE_CONFEDERATE), Opponent::hard);
+    EXPECT_TRUE(doc->IsHardSide(SIDE_CONFEDERATE));
+    EXPECT_EQ(doc->GetOpponent(SIDE_UNION), Opponent::classic);
+
+    // One change of options in the log, with the Hard commander in it.
+    const std::vector<OrderEntry>& entries = doc->GetOrderLog().entries;
+    ASSERT_GT(entries.size(), logged);
+    int options = 0;
+    for (std::size_t i = logged; i < entries.size(); ++i) {
+        if (entries[i].kind != OrderKind::options)
+            continue;
+        ++options;
+        EXPECT_EQ(entries[i].options.opponent, 1);
+        EXPECT_EQ(entries[i].options.side, SIDE_UNION);
+    }
+    EXPECT_EQ(options, 1);
+
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(frame->close());
+    app->ExitInstance();
+    EXPECT_EQ(store.Read("Options", "Opponent"), "1");
+    app.reset();
+    StartOptions again;
+    again.showMaximized = false;
+    Start(again);
+    EXPECT_EQ(g_app.Opponent, 1);
+    EXPECT_EQ(doc->GetPlayOptions().opponent, 1);
+    frame->Commands().UpdateAll();
+    EXPECT_TRUE(frame->Commands().Action(ID_OPT_OPPONENT_HARD)->isChecked());
+    EXPECT_TRUE(frame->Commands().Action(ID_OPT_OPPONENT_HARD)->isEnabled());
+}
+
+// The free-play dialog's opponent: preselected as the battle's, disabled while Both is chosen,
+// taken for one side and left as it was for both. The historical-play dialog has none.
+TEST_F(Options, FreePlayDialogChoosesTheOpponentForOneSideOnly)
+{
+    struct Case
+    {
+        int side;      // radio button pressed, or 0 for Escape
+        int opponent;  // radio button pressed, or 0 for none
+        int expectSide;
+        int expectOpponent;
+    };
+    for (const Case c : {Case{IDC_SIDE_UNION, IDC_OPPONENT_HARD, SIDE_UNION, 1},
+                         Case{0, 0, SIDE_BOTH, 1},
+                         Case{IDC_SIDE_CONFEDERATE, 0, SIDE_CONFEDERATE, 1},
+                         Case{IDC_SIDE_CONFEDERATE, IDC_OPPONENT_CLASSIC, SIDE_CONFEDERATE, 0},
+                         Case{IDC_SIDE_BOTH, IDC_OPPONENT_HARD, SIDE_BOTH, 0}}) {
+        const int before = doc->GetPlayOptions().opponent;
+        bool preselected = false;
+        bool enabledForOne = false;
+        bool disabledForBoth = false;
+        WhenModalShown([&, c](QWidget* dialog) {
+            auto* classic = static_cast<QRadioButton*>(GetControl(dialog, IDC_OPPONENT_CLASSIC));
+            auto* hard = static_cast<QRadioButton*>(GetControl(dialog, IDC_OPPONENT_HARD));
+            ASSERT_TRUE(classic && hard);
+            preselected = (before == 1 ? hard : classic)->isChecked();
+            static_cast<QRadioButton*>(GetControl(dialog, IDC_SIDE_UNION))->click();
+            enabledForOne = classic->isEnabled() && hard->isEnabled();
+            static_cast<QRadioButton*>(GetControl(dialog, IDC_SIDE_BOTH))->click();
+            disabledForBoth = !classic->isEnabled() && !hard->isEnabled();
+            if (c.side == 0) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            static_cast<QRadioButton*>(GetControl(dialog, c.side))->click();
+            if (c.opponent != 0)
+                static_cast<QRadioButton*>(GetControl(dialog, c.opponent))->click();
+            static_cast<QAbstractButton*>(GetControl(dialog, 1))->click();
+        });
+        Run(ID_PLAY_FREE);
+        EXPECT_TRUE(preselected) << c.side;
+        EXPECT_TRUE(enabledForOne) << c.side;
+        EXPECT_TRUE(disabledForBoth) << c.side;
+        EXPECT_EQ(doc->GetPlayOptions().playType, PLAY_FREE);
+        EXPECT_EQ(doc->GetPlayOptions().side, c.expectSide);
+        EXPECT_EQ(doc->GetPlayOptions().opponent, c.expectOpponent) << c.side << " " << c.opponent;
+        EXPECT_EQ(g_app.Opponent, c.expectOpponent) << c.side << " " << c.opponent;
+    }
+
+    bool none = false;
+    WhenModalShown([&](QWidget* dialog) {
+        none = !GetControl(dialog, IDC_OPPONENT_CLASSIC) && !GetControl(dialog, IDC_OPPONENT_HARD);
+        static_cast<QAbstractButton*>(GetControl(dialog, 1))->click();
+    });
+    Run(ID_PLAY_HISTORICAL);
+    EXPECT_TRUE(none);
+}
+
 using Films = GameFixture;
 
 // Each item of History > Films shows its film over its still while the battle stands still.

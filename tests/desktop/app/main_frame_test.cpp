@@ -51,7 +51,8 @@ TEST(MainFrame, MenuBarFollowsTheCommandTable)
                            "Troop &Icons", "Lar&ge Troop Icons", "Troop &Lines", "Troop &Movement", "&Casualties",
                            "Combat &Action", "Combat &Zones"}));
     EXPECT_EQ(ItemsOf(frame.Popup(8)), QStringList({"&Auto Entrench", "&Fixed Artillery", "-", "&Battle Sounds", "-",
-                                                    "&Describe History"}));
+                                                    "&Describe History", "-", "&Classic Opponent",
+                                                    "&Hard Opponent"}));
     frame.RemovePopup(kDesignerPopup);
     EXPECT_EQ(frame.menuBar()->actions().size(), 11);
 }

@@ -169,6 +169,33 @@ TEST_F(Replays, TakeCommandHandsTheReplayedBattleToThePlayer)
     EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
 }
 
+// A watched replay of free play against the computer plays with the commander it was recorded
+// with: the opponent items are disabled until the battle is taken over.
+TEST_F(Replays, TheOpponentIsChosenOnlyOnceTheReplayedBattleIsTakenOver)
+{
+    ASSERT_TRUE(Run(ID_PLAY_FREE_UNION));
+    ASSERT_TRUE(Enabled(ID_OPT_OPPONENT_HARD));
+    const std::string saved = PlayAndSave();
+    doc->SetModifiedFlag(false);
+    files.answers.push_back(ReplayPathFor(saved));
+    ASSERT_TRUE(Run(ID_FILE_WATCH_REPLAY));
+    ASSERT_TRUE(doc->IsReplaying());
+    // The choice of free play is the replay's first order.
+    Tick();
+    ASSERT_EQ(doc->GetPlayOptions().playType, PLAY_FREE);
+    ASSERT_EQ(doc->GetPlayOptions().side, SIDE_UNION);
+    for (std::uint16_t id : {ID_OPT_OPPONENT_CLASSIC, ID_OPT_OPPONENT_HARD})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_FALSE(Run(ID_OPT_OPPONENT_HARD));
+    EXPECT_EQ(doc->GetPlayOptions().opponent, 0);
+
+    Tick(12);
+    ASSERT_TRUE(Run(ID_FILE_TAKE_COMMAND));
+    EXPECT_TRUE(Enabled(ID_OPT_OPPONENT_HARD));
+    ASSERT_TRUE(Run(ID_OPT_OPPONENT_HARD));
+    EXPECT_EQ(doc->GetPlayOptions().opponent, 1);
+}
+
 TEST_F(Replays, DamagedReplayIsRefusedAndTheGameStays)
 {
     const std::string path = Path("broken.brvreplay");

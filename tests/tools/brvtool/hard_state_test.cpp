@@ -1,0 +1,481 @@
+// The Hard opponent across saves: a battle saved and opened again plays on as if it had never
+// stopped, its replay reaches the saved game, and a change of commander or of the computer's
+// side starts the Hard opponent afresh, in the log.
+
+#include "brvtool/headless_run.h"
+#include "brvtool/policies.h"
+#include "brvtool/replay_run.h"
+#include "core/archive/archive.h"
+#include "core/archive/game_file.h"
+#include "core/game/brellhaven_doc.h"
+#include "core/host/scripted_message_box.h"
+#include "core/host/settings_store.h"
+#include "core/host/shell.h"
+#include "core/toolkit/calendar.h"
+#include "core/toolkit/random.h"
+#include "core/units/brigade.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+const std::string kScenarios = BRV_BIN_DIR;
+
+std::int32_t July(int day, int hour)
+{
+    return CBattleTime::FromFields(2000, 7, day, hour)->GetTime();
+}
+
+struct HardOrderAt
+{
+    std::uint32_t tick = 0;
+    int brigade = -1;
+    std::string kind;
+    int engagement = 0;
+    int target = -1;
+    std::string task;
+    int division = -1;
+
+    friend bool operator==(const HardOrderAt&, const HardOrderAt&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const HardOrderAt& o)
+{
+    return out << "tick " << o.tick << " brigade " << o.brigade << " " << o.kind << " engagement " << o.engagement
+               << " target " << o.target << " task " << o.task << " division " << o.division;
+}
+
+// Every brigade as a game file holds it, at one moment.
+struct Sample
+{
+    std::int32_t time = 0;
+    std::vector<std::vector<std::uint8_t>> brigades;
+};
+
+class OrderWatch final : public IBattleEvents
+{
+public:
+    explicit OrderWatch(const CBrellhavenDoc& doc) : m_doc(doc) {}
+    void OnHardOrder(const HardOrderEvent& e) override
+    {
+        orders.push_back({m_doc.GetTicks(), e.brigade, e.kind, e.engagement, e.target, e.task, e.division});
+    }
+    std::vector<HardOrderAt> orders;
+
+private:
+    const CBrellhavenDoc& m_doc;
+};
+
+// Victory scenes end with Continue Battle.
+class ContinueScenes final : public host::IScenes
+{
+public:
+    void RunNight(int, const SideStats&, const SideStats&) override {}
+    int RunVictory(int, int, const SideStats&, const SideStats&) override { return host::kVictoryContinue; }
+};
+
+// Free play against the computer, the player's side (the Union unless told) played by a plan.
+class HardBattle
+{
+public:
+    explicit HardBattle(std::uint8_t opponent, const char* plan = "high-ground", int player = SIDE_UNION)
+        : m_settings(m_store)
+    {
+        ResetPresentationRandom();
+        m_boxes.SetFallback(host::MsgAnswer::Yes);
+        host::SetScenes(&m_scenes);
+        m_doc = std::make_unique<CBrellhavenDoc>();
+        m_doc->SetPlayOptions(PlayOptions{PLAY_FREE, player, true, false, opponent});
+        m_doc->Random().Reset(7);
+        m_watch = std::make_unique<OrderWatch>(*m_doc);
+        m_doc->SetEventListener(m_watch.get());
+        brvtool::PlanChoice choice;
+        choice.plans[static_cast<std::size_t>(player)] = plan;
+        m_plans = std::make_unique<brvtool::CPlayerPlans>(choice);
+    }
+    ~HardBattle() { host::SetScenes(nullptr); }
+
+    CBrellhavenDoc& Doc() { return *m_doc; }
+    const std::vector<HardOrderAt>& Orders() const { return m_watch->orders; }
+    const std::vector<Sample>& Samples() const { return m_samples; }
+    const host::CScriptedMessageBox& Boxes() const { return m_boxes; }
+
+    void Open(const std::string& path)
+    {
+        ASSERT_TRUE(m_doc->OnOpenDocument(path)) << (m_boxes.Calls().empty() ? "" : m_boxes.Calls().back().text);
+        m_doc->OnSpeed(SPEED_FAST);
+        m_doc->OnStart();
+    }
+    void Save(const std::string& path) { ASSERT_TRUE(m_doc->OnSaveDocument(path)); }
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Tick();
+    }
+    void PlayTo(std::int32_t until)
+    {
+        while (m_doc->GetClock().GetTime() < until && m_doc->GetClock().IsRunning())
+            Tick();
+    }
+
+private:
+    void Tick()
+    {
+        CTimeMgr& clock = m_doc->GetClock();
+        m_plans->BeforeTick(*m_doc);
+        clock.OnTimer(clock.GetTimerId());
+        const std::int32_t now = clock.GetTime();
+        if (now / 1800 != m_lastHalfHour) {
+            m_lastHalfHour = now / 1800;
+            Sample s{now, {}};
+            for (const auto& b : m_doc->GetBrigades()) {
+                CArchive ar;
+                b->Serialize(ar);
+                s.brigades.push_back(ar.TakeBytes());
+            }
+            m_samples.push_back(std::move(s));
+        }
+    }
+
+    host::CMemorySettingsStore m_store;
+    host::ScopedSettings m_settings;
+    host::CScriptedMessageBox m_boxes;
+    host::ScopedMessageBox m_boxGuard{m_boxes};
+    ContinueScenes m_scenes;
+    std::unique_ptr<CBrellhavenDoc> m_doc;
+    std::unique_ptr<OrderWatch> m_watch;
+    std::unique_ptr<brvtool::CPlayerPlans> m_plans;
+    std::vector<Sample> m_samples;
+    std::int32_t m_lastHalfHour = -1;
+};
+
+std::vector<OrderEntry> EntriesOf(const CBrellhavenDoc& doc, OrderKind kind)
+{
+    std::vector<OrderEntry> found;
+    for (const OrderEntry& e : doc.GetOrderLog().entries)
+        if (e.kind == kind)
+            found.push_back(e);
+    return found;
+}
+
+void WriteReplay(const std::string& path, const ReplayRecord& record)
+{
+    const std::vector<std::uint8_t> bytes = StoreReplay(record);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Replayed
+{
+    int code = 0;
+    std::string err;
+};
+
+Replayed ReplayWithTool(const std::string& file)
+{
+    brvtool::ReplayOptions options;
+    options.file = file;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = brvtool::RunReplay(options, out, err);
+    return {code, err.str()};
+}
+
+// Plays the replay in a document of its own to its end; whether it reached the saved game.
+bool ReplayReachesSavedGame(const std::string& replayPath, std::vector<HardOrderAt>* orders = nullptr)
+{
+    host::CMemorySettingsStore store;
+    host::ScopedSettings settings(store);
+    host::CScriptedMessageBox boxes;
+    host::ScopedMessageBox boxGuard(boxes);
+    ContinueScenes scenes;
+    host::SetScenes(&scenes);
+    CBrellhavenDoc doc;
+    OrderWatch watch(doc);
+    doc.SetEventListener(&watch);
+    const GameFileResult started = doc.StartReplay(ReadReplayFile(replayPath), {kScenarios});
+    EXPECT_TRUE(started.ok) << started.message;
+    CTimeMgr& clock = doc.GetClock();
+    while (started.ok && !doc.IsReplayFinished() && doc.GetReplayFault().empty()) {
+        if (!clock.IsRunning())
+            doc.OnStart();
+        clock.OnTimer(clock.GetTimerId());
+    }
+    host::SetScenes(nullptr);
+    EXPECT_EQ(doc.GetReplayFault(), "");
+    if (orders)
+        *orders = watch.orders;
+    return doc.ReplayReachedSavedGame();
+}
+
+struct SavedAtNoon
+{
+    const char* name;
+    const char* scenario;
+    int day;
+    int player;
+    const char* plan;
+    // The Hard army's plan from its first cycle on, without looking ahead (its strikes hold over
+    // the save); or its own choice.
+    int hardPlan = -1;
+};
+
+class HardSavedAtNoon : public ::testing::TestWithParam<SavedAtNoon>
+{
+};
+
+// A morning of each side's Hard commander: against a player who takes the high ground, and
+// against one who attacks, so that brigades are spent and rally before the save.
+INSTANTIATE_TEST_SUITE_P(Mornings, HardSavedAtNoon,
+                         ::testing::Values(SavedAtNoon{"HardConfederates", "july1.brv", 1, SIDE_UNION, "high-ground"},
+                                           SavedAtNoon{"HardUnion", "july2.brv", 2, SIDE_CONFEDERATE, "attack"},
+                                           SavedAtNoon{"HardConfederatesStandingOff", "july2.brv", 2, SIDE_UNION, "hold",
+                                                       CHardCommander::kStandOff}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(HardSavedAtNoon, OpenedAgainItPlaysOnAsTheUnbrokenBattle)
+{
+    const SavedAtNoon& c = GetParam();
+    const int hardSide = c.player == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION;
+    const TempDir dir("brv-hard-state");
+    const std::string noon = dir / "noon.brv";
+    const std::string evening = dir / "evening.brv";
+
+    auto begin = [&](HardBattle& battle) {
+        battle.Open(kScenarios + "/" + c.scenario);
+        if (c.hardPlan >= 0) {
+            battle.Ticks(6);
+            battle.Doc().SetHardPlan(hardSide, c.hardPlan);
+        }
+    };
+    HardBattle unbroken(1, c.plan, c.player);
+    begin(unbroken);
+    unbroken.PlayTo(July(c.day, 12));
+    const std::uint32_t noonTick = unbroken.Doc().GetTicks();
+    unbroken.PlayTo(July(c.day, 16));
+
+    HardBattle broken(1, c.plan, c.player);
+    begin(broken);
+    broken.PlayTo(July(c.day, 12));
+    ASSERT_EQ(broken.Doc().GetTicks(), noonTick);
+    broken.Save(noon);
+    broken.Open(noon);
+    broken.PlayTo(July(c.day, 16));
+    broken.Save(evening);
+
+    // The same orders at the same ticks, after the reload as before it.
+    ASSERT_FALSE(unbroken.Orders().empty());
+    EXPECT_EQ(broken.Orders(), unbroken.Orders());
+    bool afterNoon = false;
+    for (const HardOrderAt& o : unbroken.Orders())
+        afterNoon = afterNoon || o.tick > noonTick;
+    EXPECT_TRUE(afterNoon);
+
+    // Every brigade as the game saves it, at each half hour.
+    ASSERT_EQ(broken.Samples().size(), unbroken.Samples().size());
+    for (std::size_t i = 0; i < unbroken.Samples().size(); ++i) {
+        const Sample& a = unbroken.Samples()[i];
+        const Sample& b = broken.Samples()[i];
+        ASSERT_EQ(a.time, b.time);
+        ASSERT_EQ(a.brigades.size(), b.brigades.size());
+        std::string differing;
+        for (std::size_t j = 0; j < a.brigades.size(); ++j)
+            if (a.brigades[j] != b.brigades[j])
+                differing += " " + std::to_string(j);
+        EXPECT_EQ(differing, "") << "brigades unlike the unbroken battle's at " << TimeText(CBattleTime(a.time));
+    }
+
+    // The commander orders only its own brigades.
+    for (const HardOrderAt& o : unbroken.Orders())
+        EXPECT_EQ(unbroken.Doc().GetBrigades()[static_cast<std::size_t>(o.brigade)]->GetSide(), hardSide) << o;
+
+    // It took command once, at the first tick; the reload carried its memory on.
+    const std::vector<OrderEntry> afresh = EntriesOf(broken.Doc(), OrderKind::hardAfresh);
+    ASSERT_EQ(afresh.size(), 1u);
+    EXPECT_EQ(afresh[0].value, hardSide);
+    EXPECT_LE(afresh[0].tick, 6u);
+    const std::vector<OrderEntry> reloads = EntriesOf(broken.Doc(), OrderKind::reload);
+    ASSERT_EQ(reloads.size(), 1u);
+    EXPECT_TRUE(reloads[0].context.hard.inCommand[static_cast<std::size_t>(hardSide)]);
+    EXPECT_FALSE(reloads[0].context.hard.state[static_cast<std::size_t>(hardSide)].empty());
+
+    // The replay gives the same orders and reaches the evening's game byte for byte (a plan
+    // forced on the army is the test's, outside the battle's log).
+    if (c.hardPlan >= 0)
+        return;
+    std::vector<HardOrderAt> replayed;
+    EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(evening), &replayed));
+    EXPECT_EQ(replayed, broken.Orders());
+}
+
+TEST(HardAcrossSaves, AChangeOfCommanderOrOfTheComputersSideStartsItAfreshAtTheNextTick)
+{
+    const TempDir dir("brv-hard-change");
+    HardBattle battle(0, "none");
+    battle.Open(kScenarios + "/july1.brv");
+    CBrellhavenDoc& doc = battle.Doc();
+    battle.Ticks(12);
+    EXPECT_FALSE(doc.IsHardInCommand(SIDE_CONFEDERATE));
+    EXPECT_TRUE(EntriesOf(doc, OrderKind::hardAfresh).empty());
+
+    PlayOptions hard = doc.GetPlayOptions();
+    hard.opponent = 1;
+    doc.SetPlayOptions(hard);
+    // Nothing changes until the next phase 0.
+    EXPECT_EQ(doc.GetOpponent(SIDE_CONFEDERATE), Opponent::classic);
+    battle.Ticks(1);
+    EXPECT_EQ(doc.GetOpponent(SIDE_CONFEDERATE), Opponent::hard);
+    EXPECT_TRUE(doc.IsHardInCommand(SIDE_CONFEDERATE));
+    const std::vector<OrderEntry> options = EntriesOf(doc, OrderKind::options);
+    ASSERT_EQ(options.size(), 1u);
+    EXPECT_EQ(options[0].options.opponent, 1);
+    EXPECT_EQ(options[0].tick, 12u);
+    std::vector<OrderEntry> afresh = EntriesOf(doc, OrderKind::hardAfresh);
+    ASSERT_EQ(afresh.size(), 1u);
+    EXPECT_EQ(afresh[0].tick, 13u);
+    EXPECT_EQ(afresh[0].value, SIDE_CONFEDERATE);
+
+    // Back to the classic commander and to Hard again: a fresh start, with nothing of before.
+    battle.Ticks(60);
+    PlayOptions classic = doc.GetPlayOptions();
+    classic.opponent = 0;
+    doc.SetPlayOptions(classic);
+    battle.Ticks(6);
+    EXPECT_FALSE(doc.IsHardInCommand(SIDE_CONFEDERATE));
+    doc.SetPlayOptions(hard);
+    battle.Ticks(6);
+    afresh = EntriesOf(doc, OrderKind::hardAfresh);
+    ASSERT_EQ(afresh.size(), 2u);
+    EXPECT_EQ(afresh[1].value, SIDE_CONFEDERATE);
+
+    // The computer takes the Union: its Hard commander starts, the Confederates' is done.
+    ASSERT_TRUE(doc.SetPlayMode(PLAY_FREE, SIDE_CONFEDERATE));
+    battle.Ticks(6);
+    EXPECT_TRUE(doc.IsHardInCommand(SIDE_UNION));
+    EXPECT_FALSE(doc.IsHardInCommand(SIDE_CONFEDERATE));
+    afresh = EntriesOf(doc, OrderKind::hardAfresh);
+    ASSERT_EQ(afresh.size(), 3u);
+    EXPECT_EQ(afresh[2].value, SIDE_UNION);
+
+    // The replay takes each change where it came and reaches the saved game.
+    battle.Ticks(30);
+    const std::string saved = dir / "changes.brv";
+    battle.Save(saved);
+    EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(saved)));
+}
+
+// Saved against the Hard Confederates, opened again by a player who now takes the Confederates:
+// the log goes on, and the Union's Hard commander starts afresh there.
+TEST(HardAcrossSaves, AGameOpenedWithTheComputerOnTheOtherSideStartsThatSidesCommanderAfresh)
+{
+    const TempDir dir("brv-hard-other-side");
+    const std::string game = dir / "morning.brv";
+    {
+        HardBattle battle(1);
+        battle.Open(kScenarios + "/july1.brv");
+        battle.Ticks(60);
+        battle.Save(game);
+    }
+    HardBattle reopened(1, "none");
+    PlayOptions confederates = reopened.Doc().GetPlayOptions();
+    confederates.side = SIDE_CONFEDERATE;
+    reopened.Doc().SetPlayOptions(confederates);
+    reopened.Open(game);
+    const std::uint32_t opened = reopened.Doc().GetTicks();
+    ASSERT_EQ(EntriesOf(reopened.Doc(), OrderKind::reload).size(), 1u);
+    reopened.Ticks(6);
+    EXPECT_TRUE(reopened.Doc().IsHardInCommand(SIDE_UNION));
+    EXPECT_FALSE(reopened.Doc().IsHardInCommand(SIDE_CONFEDERATE));
+    const std::vector<OrderEntry> afresh = EntriesOf(reopened.Doc(), OrderKind::hardAfresh);
+    ASSERT_EQ(afresh.size(), 2u);
+    EXPECT_EQ(afresh[0].value, SIDE_CONFEDERATE);
+    EXPECT_EQ(afresh[1].value, SIDE_UNION);
+    EXPECT_GT(afresh[1].tick, opened);
+    reopened.Ticks(30);
+    const std::string later = dir / "later.brv";
+    reopened.Save(later);
+    EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(later)));
+}
+
+TEST(HardAcrossSaves, AReplayOfAnotherHardVersionIsRefusedOnlyWhenTheHardOpponentPlayed)
+{
+    const TempDir dir("brv-hard-version");
+    const std::string hardGame = dir / "hard.brv";
+    const std::string classicGame = dir / "classic.brv";
+    for (const std::uint8_t opponent : {std::uint8_t{1}, std::uint8_t{0}}) {
+        HardBattle battle(opponent);
+        battle.Open(kScenarios + "/july1.brv");
+        battle.Ticks(40);
+        battle.Save(opponent == 1 ? hardGame : classicGame);
+    }
+    for (const std::string& game : {hardGame, classicGame}) {
+        ReplayRecord r = ReadReplayFile(ReplayPathFor(game));
+        EXPECT_EQ(r.hardVersion, kHardVersion);
+        r.hardVersion = kHardVersion + 1;
+        WriteReplay(ReplayPathFor(game), r);
+    }
+
+    const Replayed hard = ReplayWithTool(ReplayPathFor(hardGame));
+    EXPECT_EQ(hard.code, 1);
+    EXPECT_NE(hard.err.find("another version of the Hard opponent"), std::string::npos) << hard.err;
+    const Replayed classic = ReplayWithTool(ReplayPathFor(classicGame));
+    EXPECT_EQ(classic.code, 0) << classic.err;
+
+    // Opened in the game, the Hard one's replay is not carried on: a new log from this game,
+    // the player told, and the Hard opponent afresh at the next phase 0, in the new log.
+    HardBattle reopened(1);
+    reopened.Open(hardGame);
+    ASSERT_FALSE(reopened.Boxes().Calls().empty());
+    EXPECT_NE(reopened.Boxes().Calls().back().text.find("starts from this moment"), std::string::npos)
+        << reopened.Boxes().Calls().back().text;
+    EXPECT_TRUE(EntriesOf(reopened.Doc(), OrderKind::reload).empty());
+    EXPECT_FALSE(reopened.Doc().GetOrderLog().game.empty());
+    // One cycle of the clock holds one phase 0.
+    reopened.Ticks(6);
+    const std::vector<OrderEntry> afresh = EntriesOf(reopened.Doc(), OrderKind::hardAfresh);
+    ASSERT_EQ(afresh.size(), 1u);
+    EXPECT_LE(afresh[0].tick, 6u);
+}
+
+// A headless battle saved with --save replays to its saved game, whoever commands the
+// computer's sides.
+TEST(HardAcrossSaves, AHeadlessBattleReplaysToItsSavedGameWhateverTheComputersCommanders)
+{
+    const struct Case
+    {
+        const char* name;
+        const char* side;
+        bool computerBoth;
+        const char* opponent;
+        bool noLookAhead;
+    } cases[] = {
+        {"classic on both sides", "both", true, "", false},
+        {"Hard and classic", "both", true, "hard,classic", false},
+        {"Hard against the player, not looking ahead", "union", false, "hard", true},
+    };
+    const TempDir dir("brv-hard-headless");
+    for (const Case& c : cases) {
+        brvtool::RunOptions o;
+        o.file = kScenarios + "/july1.brv";
+        o.play = "free";
+        o.side = c.side;
+        o.computerBoth = c.computerBoth;
+        o.opponent = c.opponent;
+        o.noLookAhead = c.noLookAhead;
+        o.until = "7/1/00 10:00 AM";
+        o.seed = 2;
+        o.save = dir / "run.brv";
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(brvtool::RunBattle(o, out, err), 0) << c.name << ": " << err.str();
+        const Replayed r = ReplayWithTool(ReplayPathFor(o.save));
+        EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;
+    }
+}
+
+}  // namespace
