@@ -280,6 +280,7 @@ int HostNetworkBattle(const NetworkRunOptions& options, std::ostream& out, std::
     BattleContext context = side.Doc().CurrentContext();
     context.options = PlayOptions{PLAY_FREE, SIDE_BOTH, true, false};
     context.computerBoth = false;
+    context.hard = HardContext{};
     context.seed = options.seed.value_or(1);
     context.speed = context.savedSpeed = options.speed;
     game.context = context;

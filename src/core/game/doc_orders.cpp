@@ -587,6 +587,7 @@ GameFileResult CBrellhavenDoc::StartNetworkBattle(std::span<const std::uint8_t> 
     AfterLoad();
 
     m_log = ReplayRecord{};
+    m_log.hardVersion = kHardVersion;
     if (IsScenarioName(name))
         m_log.scenario = name;
     else

@@ -77,6 +77,7 @@ bool CNetworkPlay::Start(const NetworkChoice& choice)
         context.options.playType = PLAY_FREE;
         context.options.side = SIDE_BOTH;
         context.computerBoth = false;
+        context.hard = HardContext{};
         m_game.context = context;
         m_listener = std::make_unique<qtnet::CTcpHost>();
         std::string why;

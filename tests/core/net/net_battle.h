@@ -112,6 +112,7 @@ public:
         c.seed = seed;
         c.options = PlayOptions{PLAY_FREE, SIDE_BOTH, true, false};
         c.computerBoth = false;
+        c.hard = HardContext{};
         game.context = c;
         game.until = until;
         m_host.session->OfferBattle(std::move(game));
