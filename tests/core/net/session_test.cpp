@@ -551,3 +551,54 @@ TEST_F(NetSession, AStartingGameThatCannotBeKeptIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NetSession, TheFireQuestionIsAnsweredAtTheSameTickInBothGames)
+{
+    CNetBattle battle({20, 5, 3}, PlayerSetup(SIDE_UNION), PlayerSetup(SIDE_CONFEDERATE));
+    battle.Start("july2.brv");
+    ASSERT_TRUE(battle.RunUntil([&] { return battle.BothPlaying(); }));
+    // Every brigade of both sides asks before it fires, and the battle runs at Turbo.
+    auto ask = [](int side) {
+        return [=](const CBattle& b) {
+            net::NetOrder o;
+            o.kind = NetOrderKind::engagement;
+            o.brigades = BrigadesOnField(b, side, net::kMaxOrderBrigades);
+            o.value = 3;
+            return o;
+        };
+    };
+    // The Union marches on the Confederates' first brigade.
+    auto advance = [](const CBattle& b) {
+        net::NetOrder o = March(b, BrigadesOnField(b, SIDE_UNION, 12), 0, 0);
+        o.formation = FORMATION_CONVERGE;
+        o.waypoints = {b.GetBrigades()[BrigadesOnField(b, SIDE_CONFEDERATE, 1).front()]->GetPoint(0)};
+        return o;
+    };
+    std::vector<Scheduled> script{
+        {0, true, ask(SIDE_UNION)},
+        {0, false, ask(SIDE_CONFEDERATE)},
+        {0, true, advance},
+        {1, true, [](const CBattle&) { return ClockOrder(NetOrderKind::speed, SPEED_TURBO); }},
+        {1, false, [](const CBattle&) { return ClockOrder(NetOrderKind::start); }}};
+    auto answers = [](const CBrellhavenDoc& doc) {
+        std::size_t n = 0;
+        for (const OrderEntry& e : doc.GetOrderLog().entries)
+            n += e.kind == OrderKind::fireAnswer ? 1 : 0;
+        return n;
+    };
+    std::uint32_t turns = 200;
+    while (answers(*battle.Host().doc) == 0 && turns <= 1400) {
+        Play(battle, script, turns);
+        script.clear();
+        turns += 200;
+    }
+    battle.RunUntil([] { return false; }, 500);
+    ASSERT_GT(answers(*battle.Host().doc), 0u) << "no brigade asked in the first hours";
+    EXPECT_EQ(battle.Host().doc->GetOrderLog(), battle.Joiner().doc->GetOrderLog());
+    EXPECT_EQ(battle.Host().doc->StoreGame(), battle.Joiner().doc->StoreGame());
+    EXPECT_EQ(battle.Host().session->Ending(), EndKind::none);
+}
+
+} // namespace
