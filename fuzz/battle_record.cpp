@@ -1,7 +1,9 @@
 // The battle record reader on any bytes: a refusal with a reason or a record that stores
-// and reads back as itself, never a crash.
+// and reads back as itself, and whose field notes a battle takes back, never a crash.
 
 #include "core/game/battle_record.h"
+#include "core/game/brellhaven_doc.h"
+#include "core/units/field_notes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CBattleRecord::ReadResult again = CBattleRecord::Read(stored);
         if (!again.record || !(*again.record == *read.record))
             std::abort();
+        // An empty battle takes the notes back; brigades it does not hold are left out.
+        static CBrellhavenDoc* battle = new CBrellhavenDoc;
+        CFieldNotesList& notes = battle->GetFieldNotes();
+        read.record->RestoreNotes(*battle, notes, nullptr);
+        if (notes.GetNoteCount() != read.record->Notes().size() || notes.GetNoteCount() > CFieldNotesList::kMaxNotes)
+            std::abort();
+        for (std::size_t i = 0; i < notes.GetNoteCount(); ++i)
+            if (notes.GetNote(i).GetUnit() || !notes.GetNote(i).GetGroup().empty())
+                std::abort();
+        notes.Clear();
     }
     return 0;
 }

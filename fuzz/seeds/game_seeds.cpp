@@ -132,6 +132,27 @@ int main(int argc, char** argv)
     Write(out / "replay_file" / "hard-memory.bin", steered(0, CHardCommander(1).StoreState()));
     // The battle record reader starts from the test game's record with one of every event.
     fs::create_directories(out / "battle_record");
+    // With field notes of every shape: a folded line, an alert, a division's arrival, a zone's
+    // table under its icon.
+    CFieldNotesList& notes = doc.GetFieldNotes();
+    notes.SetTime(doc.GetClock().GetTime());
+    for (int i = 0; i < 3; ++i) {
+        auto retreat = std::make_unique<CFieldNote>(NOTE_INFORMATION, 3, "Retreat:  Hale's Brigade", NOTE_NUMBERED,
+                                                    ColourByIndex(15), doc.GetBrigades()[70], nullptr, 0, "");
+        retreat->SetKind(503);
+        notes.AddNote(std::move(retreat));
+    }
+    auto alert = std::make_unique<CFieldNote>(NOTE_WARNING, 3, "Shattered:  Hale's Brigade (30% of its men left)",
+                                              NOTE_NUMBERED, ColourByIndex(2), doc.GetBrigades()[70], nullptr, 0,
+                                              "assembly.wav");
+    alert->SetKind(509);
+    notes.AddAlert(std::move(alert));
+    auto arrival = std::make_unique<CFieldNote>(NOTE_INFORMATION, 1, "Arrived:  Kelsall's Division (2 brigades)",
+                                                NOTE_NUMBERED, ColourByIndex(15), doc.GetBrigades()[1], nullptr, 0, "");
+    arrival->SetGroup({doc.GetBrigades()[1], doc.GetBrigades()[2]});
+    notes.AddNote(std::move(arrival));
+    notes.AddNote(std::make_unique<CFieldNote>(NOTE_INFORMATION, 2, "Zone 2\tUnion\tConfederate\nDead\t10\t12\\",
+                                               NOTE_ICON_ABOVE, ColourByIndex(15), nullptr, nullptr, 178, ""));
     CBattleRecord& record = doc.GetRecord();
     record.Start(doc);
     record.OnArrival(doc, *doc.GetBrigades()[1]);

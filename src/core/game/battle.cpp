@@ -6,6 +6,7 @@
 #include "core/game/arrival_notes.h"
 #include "core/game/settings.h"
 #include "core/host/battle_host.h"
+#include "core/host/battle_sounds.h"
 #include "core/host/map_view.h"
 #include "core/host/message_box.h"
 #include "core/host/settings_store.h"
@@ -149,6 +150,7 @@ void CBattle::DeleteContents()
     // Notes point at the brigades that have just gone; none may outlive them, even
     // when the load that follows fails.
     m_fieldNotes.Clear();
+    m_alerts.Reset(m_brigades);
 }
 
 std::vector<std::uint8_t> CBattle::StoreGame()
@@ -169,6 +171,12 @@ void CBattle::AfterLoad()
     host::IMapWindow* view = &m_host->MapWindow();
     m_zoneNotes.BuildZoneNotes(m_board, &m_fieldNotes, view);
     m_fieldNotes.Clear();
+    m_fieldNotes.SetTime(now);
+    if (m_recordRestored) {
+        // The notes the player had when the game was saved.
+        m_record.RestoreNotes(*this, m_fieldNotes, view);
+    }
+    m_alerts.Reset(m_brigades);
     m_host->Selection().ClearSelection();
     m_clock.ShowTime();
     m_brigades.SetLinksAll(&m_fieldNotes, view, m_host);
@@ -178,6 +186,7 @@ void CBattle::AfterLoad()
         m_record.Start(*this);
     }
     m_recordRestored = false;
+    m_host->TimeDisplay().ShowStanding();
     // Last, so that whatever the clock starts for the loaded time finds the
     // whole game in place.
     m_clock.AfterLoad();
@@ -332,6 +341,7 @@ void CBattle::OnZoneHit(CWarZone& zone)
 
 void CBattle::BeginTick()
 {
+    m_fieldNotes.SetTime(m_clock.GetTime());
     if (m_keepsRecord) {
         m_record.BeginTick(*this);
     }
@@ -345,9 +355,25 @@ void CBattle::EndTick(bool commits)
     Assess();
 }
 
+Standing CBattle::GetStanding() const
+{
+    if (const auto& look = m_battleMgr.GetLastLook()) {
+        return JudgeStanding(look->facts, look->time);
+    }
+    SideStats u;
+    SideStats c;
+    const std::int32_t now = m_clock.GetTime();
+    return JudgeStanding(m_battleMgr.GatherFacts(m_brigades, m_board, now, u, c), now);
+}
+
 void CBattle::Assess()
 {
-    if (const std::optional<BattleDecision> decision = m_battleMgr.Assess(m_brigades, m_board, m_clock.GetTime())) {
+    const std::optional<BattleDecision> decision = m_battleMgr.Assess(m_brigades, m_board, m_clock.GetTime());
+    // The counter starts again after every look.
+    if (decision || m_battleMgr.GetCheckCounter() == 0) {
+        m_host->TimeDisplay().ShowStanding();
+    }
+    if (decision) {
         OnDecision(decision->winner, decision->basis, decision->union_, decision->confederate);
         m_battleMgr.FinishAssessment(ShowVictory(decision->winner, decision->basis) == host::kVictoryContinue);
     }
@@ -389,6 +415,9 @@ void CBattle::RunPhase(int phase)
     case 5:
         m_brigades.CommitAll();
         m_board.CommitOccupancy();
+        if (m_keepsRecord && m_alerts.AfterCommit(m_brigades, m_board, m_fieldNotes, &m_host->MapWindow()) > 0) {
+            m_host->BattleSounds().PlayAlert(kAlertSound);
+        }
         m_host->MapComposer().Present();
         break;
     default:
@@ -567,6 +596,9 @@ void CBattle::OnEliminated(const CUnit& unit)
 {
     if (m_keepsRecord) {
         m_record.OnEliminated(*this, unit);
+        if (m_alerts.OnEliminated(unit, m_fieldNotes)) {
+            m_host->BattleSounds().PlayAlert(kAlertSound);
+        }
     }
     if (m_listener) {
         m_listener->OnEliminated(unit);

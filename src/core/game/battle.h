@@ -3,6 +3,7 @@
 #include "core/archive/object.h"
 #include "core/board/war_game_board.h"
 #include "core/game/battle_orders.h"
+#include "core/game/alert_watch.h"
 #include "core/game/battle_record.h"
 #include "core/game/hard_commander.h"
 #include "core/game/history_list.h"
@@ -13,6 +14,7 @@
 #include "core/sim/clock_owner.h"
 #include "core/sim/computer_commander.h"
 #include "core/sim/historical_script.h"
+#include "core/sim/standing.h"
 #include "core/sim/time_mgr.h"
 #include "core/toolkit/random.h"
 #include "core/units/army.h"
@@ -123,6 +125,9 @@ public:
 
     // Both sides' figures as the battle manager counts them.
     SideStats GetSideStats(int side) const;
+    // Who is winning, from what the latest assessment looked at (before the first one
+    // after a load, from the battle as it stands).
+    Standing GetStanding() const;
     // The battle manager's look at the battle, once every tick: when the battle is decided,
     // the decision is reported and the victory shown.
     void Assess();
@@ -270,6 +275,7 @@ protected:
     CZoneNoteList m_zoneNotes;
     CRoadNames m_roads;
     CBattleRecord m_record;
+    CAlertWatch m_alerts;
     // A copy keeps no record of its own.
     bool m_keepsRecord = true;
     // The record read back with the game in hand, until AfterLoad takes it up.

@@ -3,6 +3,8 @@
 #include "core/game/battle.h"
 #include "core/game/settings.h"
 #include "core/sim/assessment_rules.h"
+#include "core/toolkit/calendar.h"
+#include "core/units/field_notes.h"
 #include "core/units/unit_codes.h"
 
 #include <algorithm>
@@ -23,12 +25,6 @@ std::int32_t NextSampleAfter(std::int32_t t)
     const std::int64_t floor = t >= 0 ? t / i * i : -((-static_cast<std::int64_t>(t) + i - 1) / i) * i;
     return static_cast<std::int32_t>(
         std::min<std::int64_t>(floor + i, std::numeric_limits<std::int32_t>::max()));
-}
-
-bool StandsInObjective(const CBrigade& b)
-{
-    const Point p = b.GetPoint(0);
-    return b.IsOnBoard() && IsOnMap(p) && InObjectiveArea(p.y / CELL_SIZE, p.x / CELL_SIZE);
 }
 
 // Calls f(cell, union losses, confederate losses) for every cell that has seen any.
@@ -228,6 +224,7 @@ void CBattleRecord::LookAtObjective(const CBattle& doc, bool report)
 
 void CBattleRecord::CaptureState(const CBattle& doc)
 {
+    CaptureNotes(doc);
     m_stateTime = doc.GetClock().GetTime();
     m_corps.clear();
     m_divisions.clear();
@@ -317,4 +314,81 @@ void CBattleRecord::OnNight(const CBattle& battle, int dayOfMonth)
 void CBattleRecord::OnDecision(const CBattle& battle, int winner, int basis)
 {
     Event(battle, RecordEventKind::Decision, winner, basis);
+}
+
+void CBattleRecord::CaptureNotes(const CBattle& doc)
+{
+    m_notes.clear();
+    const CFieldNotesList& notes = doc.GetFieldNotes();
+    // The newest notes that fit in kNotesBudget bytes of text, so that the record stays well
+    // within the size a reader takes whatever the notes hold.
+    std::size_t first = notes.GetNoteCount();
+    for (std::size_t bytes = 0; first > 0; --first) {
+        // An escaped byte takes up to four on the line, and a line's text at most 3,072.
+        bytes += std::min<std::size_t>(notes.GetNote(first - 1).GetFirstText().size() * 4, 3072) + kNoteLineBytes;
+        if (bytes > kNotesBudget) {
+            break;
+        }
+    }
+    m_notes.reserve(notes.GetNoteCount() - first);
+    for (std::size_t i = first; i < notes.GetNoteCount(); ++i) {
+        const CFieldNote& n = notes.GetNote(i);
+        RecordNote r;
+        // Every time a record holds is a moment of the battle; a note taken before the list
+        // knew the battle's time is kept at the record's.
+        const std::int32_t now = doc.GetClock().GetTime();
+        r.time = InBattleCalendar(n.GetTime()) ? n.GetTime() : now;
+        r.lastTime = InBattleCalendar(n.GetLastTime()) ? std::max(n.GetLastTime(), r.time) : r.time;
+        r.repeats = static_cast<std::uint32_t>(n.GetRepeats());
+        r.category = static_cast<std::uint32_t>(n.GetCategory());
+        r.number = n.GetNumber();
+        r.layout = static_cast<std::uint32_t>(n.GetLayout());
+        const RgbColour c = n.GetColour();
+        r.colour = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+        r.unit = doc.IndexOfBrigade(n.GetUnit());
+        r.kind = static_cast<std::uint32_t>(std::max(n.GetKind(), 0));
+        r.icon = static_cast<std::uint32_t>(std::max(n.GetIconId(), 0));
+        r.alert = n.IsAlert();
+        for (const CPlayingPiece* piece : n.GetGroup()) {
+            const int index = doc.IndexOfBrigade(piece);
+            if (index >= 0) {
+                r.group.push_back(static_cast<std::uint32_t>(index));
+            }
+        }
+        r.sound = n.GetSound();
+        r.text = n.GetFirstText();
+        m_notes.push_back(std::move(r));
+    }
+}
+
+void CBattleRecord::RestoreNotes(const CBattle& battle, CFieldNotesList& notes, host::IMapWindow* view) const
+{
+    const CBrigadeList& brigades = battle.GetBrigades();
+    auto brigade = [&](std::int64_t index) -> CPlayingPiece* {
+        return index >= 0 && static_cast<std::size_t>(index) < brigades.GetSize()
+                   ? brigades.GetAt(static_cast<std::size_t>(index))
+                   : nullptr;
+    };
+    std::vector<std::unique_ptr<CFieldNote>> restored;
+    restored.reserve(m_notes.size());
+    for (const RecordNote& r : m_notes) {
+        CPlayingPiece* unit = brigade(r.unit);
+        const RgbColour colour{static_cast<std::uint8_t>(r.colour >> 16), static_cast<std::uint8_t>(r.colour >> 8),
+                               static_cast<std::uint8_t>(r.colour)};
+        auto note = std::make_unique<CFieldNote>(static_cast<int>(r.category), r.number, r.text,
+                                                 static_cast<int>(r.layout), colour, unit, unit ? view : nullptr,
+                                                 static_cast<int>(r.icon), r.sound);
+        note->SetKind(static_cast<int>(r.kind));
+        note->SetAlert(r.alert);
+        std::vector<CPlayingPiece*> group;
+        for (const std::uint32_t g : r.group) {
+            if (CPlayingPiece* piece = brigade(g)) {
+                group.push_back(piece);
+            }
+        }
+        note->SetGroup(std::move(group));
+        note->SetRepeats(r.time, r.lastTime, static_cast<int>(std::min<std::uint32_t>(r.repeats, 1000000)));
+        restored.push_back(std::move(note));
+    }
+    notes.Restore(std::move(restored));
 }

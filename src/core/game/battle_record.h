@@ -11,6 +11,10 @@
 
 class CBattle;
 
+namespace host {
+class IMapWindow;
+}
+
 // The course of a battle as the after-action report tells it: every ten battle minutes
 // a sample of each side and of each zone's losses, and what happened in between, each
 // with its battle time and the record's tick count. Saved beside a game as
@@ -117,6 +121,29 @@ struct RecordCell
     friend bool operator==(const RecordCell&, const RecordCell&) = default;
 };
 
+// One line of the field notes as the player last saw it. Pieces are brigade indexes
+// (-1 for none); texts keep their tabs and line breaks.
+struct RecordNote
+{
+    std::int32_t time = 0;      // the battle time of its first report
+    std::int32_t lastTime = 0;  // and of its latest
+    std::uint32_t repeats = 1;
+    std::uint32_t category = 1;
+    std::int32_t number = 0;
+    std::uint32_t layout = 0;
+    std::uint32_t colour = 0;   // 0xRRGGBB
+    std::int32_t unit = -1;
+    std::uint32_t kind = 0;
+    std::uint32_t icon = 0;
+    bool alert = false;
+    std::vector<std::uint32_t> group;
+    std::string sound;
+    std::string text;           // as first posted, without the count of repeats
+    friend bool operator==(const RecordNote&, const RecordNote&) = default;
+};
+
+class CFieldNotesList;
+
 class CBattleRecord final
 {
 public:
@@ -164,6 +191,12 @@ public:
     const std::vector<RecordDivision>& Divisions() const { return m_divisions; }
     const std::vector<RecordBrigade>& Brigades() const { return m_brigades; }
     const std::vector<RecordCell>& Cells() const { return m_cells; }
+    // The field notes when the record was last brought up to date (none in a record of
+    // version 2 or older).
+    const std::vector<RecordNote>& Notes() const { return m_notes; }
+    // Puts the notes back into the battle's field notes: brigades the battle does not hold
+    // are left out of them.
+    void RestoreNotes(const CBattle& battle, CFieldNotesList& notes, host::IMapWindow* view) const;
     // The game file the record was saved with, as GameHash of its bytes (order_log.h); empty
     // for a record not saved beside a game, or one of a version that did not say.
     std::optional<std::uint64_t> GetGameHash() const { return m_gameHash; }
@@ -178,7 +211,8 @@ public:
         return a.m_started == b.m_started && a.m_ticks == b.m_ticks && a.m_startTime == b.m_startTime &&
                a.m_stateTime == b.m_stateTime && a.m_zones == b.m_zones && a.m_samples == b.m_samples &&
                a.m_events == b.m_events && a.m_corps == b.m_corps && a.m_divisions == b.m_divisions &&
-               a.m_brigades == b.m_brigades && a.m_cells == b.m_cells && a.m_gameHash == b.m_gameHash;
+               a.m_brigades == b.m_brigades && a.m_cells == b.m_cells && a.m_notes == b.m_notes &&
+               a.m_gameHash == b.m_gameHash;
     }
 
 private:
@@ -187,6 +221,7 @@ private:
     void Event(const CBattle& battle, RecordEventKind kind, std::int32_t a, std::int32_t b);
     void BrigadeEvent(const CBattle& battle, RecordEventKind kind, const CUnit& unit);
     void TakeSample(const CBattle& doc);
+    void CaptureNotes(const CBattle& doc);
     void LookAtObjective(const CBattle& doc, bool report);
     // The zones' tallies from the cells as they stand (at the start and after a load).
     void CountZoneLosses(const CBattle& doc);
@@ -204,6 +239,7 @@ private:
     std::vector<RecordDivision> m_divisions;
     std::vector<RecordBrigade> m_brigades;
     std::vector<RecordCell> m_cells;
+    std::vector<RecordNote> m_notes;
     std::optional<std::uint64_t> m_gameHash;
     // Which brigades stood in the objective area at the last commit (not stored: it
     // follows from the positions a loaded game holds).
@@ -225,3 +261,7 @@ std::string RecordPathFor(const std::string& gamePath);
 
 // Record files are never larger than this.
 inline constexpr std::size_t kMaxRecordFileSize = 8u << 20;
+// Of it, the field notes take at most this much text, counting each line's fields as
+// kNoteLineBytes; the oldest notes beyond it are not kept.
+inline constexpr std::size_t kNotesBudget = 2u << 20;
+inline constexpr std::size_t kNoteLineBytes = 96;

@@ -5,6 +5,7 @@
 #include "core/game/battle_record.h"
 
 #include "core/toolkit/calendar.h"
+#include "core/units/field_notes.h"
 
 #include <algorithm>
 #include <array>
@@ -15,8 +16,8 @@
 namespace {
 
 constexpr std::string_view kMagic = "BRELLHAVEN-RECORD";
-// Version 2 added the game line; version 1 files are read as before.
-constexpr std::uint32_t kVersion = 2;
+// Version 2 added the game line, version 3 the field notes; older files are read as before.
+constexpr std::uint32_t kVersion = 3;
 constexpr std::uint32_t kOldestVersion = 1;
 
 // Bounds well above any battle (three days give some 220 samples), so that a damaged
@@ -29,6 +30,12 @@ constexpr std::size_t kMaxFormations = 1024;
 constexpr std::size_t kMaxBrigades = 1024;
 constexpr std::size_t kMaxCells = 80 * 53;
 constexpr std::size_t kMaxNameLength = 255;
+// The field notes: no more than the window keeps, each text within a line.
+constexpr std::size_t kMaxNotes = CFieldNotesList::kMaxNotes;
+constexpr std::size_t kMaxNoteText = 2048;
+constexpr std::size_t kMaxNoteEscaped = 3072;
+constexpr std::size_t kMaxNoteGroup = 128;
+constexpr std::size_t kMaxSoundName = 64;
 
 std::uint32_t Crc32(std::string_view bytes)
 {
@@ -70,6 +77,45 @@ void PutName(std::string& out, const std::string& name)
     for (char c : name.substr(0, kMaxNameLength)) {
         out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
     }
+}
+
+// A note's text on one line: backslash, line feed and tab as \\, \n and \t, other control
+// characters as \xHH; cut, when it is longer than a note may be, at kMaxNoteEscaped.
+void PutNoteText(std::string& out, const std::string& text)
+{
+    out += ' ';
+    std::size_t written = 0;
+    for (const char c : text.substr(0, kMaxNoteText)) {
+        std::string e;
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            e = "\\\\";
+        } else if (c == '\n') {
+            e = "\\n";
+        } else if (c == '\t') {
+            e = "\\t";
+        } else if (u < 0x20 || u == 0x7F) {
+            static const char hex[] = "0123456789abcdef";
+            e = {'\\', 'x', hex[u >> 4], hex[u & 15]};
+        } else {
+            e = std::string(1, c);
+        }
+        if (written + e.size() > kMaxNoteEscaped) {
+            break;
+        }
+        out += e;
+        written += e.size();
+    }
+}
+
+// A sound's file name: letters, digits, '.', '_' and '-', or "-" for none.
+bool IsSoundName(std::string_view name)
+{
+    return !name.empty() && name.size() <= kMaxSoundName && name != "." && name != ".." &&
+           std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                      c == '_' || c == '-';
+           });
 }
 
 struct Fault
@@ -127,6 +173,47 @@ public:
         std::string name(m_rest);
         m_rest = {};
         return name;
+    }
+    // The rest of the line as a note's text, its escapes undone.
+    std::string NoteText()
+    {
+        if (m_rest.size() > kMaxNoteEscaped) {
+            Fail("a note is too long");
+        }
+        std::string text;
+        for (std::size_t i = 0; i < m_rest.size(); ++i) {
+            const char c = m_rest[i];
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                Fail("a note holds a control character");
+            }
+            if (c != '\\') {
+                text += c;
+                continue;
+            }
+            const char e = i + 1 < m_rest.size() ? m_rest[++i] : '\0';
+            if (e == '\\') {
+                text += '\\';
+            } else if (e == 'n') {
+                text += '\n';
+            } else if (e == 't') {
+                text += '\t';
+            } else if (e == 'x' && i + 2 < m_rest.size()) {
+                unsigned v = 0;
+                const auto [end, ec] = std::from_chars(m_rest.data() + i + 1, m_rest.data() + i + 3, v, 16);
+                if (ec != std::errc() || end != m_rest.data() + i + 3) {
+                    Fail("a note's escape does not read");
+                }
+                text += static_cast<char>(v);
+                i += 2;
+            } else {
+                Fail("a note's escape does not read");
+            }
+        }
+        if (text.size() > kMaxNoteText) {
+            Fail("a note is too long");
+        }
+        m_rest = {};
+        return text;
     }
     void End()
     {
@@ -227,6 +314,35 @@ std::string CBattleRecord::Store() const
         Put(out, c.losses[1]);
         out += '\n';
     }
+    for (const RecordNote& n : m_notes) {
+        out += "note";
+        PutSigned(out, n.time);
+        PutSigned(out, n.lastTime);
+        for (std::uint32_t v : {n.repeats, n.category}) {
+            Put(out, v);
+        }
+        PutSigned(out, n.number);
+        Put(out, n.layout);
+        Put(out, n.colour);
+        PutSigned(out, n.unit);
+        for (std::uint32_t v : {n.kind, n.icon, n.alert ? 1u : 0u}) {
+            Put(out, v);
+        }
+        out += ' ';
+        if (n.group.empty()) {
+            out += '-';
+        }
+        for (std::size_t i = 0; i < n.group.size() && i < kMaxNoteGroup; ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            out += std::to_string(n.group[i]);
+        }
+        out += ' ';
+        out += IsSoundName(n.sound) && n.sound != "-" ? n.sound : "-";
+        PutNoteText(out, n.text);
+        out += '\n';
+    }
     char sum[16];
     const auto [end, ec] = std::to_chars(sum, sum + sizeof sum, Crc32(out), 16);
     (void)ec;
@@ -252,7 +368,7 @@ public:
     }
 
 private:
-    enum Section { kStart, kGame, kZones, kSamples, kEvents, kCorps, kDivisions, kBrigades, kCells };
+    enum Section { kStart, kGame, kZones, kSamples, kEvents, kCorps, kDivisions, kBrigades, kCells, kNotes };
 
     static CBattleRecord ReadAll(std::string_view text, bool checkSum)
     {
@@ -383,6 +499,10 @@ private:
                     f.Fail("cells out of order");
                 }
                 r.m_cells.push_back(c);
+            } else if (kind == "note" && version >= 3) {
+                Enter(section, kNotes, f);
+                Limit(r.m_notes.size(), kMaxNotes, f);
+                r.m_notes.push_back(ReadNote(f));
             } else if (kind == "end") {
                 const std::string_view sum = f.Word();
                 f.End();
@@ -493,6 +613,60 @@ private:
             CheckMoment(r, e.tick, e.time, r.m_events.back().tick, r.m_events.back().time, f);
         }
         return e;
+    }
+
+    static RecordNote ReadNote(CFields& f)
+    {
+        RecordNote n;
+        n.time = Moment(f);
+        n.lastTime = Moment(f);
+        if (n.lastTime < n.time) {
+            f.Fail("a note repeated before it was first made");
+        }
+        n.repeats = f.Unsigned(1000000);
+        if (n.repeats == 0) {
+            f.Fail("a note made no times");
+        }
+        n.category = f.Unsigned(NOTE_HISTORY);
+        if (n.category < NOTE_INFORMATION) {
+            f.Fail("a note of no category");
+        }
+        n.number = f.Signed(-1000000);
+        if (n.number > 1000000) {
+            f.Fail("a note's number is out of range");
+        }
+        n.layout = f.Unsigned(NOTE_ICON_ABOVE);
+        n.colour = f.Unsigned(0xFFFFFF);
+        n.unit = f.Signed(-1);
+        if (n.unit >= static_cast<std::int32_t>(kMaxBrigades)) {
+            f.Fail("a note of a brigade no battle has");
+        }
+        n.kind = f.Unsigned(65535);
+        n.icon = f.Unsigned(65535);
+        n.alert = f.Unsigned(1) != 0;
+        const std::string_view group = f.Word();
+        if (group != "-") {
+            std::size_t pos = 0;
+            while (pos <= group.size()) {
+                const std::size_t comma = std::min(group.find(',', pos), group.size());
+                const std::string_view w = group.substr(pos, comma - pos);
+                std::uint32_t v = 0;
+                const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+                if (w.empty() || ec != std::errc() || end != w.data() + w.size() || v >= kMaxBrigades ||
+                    n.group.size() >= kMaxNoteGroup) {
+                    f.Fail("a note's brigades do not read");
+                }
+                n.group.push_back(v);
+                pos = comma + 1;
+            }
+        }
+        const std::string_view sound = f.Word();
+        if (!IsSoundName(sound)) {
+            f.Fail("a note's sound is not a file name");
+        }
+        n.sound = sound == "-" ? "" : std::string(sound);
+        n.text = f.NoteText();
+        return n;
     }
 
     static RecordBrigade ReadBrigade(const CBattleRecord& r, CFields& f)

@@ -17,6 +17,8 @@ public:
     virtual ~ITimeDisplay() = default;
     // date as "July 1", time as "8:00 AM", and the battle time they were made from.
     virtual void ShowTime(const std::string& date, const std::string& time, std::int32_t battleTime) = 0;
+    // The battle was assessed (or loaded): its Standing is new.
+    virtual void ShowStanding() {}
 };
 
 enum class ToolWindow { TroopStats, FieldNotes };

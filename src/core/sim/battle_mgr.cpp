@@ -21,6 +21,7 @@ void CBattleMgr::ResetAfterLoad()
     m_totalRetreats = 0;
     m_checkInterval = kDefaultCheckInterval;
     m_checkCounter = 0;
+    m_lastLook.reset();
 }
 
 void CBattleMgr::CountRetreat(int side)

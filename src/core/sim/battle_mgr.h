@@ -1,12 +1,22 @@
 #pragma once
 
 #include "core/archive/object.h"
+#include "core/sim/assessment_rules.h"
 
 #include <cstdint>
 #include <optional>
 
+class CBrigade;
 class CBrigadeList;
 class CWarGameBoard;
+
+// The last moment the Confederacy has to win: July 3, 22:00.
+std::int32_t AssessmentDeadline();
+
+// A brigade the assessment counts in the objective area: on the board, its committed
+// position on the map and in the area; inner: in the area's inner part as well.
+bool StandsInObjective(const CBrigade& brigade);
+bool StandsInInnerObjective(const CBrigade& brigade);
 
 // What the assessment, the night and victory scenes and the battle summary
 // know about one side.
@@ -59,6 +69,17 @@ public:
     // after a longer while).
     std::optional<BattleDecision> Assess(const CBrigadeList& brigades, const CWarGameBoard& board, std::int32_t now);
     void FinishAssessment(bool continued);
+    // What the assessment looks at, as it would look now (both sides' figures in u and c).
+    AssessmentFacts GatherFacts(const CBrigadeList& brigades, const CWarGameBoard& board, std::int32_t now,
+                                SideStats& u, SideStats& c) const;
+    // What the latest assessment looked at and when; none since the battle manager was made
+    // or the game loaded. Kept in memory only.
+    struct Look
+    {
+        AssessmentFacts facts;
+        std::int32_t time = 0;
+    };
+    const std::optional<Look>& GetLastLook() const { return m_lastLook; }
     void SetFiringCount(std::uint16_t count) { m_firingCount = count; }
 
     std::uint16_t GetRetreats(int side) const { return m_retreats[side]; }
@@ -73,4 +94,5 @@ protected:
     std::uint16_t m_firingCount = 0;
     std::uint16_t m_checkInterval = kDefaultCheckInterval;
     std::uint16_t m_checkCounter = 0;
+    std::optional<Look> m_lastLook;
 };

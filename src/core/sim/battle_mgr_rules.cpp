@@ -72,30 +72,10 @@ std::optional<BattleDecision> CBattleMgr::Assess(const CBrigadeList& brigades, c
     if (m_checkCounter < m_checkInterval) {
         return std::nullopt;
     }
-    AssessmentFacts facts;
-    const SideRange confederates = BrigadesOf(SIDE_CONFEDERATE, brigades.GetSize());
-    for (std::size_t i = confederates.first; i < confederates.end; ++i) {
-        const CBrigade* b = brigades.GetAt(i);
-        const Point p = b->GetPoint(0);
-        if (!b->IsOnBoard() || !IsOnMap(p)) {
-            continue;
-        }
-        if (InObjectiveArea(p.y / CELL_SIZE, p.x / CELL_SIZE)) {
-            ++facts.inObjective;
-            if (InInnerObjective(p.y / CELL_SIZE, p.x / CELL_SIZE)) {
-                ++facts.inInnerObjective;
-            }
-        }
-    }
     SideStats u;
     SideStats c;
-    GetSideStats(brigades, board, SIDE_UNION, u);
-    GetSideStats(brigades, board, SIDE_CONFEDERATE, c);
-    facts.unionCasualties = u.m_casualties;
-    facts.confederateCasualties = c.m_casualties;
-    facts.unionPercent = u.m_casualtyPercent;
-    facts.confederatePercent = c.m_casualtyPercent;
-    facts.pastDeadline = now > kDeadline;
+    const AssessmentFacts facts = GatherFacts(brigades, board, now, u, c);
+    m_lastLook = Look{facts, now};
 
     const AssessmentResult result = DecideBattle(facts);
     if (!result.decided) {
@@ -103,6 +83,47 @@ std::optional<BattleDecision> CBattleMgr::Assess(const CBrigadeList& brigades, c
         return std::nullopt;
     }
     return BattleDecision{result.winner, result.basis, u, c};
+}
+
+AssessmentFacts CBattleMgr::GatherFacts(const CBrigadeList& brigades, const CWarGameBoard& board, std::int32_t now,
+                                        SideStats& u, SideStats& c) const
+{
+    AssessmentFacts facts;
+    const SideRange confederates = BrigadesOf(SIDE_CONFEDERATE, brigades.GetSize());
+    for (std::size_t i = confederates.first; i < confederates.end; ++i) {
+        const CBrigade* b = brigades.GetAt(i);
+        if (StandsInObjective(*b)) {
+            ++facts.inObjective;
+            if (StandsInInnerObjective(*b)) {
+                ++facts.inInnerObjective;
+            }
+        }
+    }
+    GetSideStats(brigades, board, SIDE_UNION, u);
+    GetSideStats(brigades, board, SIDE_CONFEDERATE, c);
+    facts.unionCasualties = u.m_casualties;
+    facts.confederateCasualties = c.m_casualties;
+    facts.unionPercent = u.m_casualtyPercent;
+    facts.confederatePercent = c.m_casualtyPercent;
+    facts.pastDeadline = now > kDeadline;
+    return facts;
+}
+
+std::int32_t AssessmentDeadline()
+{
+    return kDeadline;
+}
+
+bool StandsInObjective(const CBrigade& b)
+{
+    const Point p = b.GetPoint(0);
+    return b.IsOnBoard() && IsOnMap(p) && InObjectiveArea(p.y / CELL_SIZE, p.x / CELL_SIZE);
+}
+
+bool StandsInInnerObjective(const CBrigade& b)
+{
+    const Point p = b.GetPoint(0);
+    return StandsInObjective(b) && InInnerObjective(p.y / CELL_SIZE, p.x / CELL_SIZE);
 }
 
 void CBattleMgr::FinishAssessment(bool continued)

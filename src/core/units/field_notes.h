@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,32 @@ public:
     const std::vector<CPlayingPiece*>& GetGroup() const { return m_group; }
     void SetGroup(std::vector<CPlayingPiece*> group) { m_group = std::move(group); }
 
+    // What a brigade's note reports (the string id of its text: a retreat, low ammunition,
+    // an alert); notes of one brigade and kind fold into one line. 0 never folds.
+    int GetKind() const { return m_kind; }
+    void SetKind(int kind) { m_kind = kind; }
+    // An alert: a warning the player should not miss (a brigade shattered or destroyed, the
+    // Confederates gathering in the objective area), sounded when it is posted.
+    bool IsAlert() const { return m_alert; }
+    void SetAlert(bool alert) { m_alert = alert; }
+    void SetColour(RgbColour colour) { m_colour = colour; }
+    void SetCategory(int category) { m_category = category; }
+    void SetSound(std::string sound) { m_sound = std::move(sound); }
+
+    // The battle time the list took the note at, and the last time the same report came
+    // again; the times it was made (1 until it is repeated).
+    std::int32_t GetTime() const { return m_time; }
+    std::int32_t GetLastTime() const { return m_lastTime; }
+    int GetRepeats() const { return m_repeats; }
+    void SetTime(std::int32_t time) { m_time = m_lastTime = time; }
+    // The text as first posted, without the count of repeats GetText carries.
+    const std::string& GetFirstText() const { return m_firstText; }
+    // The same report once more at time: the text gains the count ("Retreat: Hale's Brigade
+    // (12 times since 2:10 PM)").
+    void Repeat(std::int32_t time);
+    // A note read back from a record: its time span and the times it was made.
+    void SetRepeats(std::int32_t first, std::int32_t last, int repeats);
+
 protected:
     int m_category;
     int m_number;
@@ -71,6 +98,12 @@ protected:
     int m_icon;
     std::string m_sound;
     std::vector<CPlayingPiece*> m_group;
+    int m_kind = 0;
+    bool m_alert = false;
+    std::int32_t m_time = 0;
+    std::int32_t m_lastTime = 0;
+    int m_repeats = 1;
+    std::string m_firstText;
 };
 
 // Told of every change of the field notes list, so a window can mirror its items
@@ -79,8 +112,15 @@ class IFieldNotesObserver
 {
 public:
     virtual ~IFieldNotesObserver() = default;
-    // A note was handed to AddNote (after it was stored).
+    // A note was handed to AddNote, as its poster made it (before it was filed: a repeat
+    // is told too, though it only counts on the line it folds into).
     virtual void OnNotePosted(const CFieldNote&) {}
+    // An alert was posted, or a note was raised to one (AddAlert, RaiseToAlert): the
+    // window sounds it. Alerts are the battle's own reading of what happened and never
+    // reach OnNotePosted.
+    virtual void OnAlertPosted(const CFieldNote&) {}
+    // A shown item changed its text or looks in place (a repeat folded into it).
+    virtual void OnItemChanged(int /*item*/) {}
     // The oldest note left with the first shown item.
     virtual void OnFirstItemRemoved() {}
     // A note that passes the filter became the last item, and the current one.
@@ -89,19 +129,36 @@ public:
     virtual void OnItemsChanged() {}
 };
 
-// The field notes: the latest notes, oldest first, and the items shown under the
-// current filter.
+// The field notes: the notes of the battle, oldest first, and the items shown under the
+// current filter. A brigade's report that comes again within kFoldSeconds of the first
+// of its line folds into that line.
 class CFieldNotesList
 {
 public:
-    static constexpr std::size_t kMaxNotes = 50;
+    // Far more lines than a whole day of the heaviest fighting gives once repeats are
+    // folded (a day of July 2 leaves some 800); past it the oldest go first.
+    static constexpr std::size_t kMaxNotes = 10000;
+    static constexpr std::int32_t kFoldSeconds = 30 * 60;
 
-    CFieldNotesList() = default;
+    explicit CFieldNotesList(std::size_t maxNotes = kMaxNotes) : m_maxNotes(maxNotes > 0 ? maxNotes : 1) {}
     CFieldNotesList(const CFieldNotesList&) = delete;
     CFieldNotesList& operator=(const CFieldNotesList&) = delete;
 
-    // Takes the note; keeps the latest kMaxNotes.
+    // The battle time notes are taken at from now on.
+    void SetTime(std::int32_t now) { m_now = now; }
+    std::int32_t GetTime() const { return m_now; }
+
+    // Takes the note (observers hear of it first, as posted); keeps the latest maxNotes.
     void AddNote(std::unique_ptr<CFieldNote> note);
+    // Takes an alert: a warning the observers hear of through OnAlertPosted only.
+    void AddAlert(std::unique_ptr<CFieldNote> note);
+    // Makes the latest note of the unit and kind, among the last few, an alert in the
+    // warnings' looks with the sound; false when there is none.
+    bool RaiseToAlert(const CPlayingPiece* unit, int kind, RgbColour colour, const std::string& sound);
+    // Puts back notes read from a record, oldest first, in place of all there are (the
+    // observers hear only that the items changed). Repeats of the latest line of each
+    // brigade and kind still fold into it.
+    void Restore(std::vector<std::unique_ptr<CFieldNote>> notes);
     void SetFilter(int category);
     int GetFilter() const { return m_filter; }
     void Refill();
@@ -129,8 +186,19 @@ public:
 private:
     bool PassesFilter(const CFieldNote& note) const;
     void ItemsChanged();
+    // Stores a note, or folds it into its open line.
+    void File(std::unique_ptr<CFieldNote> note);
+    using LineKey = std::pair<const CPlayingPiece*, int>;
+    static bool Folds(const CFieldNote& note) { return note.GetUnit() && note.GetKind() != 0; }
+    // Alerts and notes of one kind keep lines of their own.
+    static LineKey KeyOf(const CFieldNote& note) { return {note.GetUnit(), note.GetKind() * 2 + (note.IsAlert() ? 1 : 0)}; }
+    void ItemChanged(const CFieldNote& note, bool wasShown);
 
+    std::size_t m_maxNotes;
+    std::int32_t m_now = 0;
     std::deque<std::unique_ptr<CFieldNote>> m_notes;
+    // The latest line of each brigade and kind, which a repeat folds into.
+    std::map<LineKey, CFieldNote*> m_openLines;
     std::vector<const CFieldNote*> m_items;
     const CFieldNote* m_current = nullptr;
     int m_filter = NOTE_ALL;

@@ -34,9 +34,11 @@ void PostCombatNote(CFieldNotesList* list, const CWarGameBoard& board, std::uint
     if (!list) {
         return;
     }
-    list->AddNote(std::make_unique<CFieldNote>(category, ZoneNumberAt(board, zonePoint),
-                                               LoadResString(textId) + named.GetName(), NOTE_NUMBERED,
-                                               ColourByIndex(colour), unit, window, 0, ""));
+    auto note = std::make_unique<CFieldNote>(category, ZoneNumberAt(board, zonePoint),
+                                             LoadResString(textId) + named.GetName(), NOTE_NUMBERED,
+                                             ColourByIndex(colour), unit, window, 0, "");
+    note->SetKind(static_cast<int>(textId));
+    list->AddNote(std::move(note));
 }
 
 CasualtyRecord MakeCasualties(const BattleParams& params, int count)
@@ -63,8 +65,9 @@ void CUnit::TakeHit(IUnitRules& rules, CWarGameBoard& board, CUnit& firer, const
         OnStopFiring();
         SetOnBoard(0);
         SetPending(0);
-        PostCombatNote(firer.m_notesWindow, board, IDS_ELIMINATED, *this, NOTE_INFORMATION, kNoteBlack, nullptr,
-                       nullptr, eliminationZonePoint);
+        // The note names the brigade it was, so the battle can raise it to an alert.
+        PostCombatNote(firer.m_notesWindow, board, IDS_ELIMINATED, *this, NOTE_INFORMATION, kNoteBlack, this, m_view,
+                       eliminationZonePoint);
         rules.Events().OnEliminated(*this);
     }
     if (IsOnMap(m_position)) {

@@ -139,10 +139,13 @@ enum CommandId : std::uint16_t {
     ID_FILE_TAKE_COMMAND = 32879,
     // History: the after-action report of the battle so far.
     ID_HIST_AFTER_ACTION = 32885,
+    // File: a new battle chosen in full; View: the objective on the map.
+    ID_FILE_NEW_BATTLE = 32892,
+    ID_VIEW_OBJECTIVE = 32893,
     // Network battles: host or join, a line to the other player, leaving.
-    ID_PLAY_NETWORK = 32893,
-    ID_PLAY_NETWORK_MESSAGE = 32894,
-    ID_PLAY_NETWORK_LEAVE = 32895,
+    ID_PLAY_NETWORK = 32896,
+    ID_PLAY_NETWORK_MESSAGE = 32897,
+    ID_PLAY_NETWORK_LEAVE = 32898,
 };
 
 // Ids of other resources the frame uses.

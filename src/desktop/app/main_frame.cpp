@@ -33,6 +33,9 @@ constexpr int kFaceHeight = 15;
 constexpr QRgb kButtonGrey = qRgb(192, 192, 192);
 
 const QString kPaneIndent = QStringLiteral("    ");
+// "Standing: ", and how many letters of the judgement the pane shows.
+constexpr std::uint32_t IDS_STANDING_PANE = 546;
+constexpr int kStandingPaneLetters = 72;
 
 QIcon ToolBarFace(const QImage& faces, int index)
 {
@@ -144,6 +147,12 @@ void CMainFrame::BuildStatusBar()
     const QFontMetrics metrics(bar->font());
     m_datePane = new QLabel(bar);
     m_timePane = new QLabel(bar);
+    // Who is winning, before the date: as wide as its usual judgements, longer ones cut
+    // short with the whole in its tool tip.
+    m_standingPane = new CElidedPane(kStandingPaneLetters, bar);
+    m_standingPane->setObjectName(QStringLiteral("standingPane"));
+    m_standingPane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bar->addPermanentWidget(m_standingPane);
     m_datePane->setMinimumWidth(metrics.horizontalAdvance(kPaneIndent + QStringLiteral("September 30")) + 8);
     m_timePane->setMinimumWidth(metrics.horizontalAdvance(kPaneIndent + QStringLiteral("12:00 PM")) + 8);
     for (QLabel* pane : {m_datePane, m_timePane}) {
@@ -209,6 +218,57 @@ void CMainFrame::ShowTime(const std::string& date, const std::string& time, std:
     const CBattleTime t(battleTime);
     m_timeBar->SetMinutes(t.GetDay() * 1440 + t.GetHour() * 60 + t.GetMinute() - 1920);
     m_timeBar->update();
+}
+
+CElidedPane::CElidedPane(int letters, QWidget* parent) : QLabel(parent), m_letters(letters)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void CElidedPane::SetFullText(const QString& text)
+{
+    m_full = text;
+    updateGeometry();
+    Elide();
+}
+
+QSize CElidedPane::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    const int widest = metrics.horizontalAdvance(QLatin1Char('x')) * m_letters;
+    const int frame = 2 * frameWidth() + 2 * margin() + 8;
+    return QSize(std::min(metrics.horizontalAdvance(m_full), widest) + frame, QLabel::sizeHint().height());
+}
+
+QSize CElidedPane::minimumSizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return QSize(metrics.horizontalAdvance(m_full.left(24)) + 2 * frameWidth() + 8, QLabel::minimumSizeHint().height());
+}
+
+void CElidedPane::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    Elide();
+}
+
+void CElidedPane::Elide()
+{
+    const int room = contentsRect().width() - 2 * margin() - 4;
+    const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(room, 0));
+    if (shown != text())
+        setText(shown);
+}
+
+void CMainFrame::ShowStanding()
+{
+    if (!m_standingSource)
+        return;
+    const Standing standing = m_standingSource();
+    const QString judgement = QString::fromStdString(LoadResString(IDS_STANDING_PANE)) +
+                              QString::fromLatin1(standing.judgement.c_str());
+    m_standingPane->SetFullText(kPaneIndent + judgement);
+    m_standingPane->setToolTip(judgement + QStringLiteral("\n\n") + QString::fromLatin1(standing.details.c_str()));
 }
 
 QString CMainFrame::DatePaneText() const

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/sim/standing.h"
+
+#include <QLabel>
+
 #include "core/host/shell.h"
 #include "core/host/timer.h"
 
@@ -9,7 +13,6 @@
 
 class CCommandRouter;
 class CTimeBar;
-class QLabel;
 class QMenu;
 class QToolBar;
 
@@ -17,6 +20,26 @@ class QToolBar;
 // the battle's date and time, the time bar, the map view in the middle, and the
 // clock's timer.
 class QTimer;
+
+// A status pane that shows as much of its text as its width allows, cut with an ellipsis; it
+// asks for room up to a given number of letters and gives way down to a few words.
+class CElidedPane final : public QLabel
+{
+public:
+    CElidedPane(int letters, QWidget* parent);
+    void SetFullText(const QString& text);
+    const QString& FullText() const { return m_full; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Elide();
+    QString m_full;
+    int m_letters;
+};
 
 class CMainFrame : public QMainWindow, public host::ITimeDisplay, public host::ITimerHost
 {
@@ -36,6 +59,11 @@ public:
     void ShowTime(const std::string& date, const std::string& time, std::int32_t battleTime) override;
     QString DatePaneText() const;
     QString TimePaneText() const;
+    // The Standing pane: who is winning, from the battle's latest assessment (the source
+    // gives it, the app installs the source); its tool tip holds the figures.
+    void SetStandingSource(std::function<Standing()> source) { m_standingSource = std::move(source); }
+    void ShowStanding() override;
+    CElidedPane& StandingPane() const { return *m_standingPane; }
     // The prompt pane: the prompt of the item under the pointer, else "Ready".
     QString PromptPaneText() const;
     CTimeBar& TimeBar() const { return *m_timeBar; }
@@ -100,6 +128,8 @@ private:
     QLabel* m_promptPane = nullptr;
     QLabel* m_datePane = nullptr;
     QLabel* m_timePane = nullptr;
+    CElidedPane* m_standingPane = nullptr;
+    std::function<Standing()> m_standingSource;
     std::map<int, QMenu*> m_popups;
     QWidget* m_view = nullptr;
     std::function<QSize()> m_mapWindowSize;

@@ -4,6 +4,7 @@
 #include "core/toolkit/random.h"
 
 #include <QMetaObject>
+#include <QString>
 
 namespace {
 CSoundPlayer* g_player = nullptr;
@@ -59,6 +60,21 @@ void CSoundPlayer::PlayCombatSound()
         m_jukebox->Enable(true);
     if (m_jukebox->IsEnabled())
         m_jukebox->Play(RandomRange(PresentationRandom(), 6, static_cast<int>(m_jukebox->GetCount()) - 1));
+}
+
+void CSoundPlayer::PlayAlert(const std::string& sound)
+{
+    if (!m_jukebox || !g_app.Sound || sound.empty())
+        return;
+    for (std::size_t i = 0; i < m_jukebox->GetCount(); ++i) {
+        if (QString::fromStdString(m_jukebox->GetEntry(i).name).compare(QString::fromStdString(sound),
+                                                                         Qt::CaseInsensitive) == 0) {
+            if (!m_jukebox->IsEnabled())
+                m_jukebox->Enable(true);
+            m_jukebox->Play(static_cast<int>(i));
+            return;
+        }
+    }
 }
 
 void CSoundPlayer::EnableBattleAmbience(bool active)

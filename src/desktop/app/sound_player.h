@@ -27,6 +27,9 @@ public:
 
     void PlayCombatSound() override;
     void EnableBattleAmbience(bool active) override;
+    // The battle table's entry of that name, when battle sounds are on; an alert sound waits
+    // its turn as its entry says.
+    void PlayAlert(const std::string& sound) override;
     // The "Battle Sounds" option went off.
     void Silence();
 

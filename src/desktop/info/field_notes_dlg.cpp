@@ -60,7 +60,8 @@ RgbColour FromQColor(const QColor& c)
 
 // --- list box ----------------------------------------------------------------
 
-CFieldNotesListBox::CFieldNotesListBox(QWidget* parent) : QListWidget(parent), m_font(14, FW_NORMAL, "Arial")
+CFieldNotesListBox::CFieldNotesListBox(QWidget* parent)
+    : QListWidget(parent), m_font(14, FW_NORMAL, "Arial"), m_alertFont(14, FW_BOLD, "Arial")
 {
     setItemDelegate(new CFieldNoteDelegate(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -115,6 +116,17 @@ const CMaskedBitmap* CFieldNotesListBox::Icon(int id) const
 void CFieldNotesListBox::OnItemsChanged()
 {
     Rebuild();
+}
+
+void CFieldNotesListBox::OnItemChanged(int item)
+{
+    if (!m_notes || item < 0 || item >= count() || count() != static_cast<int>(m_notes->GetItems().size())) {
+        Rebuild();
+        return;
+    }
+    // The row keeps its place; the rows are measured again, as the line may now wrap.
+    scheduleDelayedItemsLayout();
+    viewport()->update();
 }
 
 void CFieldNotesListBox::OnFirstItemRemoved()
@@ -217,7 +229,7 @@ int CFieldNoteDelegate::MeasureHeight(const CFieldNote& note, int clientWidth) c
 {
     QImage scratch(1, 1, QImage::Format_RGB32);
     CDeviceContext dc(&scratch);
-    dc.SelectObject(m_list->NoteFont());
+    dc.SelectObject(m_list->FontOf(note));
     const int layout = note.GetLayout();
     const CMaskedBitmap* icon = m_list->Icon(note.GetIconId());
     const int iconHeight = icon ? icon->GetHeight() : 0;
@@ -268,7 +280,7 @@ void CFieldNoteDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     dc.SetBkColor(fill);
     dc.FillSolidRect(r, fill);
-    dc.SelectObject(m_list->NoteFont());
+    dc.SelectObject(m_list->FontOf(*note));
 
     const int layout = note->GetLayout();
     const CMaskedBitmap* icon = m_list->Icon(note->GetIconId());

@@ -38,10 +38,14 @@ public:
     // The picture of bitmap resource id, loaded once (null for 0 or a missing one).
     const CMaskedBitmap* Icon(int id) const;
     const CFont& NoteFont() const { return m_font; }
+    // The font of a note: alerts in bold, so they stand out among the warnings.
+    const CFont& FontOf(const CFieldNote& note) const { return note.IsAlert() ? m_alertFont : m_font; }
 
     void OnFirstItemRemoved() override;
     void OnItemAppended() override;
     void OnItemsChanged() override;
+    // A repeat folded into a line: its text, and so its height, changed.
+    void OnItemChanged(int item) override;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -56,6 +60,7 @@ private:
     CFieldNotesList* m_notes = nullptr;
     SelectUnit m_selectUnit;
     CFont m_font;
+    CFont m_alertFont;
     mutable std::map<int, CMaskedBitmap> m_icons;
     bool m_rebuilding = false;
 };

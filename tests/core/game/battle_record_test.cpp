@@ -6,6 +6,7 @@
 #include "core/units/battle_events.h"
 #include "core/toolkit/calendar.h"
 #include "core/toolkit/random.h"
+#include "core/units/field_notes.h"
 #include "temp_dir.h"
 #include "test_game_builder.h"
 
@@ -235,7 +236,7 @@ TEST_F(BattleRecordTest, ADamagedRecordIsRefusedAndTheGameLoadsWithAFreshOne)
     const std::size_t lastFigure = flipped.find('\n', flipped.rfind("\nsample ") + 1) - 1;
     flipped[lastFigure] = flipped[lastFigure] == '7' ? '8' : '7';
     std::string otherVersion = good;
-    otherVersion.replace(otherVersion.find("RECORD 2\n"), 9, "RECORD 3\n");
+    otherVersion.replace(otherVersion.find("RECORD 3\n"), 9, "RECORD 4\n");
     std::string otherMoment = good;
     const std::string at11 = " " + std::to_string(At(1, 11)) + "\n";
     ASSERT_NE(otherMoment.find(at11), std::string::npos);
@@ -249,7 +250,7 @@ TEST_F(BattleRecordTest, ADamagedRecordIsRefusedAndTheGameLoadsWithAFreshOne)
     } cases[] = {
         {"truncated", good.substr(0, good.size() * 2 / 3), "ends"},
         {"one byte changed", flipped, "checksum"},
-        {"another version", otherVersion, "version 3"},
+        {"another version", otherVersion, "version 4"},
         {"another moment of the game", otherMoment, "checksum"},
         {"empty", "", "empty"},
         {"not a record", std::string("\x7f" "ELF\x02\x01\x01", 7), "not a battle record"},
@@ -324,7 +325,7 @@ TEST(BattleRecordFile, TheReaderRefusesWhatIsOutOfShape)
         {head + sample + "end 0\nzone 3 After\n", "after the end"},
         {"BRELLHAVEN-RECORD 2\nzone 1 Early\nend 0\n", "start line"},
         {head + std::string(5000, 'x') + "\nend 0\n", "too long"},
-        {"BRELLHAVEN-RECORD 3\n" + start + "end 0\n", "version 3"},
+        {"BRELLHAVEN-RECORD 4\n" + start + "end 0\n", "version 4"},
         // Battle times are moments of the battle's calendar.
         {"BRELLHAVEN-RECORD 2\nstart 5 100 200\nend 0\n", "not a moment of the battle"},
         {"BRELLHAVEN-RECORD 2\nstart 0 -2147483648 " + t0 + "\nend 0\n", "not a moment of the battle"},
@@ -357,6 +358,118 @@ TEST(BattleRecordFile, TheReaderRefusesWhatIsOutOfShape)
     ASSERT_TRUE(withGame.record) << withGame.error;
     EXPECT_EQ(withGame.record->GetGameHash(), std::optional<std::uint64_t>(0x00c0ffee12345678ull));
     EXPECT_EQ(CBattleRecord::Read(head + sample + "end 0\n", false).record->GetGameHash(), std::nullopt);
+}
+
+// The field notes of version 3: every field checked, texts unescaped, and no more notes or
+// longer texts than the game keeps, however the file was made.
+TEST(BattleRecordFile, TheReaderBoundsTheFieldNotes)
+{
+    const std::string t0 = std::to_string(kBattleStart.GetTime());
+    const std::string t1 = std::to_string(kBattleStart.GetTime() + 600);
+    const std::string head = "BRELLHAVEN-RECORD 3\nstart 5 " + t0 + " " + t1 + "\n";
+    auto noteLine = [&](const std::string& fields) { return "note " + t0 + " " + t1 + " " + fields + "\n"; };
+    const std::string good = noteLine("3 1 7 3 8388608 70 503 0 0 3,4 - Retreat:  Hale \\\\ \\t \\x01 end");
+    std::string manyNotes = head;
+    for (std::size_t i = 0; i <= CFieldNotesList::kMaxNotes; ++i)
+        manyNotes += noteLine("1 1 0 0 0 -1 0 0 0 - - x");
+    const std::string longGroup = [] {
+        std::string g = "0";
+        for (int i = 1; i <= 128; ++i)
+            g += "," + std::to_string(i % 118);
+        return g;
+    }();
+    const struct
+    {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {head + good + "end 0\n", ""},
+        {head + noteLine("1 1 0 0 0 -1 0 0 0 - hist02.wav ") + "end 0\n", ""},
+        {"BRELLHAVEN-RECORD 2\nstart 5 " + t0 + " " + t1 + "\n" + good + "end 0\n", "unknown entry \"note\""},
+        {head + good + "cell 1 1 1 1\nend 0\n", "out of its place"},
+        {manyNotes + "end 0\n", "more entries than any battle has"},
+        {head + noteLine("1 1 0 0 0 -1 0 0 0 - - " + std::string(3100, 'x')) + "end 0\n", "a note is too long"},
+        {head + noteLine("1 1 0 0 0 -1 0 0 0 - - bad \\q") + "end 0\n", "escape"},
+        {head + noteLine("1 1 0 0 0 -1 0 0 0 - - cut \\x4") + "end 0\n", "escape"},
+        {head + noteLine("1 1 0 0 0 -1 0 0 0 - - tab\there") + "end 0\n", "control character"},
+        {head + noteLine("1 1 0 0 0 -1 0 0 0 - ../../x.wav x") + "end 0\n", "not a file name"},
+        {head + noteLine("1 1 0 0 0 -1 0 0 0 1,,2 - x") + "end 0\n", "brigades do not read"},
+        {head + noteLine("1 1 0 0 0 -1 0 0 0 1024 - x") + "end 0\n", "brigades do not read"},
+        {head + noteLine("1 1 0 0 0 -1 0 0 0 " + longGroup + " - x") + "end 0\n", "brigades do not read"},
+        {head + "note " + t1 + " " + t0 + " 1 1 0 0 0 -1 0 0 0 - - x\nend 0\n", "before it was first made"},
+        {head + noteLine("0 1 0 0 0 -1 0 0 0 - - x") + "end 0\n", "no times"},
+        {head + noteLine("1 4 0 0 0 -1 0 0 0 - - x") + "end 0\n", "not a number in range"},
+        {head + noteLine("1 0 0 0 0 -1 0 0 0 - - x") + "end 0\n", "no category"},
+        {head + noteLine("1 1 0 6 0 -1 0 0 0 - - x") + "end 0\n", "not a number in range"},
+        {head + noteLine("1 1 0 0 16777216 -1 0 0 0 - - x") + "end 0\n", "not a number in range"},
+        {head + noteLine("1 1 0 0 0 1024 0 0 0 - - x") + "end 0\n", "a brigade no battle has"},
+        {head + noteLine("1 1 0 0 0 -1 0 0 2 - - x") + "end 0\n", "not a number in range"},
+        {head + noteLine("1 1 0 0 0 -1 0 0 0") + "end 0\n", "missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 300));
+        const CBattleRecord::ReadResult r = CBattleRecord::Read(c.text, false);
+        if (*c.reason == '\0') {
+            ASSERT_TRUE(r.record) << r.error;
+        } else {
+            EXPECT_FALSE(r.record);
+            EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+        }
+    }
+    const RecordNote note = CBattleRecord::Read(head + good + "end 0\n", false).record->Notes().at(0);
+    EXPECT_EQ(note.text, "Retreat:  Hale \\ \t \x01 end");
+    EXPECT_EQ(note.repeats, 3u);
+    EXPECT_EQ(note.unit, 70);
+    EXPECT_EQ(note.group, (std::vector<std::uint32_t>{3, 4}));
+    EXPECT_TRUE(note.sound.empty());
+}
+
+// A note's text goes on one line whatever it holds, and one longer than a note may be is cut
+// where it would pass the bound, so the record stays readable.
+TEST(BattleRecordFile, NoteTextsOfEveryByteReadBackAndLongOnesAreCut)
+{
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c)
+        everyByte += static_cast<char>(c);
+    const std::string tooLong = std::string(2000, '\\') + "tail";
+    // Notes taken before the list knew the battle's time are saved at the record's moment.
+    doc.GetFieldNotes().AddNote(
+        std::make_unique<CFieldNote>(NOTE_INFORMATION, 0, everyByte, NOTE_LEFT, RgbColour{1, 2, 3}, nullptr, nullptr, 0, ""));
+    doc.GetFieldNotes().AddNote(
+        std::make_unique<CFieldNote>(NOTE_INFORMATION, 0, tooLong, NOTE_LEFT, RgbColour{}, nullptr, nullptr, 0, "a b"));
+    doc.GetRecord().Start(doc);
+    const CBattleRecord::ReadResult r = CBattleRecord::Read(doc.GetRecord().Store());
+    ASSERT_TRUE(r.record) << r.error;
+    ASSERT_EQ(r.record->Notes().size(), 2u);
+    EXPECT_EQ(r.record->Notes()[0].text, everyByte);
+    EXPECT_EQ(r.record->Notes()[0].colour, 0x010203u);
+    EXPECT_EQ(r.record->Notes()[0].time, doc.GetClock().GetTime());
+    // 3,072 escaped bytes: 1,536 backslashes.
+    EXPECT_EQ(r.record->Notes()[1].text, std::string(1536, '\\'));
+    // A sound that is no file name is not kept.
+    EXPECT_TRUE(r.record->Notes()[1].sound.empty());
+}
+
+// However long the notes, the record keeps the newest of them that fit its share of the file,
+// so that it always reads back.
+TEST(BattleRecordFile, ARecordOfLongNotesKeepsTheNewestThatFitAndReadsBack)
+{
+    CBrellhavenDoc doc;
+    BuildTestGame(doc);
+    CFieldNotesList& notes = doc.GetFieldNotes();
+    for (std::size_t i = 0; i < CFieldNotesList::kMaxNotes; ++i)
+        notes.AddNote(std::make_unique<CFieldNote>(NOTE_HISTORY, static_cast<int>(i), std::string(2000, '\t'),
+                                                   NOTE_LEFT, RgbColour{}, nullptr, nullptr, 0, ""));
+    doc.GetRecord().Start(doc);
+    const std::string text = doc.GetRecord().Store();
+    EXPECT_LT(text.size(), kMaxRecordFileSize);
+    const CBattleRecord::ReadResult r = CBattleRecord::Read(text);
+    ASSERT_TRUE(r.record) << r.error;
+    ASSERT_FALSE(r.record->Notes().empty());
+    EXPECT_LT(r.record->Notes().size(), CFieldNotesList::kMaxNotes);
+    EXPECT_EQ(r.record->Notes().back().number, static_cast<int>(CFieldNotesList::kMaxNotes) - 1);
 }
 
 // The clock keeps to the battle's calendar, but a record started at any 32-bit moment works

@@ -258,12 +258,22 @@ TEST_F(SaveUnit, AFileBesideTheGameThatCannotBeWrittenIsReportedAndTheGameIsSave
 
 // A game saved beside a record of the earlier format, which names no game, takes it when it
 // stands at the game's moment, as before.
-// The record as the earlier format wrote it: the same lines without the game's, under version 1.
-std::string FirstFormat(CBattleRecord record)
+// The record as an earlier format wrote it: version 2 without the field notes, version 1
+// without the game's line as well.
+std::string EarlierFormat(CBattleRecord record, int version)
 {
-    record.SetGameHash(std::nullopt);
-    std::string text = record.Store();
-    text.replace(text.find("RECORD 2\n"), 9, "RECORD 1\n");
+    if (version < 2)
+        record.SetGameHash(std::nullopt);
+    const std::string stored = record.Store();
+    std::string text;
+    for (std::size_t pos = 0; pos < stored.size();) {
+        const std::size_t nl = stored.find('\n', pos);
+        const std::string line = stored.substr(pos, nl + 1 - pos);
+        pos = nl + 1;
+        if (line.rfind("note ", 0) != 0)
+            text += line;
+    }
+    text.replace(text.find("RECORD 3\n"), 9, "RECORD " + std::to_string(version) + "\n");
     const std::string body = text.substr(0, text.rfind("end "));
     std::uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char b : body) {
@@ -284,7 +294,7 @@ TEST_F(SaveUnit, ARecordOfTheFirstFormatIsTakenByTheGamesMomentAsBefore)
     Open(doc, start);
     Play(doc, 12);
     ASSERT_TRUE(doc.SaveGame(saved).ok);
-    WriteFileSafely(record, FirstFormat(doc.GetRecord()));
+    WriteFileSafely(record, EarlierFormat(doc.GetRecord(), 1));
 
     CBrellhavenDoc opened;
     const GameFileResult loaded = opened.LoadGame(saved);
@@ -299,6 +309,92 @@ TEST_F(SaveUnit, ARecordOfTheFirstFormatIsTakenByTheGamesMomentAsBefore)
     const GameFileResult later = opened.LoadGame(saved);
     ASSERT_TRUE(later.ok);
     EXPECT_NE(later.recordProblem.find("another moment"), std::string::npos) << later.recordProblem;
+}
+
+// What the player reads of a note, and what the window does with it.
+struct NoteLook
+{
+    int category, number, layout, icon, kind, repeats;
+    RgbColour colour;
+    int unit;
+    std::vector<int> group;
+    std::string text, sound;
+    bool alert;
+    std::int32_t time, lastTime;
+    bool operator==(const NoteLook& o) const
+    {
+        return category == o.category && number == o.number && layout == o.layout && icon == o.icon &&
+               kind == o.kind && repeats == o.repeats && colour.r == o.colour.r && colour.g == o.colour.g &&
+               colour.b == o.colour.b && unit == o.unit && group == o.group && text == o.text && sound == o.sound &&
+               alert == o.alert && time == o.time && lastTime == o.lastTime;
+    }
+};
+
+std::vector<NoteLook> NotesOf(const CBrellhavenDoc& doc)
+{
+    std::vector<NoteLook> looks;
+    const CFieldNotesList& notes = doc.GetFieldNotes();
+    for (std::size_t i = 0; i < notes.GetNoteCount(); ++i) {
+        const CFieldNote& n = notes.GetNote(i);
+        std::vector<int> group;
+        for (const CPlayingPiece* p : n.GetGroup())
+            group.push_back(doc.IndexOfBrigade(p));
+        looks.push_back({n.GetCategory(), n.GetNumber(), n.GetLayout(), n.GetIconId(), n.GetKind(), n.GetRepeats(),
+                         n.GetColour(), doc.IndexOfBrigade(n.GetUnit()), group, n.GetText(), n.GetSound(),
+                         n.IsAlert(), n.GetTime(), n.GetLastTime()});
+    }
+    return looks;
+}
+
+// A game opened again shows the field notes it was saved with, repeats folded as they were and
+// folding on; a record of the earlier format, which kept no notes, loads with none.
+TEST_F(SaveUnit, AReopenedGameKeepsItsFieldNotes)
+{
+    CBrellhavenDoc doc;
+    Open(doc, start);
+    Play(doc, 12);
+    CFieldNotesList& notes = doc.GetFieldNotes();
+    notes.Clear();  // the notes the battle posted meanwhile: these are ours
+    CBrigade* hale = doc.GetBrigades()[70];
+    const std::int32_t now = doc.GetClock().GetTime();
+    auto note = [&](int category, std::string text, CPlayingPiece* unit, int kind) {
+        auto n = std::make_unique<CFieldNote>(category, 7, std::move(text), NOTE_NUMBERED, ColourByIndex(2), unit,
+                                              nullptr, 0, "");
+        n->SetKind(kind);
+        return n;
+    };
+    notes.SetTime(now);
+    notes.AddNote(note(NOTE_INFORMATION, "Retreat:  Hale's Brigade", hale, 503));
+    notes.SetTime(now + 600);
+    notes.AddNote(note(NOTE_INFORMATION, "Retreat:  Hale's Brigade", hale, 503));
+    notes.AddAlert(note(NOTE_WARNING, "Shattered:  Hale's Brigade", hale, 509));
+    auto arrival = note(NOTE_INFORMATION, "Arrived: Kelsall's Division", doc.GetBrigades()[3], 0);
+    arrival->SetGroup({doc.GetBrigades()[3], doc.GetBrigades()[4]});
+    notes.AddNote(std::move(arrival));
+    notes.AddNote(std::make_unique<CFieldNote>(NOTE_HISTORY, 2, "Zone 4\tUnion\tConfederate\nDead\t12\t30 \\ more",
+                                               NOTE_ICON_ABOVE, ColourByIndex(15), nullptr, nullptr, 178, "hist02.wav"));
+    const std::vector<NoteLook> before = NotesOf(doc);
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(before[0].repeats, 2);
+    ASSERT_TRUE(doc.OnSaveDocument(saved));
+
+    CBrellhavenDoc opened;
+    EXPECT_TRUE(Open(opened, saved).empty());
+    EXPECT_EQ(NotesOf(opened), before);
+    // The retreat line goes on counting within its half hour.
+    opened.GetFieldNotes().SetTime(now + 1200);
+    opened.GetFieldNotes().AddNote(note(NOTE_INFORMATION, "Retreat:  Hale's Brigade", opened.GetBrigades()[70], 503));
+    EXPECT_EQ(opened.GetFieldNotes().GetNoteCount(), 4u);
+    EXPECT_EQ(opened.GetFieldNotes().GetNote(0).GetRepeats(), 3);
+
+    // The same record without its notes, as version 2 wrote it.
+    WriteFileSafely(record, EarlierFormat(opened.GetRecord(), 2));
+    CBrellhavenDoc older;
+    const GameFileResult loaded = older.LoadGame(saved);
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_TRUE(loaded.recordProblem.empty()) << loaded.recordProblem;
+    EXPECT_EQ(older.GetRecord().GetTicks(), opened.GetRecord().GetTicks());
+    EXPECT_EQ(older.GetFieldNotes().GetNoteCount(), 0u);
 }
 
 // Opening a game clears what killed saves left in its folder: temporary files nobody holds, of

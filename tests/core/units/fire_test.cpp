@@ -213,8 +213,10 @@ TEST_F(Fire, ACasualtyCountEqualToTheStrengthEliminates)
     EXPECT_EQ(t.GetDead(), 10);
     EXPECT_EQ(t.GetWounded(), 0);
     EXPECT_EQ(NoteTexts(), (std::vector<std::string>{"Eliminated:  " + t.GetName()}));
-    EXPECT_EQ(doc.GetFieldNotes().GetNote(0).GetCategory(), NOTE_INFORMATION);
-    EXPECT_EQ(doc.GetFieldNotes().GetNote(0).GetUnit(), nullptr);
+    // The battle raises the rules' note to an alert that still names the fallen brigade.
+    EXPECT_EQ(doc.GetFieldNotes().GetNote(0).GetCategory(), NOTE_WARNING);
+    EXPECT_TRUE(doc.GetFieldNotes().GetNote(0).IsAlert());
+    EXPECT_EQ(doc.GetFieldNotes().GetNote(0).GetUnit(), &t);
 }
 
 // A brigade that marched through a waypoint stands in two cells of the step; a

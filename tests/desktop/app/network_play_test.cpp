@@ -121,9 +121,9 @@ TEST_F(NetworkBattle, HostedThroughTheDialogTheTwoGamesPlayOneBattleAndTheGamesC
 
     // What would make the games part waits for the end of the network battle.
     app->Commands().UpdateAll();
-    for (const std::uint16_t id :
-         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_WATCH_REPLAY, ID_EDIT_UNDO, ID_EDIT_REDO, ID_DES_SET_TIME,
-          ID_DES_RESET_JULY1, ID_PLAY_FREE, ID_PLAY_HISTORICAL, ID_PLAY_NETWORK, ID_COMBAT_ZONES}) {
+    for (const std::uint16_t id : {ID_FILE_NEW, ID_FILE_NEW_BATTLE, ID_FILE_OPEN, ID_FILE_WATCH_REPLAY,
+                                   ID_EDIT_UNDO, ID_EDIT_REDO, ID_DES_SET_TIME, ID_DES_RESET_JULY1,
+                                   ID_PLAY_FREE, ID_PLAY_HISTORICAL, ID_PLAY_NETWORK, ID_COMBAT_ZONES}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(app->Commands().Action(id)->isEnabled());
     }

@@ -1,6 +1,7 @@
 #include "core/board/war_zone.h"
 #include "core/units/field_notes.h"
 #include "core/game/zone_notes.h"
+#include "core/toolkit/calendar.h"
 #include "core/units/brigade.h"
 #include "desktop/app/window_helpers.h"
 #include "desktop/info/field_notes_dlg.h"
@@ -32,7 +33,8 @@ struct FieldNotesWindow : ::testing::Test
     int Shown() const { return dialog->List().count(); }
     std::string TextOf(int row) const { return dialog->List().NoteAt(row)->GetText(); }
 
-    CFieldNotesList notes;
+    // Bounded at 50 lines, so that a few dozen notes show how the oldest go.
+    CFieldNotesList notes{50};
     std::unique_ptr<CFieldNotesDlg> dialog;
 };
 
@@ -400,6 +402,41 @@ TEST_F(FieldNotesWindow, ClearEmptiesTheList)
     notes.AddNote(Note(NOTE_WARNING, 1, "a"));
     notes.Clear();
     EXPECT_EQ(Shown(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A repeat folds into its line on the screen too: the row stays where it was, the player's
+// place with it, and is measured again for its longer text.
+TEST_F(FieldNotesWindow, ARepeatFoldedIntoALineRedrawsThatRowInPlace)
+{
+    CInfBrigade hale;
+    auto retreat = [&] {
+        auto n = std::make_unique<CFieldNote>(NOTE_INFORMATION, 3, "Retreat:  Hale's Brigade of the Western Ridge",
+                                              NOTE_NUMBERED, RgbColour{0, 0, 0}, &hale, nullptr, 0, "");
+        n->SetKind(503);
+        return n;
+    };
+    notes.SetTime(CBattleTime::FromFields(2000, 7, 1, 10, 10)->GetTime());
+    notes.AddNote(retreat());
+    for (int i = 0; i < 5; ++i)
+        notes.AddNote(Note(NOTE_INFORMATION, i, "note " + std::to_string(i)));
+    dialog->MoveToPlace(QRect(360, 100, 200, 350));
+    dialog->show();
+    CFieldNotesListBox& list = dialog->List();
+    list.setCurrentRow(2);
+    QApplication::processEvents();
+    const int before = list.visualItemRect(list.item(0)).height();
+
+    notes.SetTime(CBattleTime::FromFields(2000, 7, 1, 10, 20)->GetTime());
+    notes.AddNote(retreat());
+    QApplication::processEvents();
+    ASSERT_EQ(Shown(), 6);
+    EXPECT_EQ(TextOf(0), "Retreat:  Hale's Brigade of the Western Ridge (2 times since 10:10 AM)");
+    EXPECT_EQ(list.currentRow(), 2);
+    EXPECT_GT(list.visualItemRect(list.item(0)).height(), before);
 }
 
 }  // namespace
