@@ -482,7 +482,13 @@ void CBattle::TakeUpHardCommand()
     if (m_options.playType == PLAY_FREE && !m_computerBoth && m_options.side != SIDE_BOTH) {
         const int computer = m_options.side == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION;
         const Opponent chosen = m_options.opponent == 1 ? Opponent::hard : Opponent::classic;
-        if (GetOpponent(computer) != chosen) {
+        const std::size_t c = computer == SIDE_UNION ? 0 : 1;
+        if (chosen == Opponent::hard && m_hardActive[c]) {
+            // The Hard commander the option asks for is in command already, with the memory a
+            // load took up (a game opened by a battle that had the classic one until then): it
+            // goes on from there.
+            m_opponents[c] = chosen;
+        } else if (GetOpponent(computer) != chosen) {
             SetOpponent(computer, chosen);
         }
     }
