@@ -142,10 +142,7 @@ void CBattle::DeleteContents()
     m_divisions.RemoveAll();
     m_brigades.RemoveAll();
     m_commander.Forget();
-    for (CHardCommander& hard : m_hard) {
-        hard.Forget();
-    }
-    m_hardActive = {false, false};
+    LetHardCommandersGo();
     m_zoneNotes.DeleteAll();
     // Notes point at the brigades that have just gone; none may outlive them, even
     // when the load that follows fails.
@@ -501,6 +498,14 @@ void CBattle::TakeUpHardCommand()
         }
         m_hardActive[s] = hard;
     }
+}
+
+void CBattle::LetHardCommandersGo()
+{
+    for (CHardCommander& hard : m_hard) {
+        hard.Forget();
+    }
+    m_hardActive = {false, false};
 }
 
 void CBattle::SetHardPlan(int side, int plan)

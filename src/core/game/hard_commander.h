@@ -52,8 +52,8 @@ public:
     int GetPendingPlan() const { return m_pendingPlan; }
     // Whether the rollouts of a planning moment are still to be taken up.
     bool IsPlanning() const { return m_planning != nullptr; }
-    // The battle is to stand still (a save, undo, a jump of the clock): a plan in the making is
-    // waited for and becomes the pending plan.
+    // The battle is to stand still (a save, undo): a plan in the making is waited for and
+    // becomes the pending plan.
     void SettlePlanning(CBattle& battle);
 
     // The army's plans. The Confederates: take the area with the foot holding its fire

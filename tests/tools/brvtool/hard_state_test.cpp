@@ -516,7 +516,7 @@ TEST_P(HardSavedMidPlan, OpenedAgainItPlaysTheRestOfTheBattleAsTheUnbrokenOne)
     }
     const ReplayRecord saved = ReadReplayFile(ReplayPathFor(midPlan));
     ASSERT_TRUE(saved.endHard.inCommand[hs]);
-    EXPECT_EQ(saved.endHard.state[hs], before.StoreState());
+    EXPECT_TRUE(saved.endHard.state[hs] == before.StoreState()) << "the replay keeps another memory";
 
     CHeldPlanner heldAgain;
     CSlowThreadPlanner threadAgain;
@@ -524,7 +524,7 @@ TEST_P(HardSavedMidPlan, OpenedAgainItPlaysTheRestOfTheBattleAsTheUnbrokenOne)
     const CHardCommander& after = broken.Doc().GetHardCommander(hardSide);
     EXPECT_TRUE(broken.Doc().IsHardInCommand(hardSide));
     EXPECT_EQ(after.GetPendingPlan(), pending);
-    EXPECT_EQ(after.StoreState(), saved.endHard.state[hs]);
+    EXPECT_TRUE(after.StoreState() == saved.endHard.state[hs]) << "the memory taken up is another";
     broken.PlayToDecision(end);
     ASSERT_TRUE(broken.Decided());
 
@@ -567,14 +567,15 @@ TEST_P(HardSavedMidPlan, OpenedAgainItPlaysTheRestOfTheBattleAsTheUnbrokenOne)
     HardContext hardAtEnd;
     std::vector<HardOrderAt> replayed;
     EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(midPlan), &replayed, &hardAtEnd));
-    EXPECT_EQ(hardAtEnd, saved.endHard);
+    EXPECT_TRUE(hardAtEnd == saved.endHard) << "the replayed battle's Hard commanders are not the saved ones";
     std::vector<HardOrderAt> untilSave;
     for (const HardOrderAt& o : unbroken.Orders())
         if (o.tick <= saveTick)
             untilSave.push_back(o);
     EXPECT_EQ(FirstDifference(replayed, untilSave), "");
     EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(last), &replayed, &hardAtEnd));
-    EXPECT_EQ(hardAtEnd, ReadReplayFile(ReplayPathFor(last)).endHard);
+    EXPECT_TRUE(hardAtEnd == ReadReplayFile(ReplayPathFor(last)).endHard)
+        << "the replayed battle's Hard commanders are not the saved ones";
     EXPECT_EQ(FirstDifference(replayed, broken.Orders()), "");
 }
 
@@ -632,6 +633,76 @@ TEST(HardAcrossSaves, AChangeOfCommanderOrOfTheComputersSideStartsItAfreshAtTheN
     const std::string saved = dir / "changes.brv";
     battle.Save(saved);
     EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(saved)));
+}
+
+// The designer's Set Date/Time moves the battle under the Hard commander: its marches, posts and
+// plans were made for a moment that is gone. It starts afresh at the next phase 0, in the log,
+// and the replay takes that fresh start where it came and reaches the saved game.
+TEST(HardAcrossSaves, AJumpOfTheClockStartsItAfreshAtTheNextPhaseZero)
+{
+    const struct Case
+    {
+        const char* name;
+        const char* scenario;
+        int player;
+        const char* plan;
+        std::int32_t from;
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {"forward an afternoon", "july1.brv", SIDE_UNION, "high-ground", July(1, 11), "7/1/00", "3:00 PM"},
+        {"back a morning", "july3.brv", SIDE_CONFEDERATE, "attack", July(3, 12), "7/3/00", "9:00 AM"},
+        {"to the next day", "july1.brv", SIDE_UNION, "hold", July(1, 10), "7/2/00", "8:00 AM"},
+    };
+    const TempDir dir("brv-hard-jump");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int hardSide = c.player == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION;
+        const std::size_t hs = static_cast<std::size_t>(hardSide);
+        CHeldPlanner held;
+        HardBattle battle(1, c.plan, c.player);
+        CBrellhavenDoc& doc = battle.Doc();
+        doc.SetPlanner(&held);
+        battle.Open(kScenarios + "/" + c.scenario);
+        battle.PlayTo(c.from);
+        // With a plan in the making, and some memory of the battle so far.
+        battle.PlayToPlanning(hardSide);
+        const CHardCommander& hard = doc.GetHardCommander(hardSide);
+        ASSERT_TRUE(held.Holding());
+        ASSERT_TRUE(doc.IsHardInCommand(hardSide));
+        ASSERT_FALSE(hard.StoreState() == CHardCommander(hardSide).StoreState());
+        const std::size_t asked = held.needs.size();
+
+        ASSERT_TRUE(doc.SetDateTime(c.date, c.time));
+        // Forgotten at once, the plan given up without waiting for it.
+        EXPECT_FALSE(doc.IsHardInCommand(hardSide));
+        EXPECT_FALSE(hard.IsPlanning());
+        EXPECT_FALSE(held.Holding());
+        EXPECT_EQ(held.needs.size(), asked);
+        EXPECT_TRUE(hard.StoreState() == CHardCommander(hardSide).StoreState()) << "it remembers the battle";
+        // A save before the next phase 0 keeps no memory: opened again, it starts afresh there too.
+        const std::string jumped = dir / "jumped.brv";
+        battle.Save(jumped);
+        EXPECT_FALSE(ReadReplayFile(ReplayPathFor(jumped)).endHard.inCommand[hs]);
+
+        const std::vector<OrderEntry> setTimes = EntriesOf(doc, OrderKind::setTime);
+        ASSERT_EQ(setTimes.size(), 1u);
+        battle.Ticks(6);
+        EXPECT_TRUE(doc.IsHardInCommand(hardSide));
+        const std::vector<OrderEntry> afresh = EntriesOf(doc, OrderKind::hardAfresh);
+        ASSERT_EQ(afresh.size(), 2u);
+        EXPECT_EQ(afresh[1].value, hardSide);
+        EXPECT_GT(afresh[1].tick, setTimes[0].tick);
+        EXPECT_LE(afresh[1].tick, setTimes[0].tick + 6);
+
+        battle.Ticks(300);
+        const std::string later = dir / "later.brv";
+        battle.Save(later);
+        std::vector<HardOrderAt> replayed;
+        EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(later), &replayed));
+        EXPECT_EQ(FirstDifference(replayed, battle.Orders()), "");
+        EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(jumped)));
+    }
 }
 
 // Saved against the Hard Confederates, opened again by a player who now takes the Confederates:
