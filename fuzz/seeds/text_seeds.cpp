@@ -111,6 +111,7 @@ int main(int argc, char** argv)
     Write(out / "division_marches" / "marches.txt", ReadText(data / "scenarios" / "marches.txt"));
     Write(out / "script_orders" / "orders.txt", ReadText(data / "script" / "orders.txt"));
     Write(out / "history_notes" / "notes.txt", ReadText(data / "history" / "notes.txt"));
+    Write(out / "briefings" / "briefings.txt", ReadText(data / "texts" / "briefings.txt"));
 
     // The game's own tables, as `brvtool build` writes them.
     const brvtool::BattleData battle = brvtool::ReadBattleData(data.string());

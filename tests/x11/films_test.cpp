@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <functional>
@@ -58,6 +60,11 @@ TEST_F(XFilms, HistoryFilmsFromTheKeyboardPlaysTheFilmAndTheCloseSpotEndsIt)
         watched = true;
         const QPoint spot = dialog->mapToGlobal(dialog->CloseRect().center());
         ASSERT_TRUE(ClickAt(spot.x(), spot.y()));
+        // A click that missed must not leave the dialog's loop running for ever.
+        if (!WaitUntil([&] { return !dialog->isVisible(); }, 5000)) {
+            ADD_FAILURE() << "the close spot did not end the dialog";
+            dialog->reject();
+        }
     };
     // Looks for the dialog from the event loop, without waiting inside it, so that the dialog's
     // own loop is the one that finds it.
@@ -72,4 +79,43 @@ TEST_F(XFilms, HistoryFilmsFromTheKeyboardPlaysTheFilmAndTheCloseSpotEndsIt)
     ASSERT_TRUE(WaitUntil([&] { return watched && QApplication::activeModalWidget() == nullptr; }, 30000));
     EXPECT_TRUE(WaitUntil([&] { return doc->GetClock().IsRunning(); }));
     Run(ID_CMD_STOP);
+}
+
+// On a large screen the film plays at a whole multiple of its size; F11 puts it over the whole
+// screen, above the film's dialog and with the keyboard, and Escape brings the dialog back.
+TEST_F(XFilms, TheFullScreenKeyShowsTheFilmAboveEverythingAndEscapeComesBack)
+{
+    if (!std::filesystem::exists(std::string(BRV_BIN_DIR) + "/VIDEO/RIFLES.AVI"))
+        GTEST_SKIP() << "films not generated";
+    ASSERT_TRUE(ActivateAndWait(frame));
+    bool done = false;
+    auto watch = [&](CVideoDialog* dialog) {
+        ASSERT_TRUE(WaitUntil([&] { return dialog->IsPlaying() && dialog->CurrentFrame() > 3; }, 8000));
+        // 1920 x 1080: twice the presentation's size, and the film twice its own.
+        EXPECT_EQ(dialog->Scale(), 2);
+        EXPECT_EQ(dialog->size(), CVideoDialog::BaseSize() * 2);
+        ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWindow() == dialog->windowHandle(); }, 3000));
+        ASSERT_TRUE(PressKey("F11"));
+        ASSERT_TRUE(WaitUntil([&] { return dialog->IsFullScreen(); }, 3000));
+        QWidget* full = dialog->VideoFrame()->Screen()->FullScreen();
+        ASSERT_TRUE(WaitUntil([&] { return full->isVisible() && full->geometry() == full->screen()->geometry(); }, 3000));
+        const std::vector<unsigned long> order = StackingOrder();
+        EXPECT_TRUE(WaitUntil([&] { return FocusedXWindow() == full->winId(); }, 3000)) << "Escape would not reach it";
+        EXPECT_TRUE(!order.empty() && StackingOrder().back() == full->winId()) << "the dialog stands over it";
+        SaveShot("films_full_screen");
+        ASSERT_TRUE(PressKey("Escape"));
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->IsFullScreen(); }, 3000));
+        EXPECT_TRUE(dialog->isVisible());
+        done = true;
+        dialog->accept();
+    };
+    std::function<void()> poll = [&] {
+        if (auto* dialog = dynamic_cast<CVideoDialog*>(QApplication::activeModalWidget()))
+            watch(dialog);
+        else
+            QTimer::singleShot(10, poll);
+    };
+    QTimer::singleShot(0, poll);
+    ASSERT_TRUE(Run(ID_FILM_RIFLES));
+    EXPECT_TRUE(done);
 }

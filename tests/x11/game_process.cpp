@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <fcntl.h>
 #include <memory>
 #include <sys/prctl.h>
@@ -133,8 +135,19 @@ std::string CGameProcess::SettingsPath() const
     return m_home / ".config/Tessaly Office/1863: Brellhaven.ini";
 }
 
-bool CGameProcess::Start(const std::string& workingFolder)
+bool CGameProcess::Start(const std::string& workingFolder, bool firstStart)
 {
+    if (!firstStart) {
+        const std::filesystem::path settings = SettingsPath();
+        std::error_code ec;
+        std::filesystem::create_directories(settings.parent_path(), ec);
+        if (!std::filesystem::exists(settings)) {
+            std::ofstream out(settings);
+            out << "[Options]\nPlayType=0\n";
+            if (!out)
+                return false;
+        }
+    }
     const std::string program = std::string(BRV_BIN_DIR) + "/brellhaven";
     const std::string folder = workingFolder.empty() ? m_home.Path().string() : workingFolder;
     const std::string runtime = m_home / "run";

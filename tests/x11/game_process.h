@@ -33,7 +33,9 @@ public:
     CGameProcess& operator=(const CGameProcess&) = delete;
 
     // Starts build/bin/brellhaven with the given working folder (the home folder when empty).
-    bool Start(const std::string& workingFolder = {});
+    // Unless it is the player's first start, the home folder holds settings of an earlier run
+    // (the play mode alone), so the game does not open with the New Battle dialog.
+    bool Start(const std::string& workingFolder = {}, bool firstStart = false);
     pid_t Pid() const { return m_pid; }
     const TempDir& Home() const { return m_home; }
     // The settings the game writes at exit.

@@ -4,6 +4,7 @@
 #include "core/archive/archive_messages.h"
 #include "core/archive/game_file.h"
 #include "core/game/brellhaven_doc.h"
+#include "core/game/briefings.h"
 #include "core/game/game_validation.h"
 #include "core/units/art_brigade.h"
 
@@ -170,6 +171,12 @@ BattleData ReadBattleData(const std::string& dataDir)
         if (entry.is_regular_file())
             battle.texts.emplace_back(entry.path().filename().string(), Read(entry.path()));
     std::sort(battle.texts.begin(), battle.texts.end());
+    // The New Battle dialog's briefings are read as the game reads them, strictly.
+    const auto briefings = std::find_if(battle.texts.begin(), battle.texts.end(),
+                                        [](const auto& t) { return t.first == "briefings.txt"; });
+    if (briefings == battle.texts.end())
+        throw DataError("briefings.txt", 0, "the texts folder has no briefings for the New Battle dialog");
+    CBriefings::Parse(briefings->second, "briefings.txt");
     return battle;
 }
 

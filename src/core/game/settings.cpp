@@ -92,6 +92,9 @@ constexpr BoolKey kDisplayBools[] = {
     {kDisplay, "ShowTroopStats", &AppSettings::ShowTroopStats, false},
     {kDisplay, "ShowFieldNotes", &AppSettings::ShowFieldNotes, false},
     {kDisplay, "LargeTroopIcons", &AppSettings::LargeTroopIcons, false},
+    {kDisplay, "ObjectiveFree", &AppSettings::ObjectiveInFreePlay, true},
+    {kDisplay, "ObjectiveHistorical", &AppSettings::ObjectiveInHistoricalPlay, false},
+    {kDisplay, "FitWholeField", &AppSettings::FitWholeField, false},
 };
 
 constexpr BoolKey kOptionBools[] = {
@@ -176,6 +179,12 @@ void LoadSettings(AppSettings& app, BattleParams& params)
 void SaveSettings(const AppSettings& app, const BattleParams& params)
 {
     SaveSettings(host::Settings(), app, params);
+}
+
+bool IsFirstStart(const host::ISettingsStore& store)
+{
+    // Every run writes its play type at exit.
+    return !store.Read(kOptions, "PlayType").has_value();
 }
 
 std::int32_t LoadSpeedSetting(const host::ISettingsStore& store)

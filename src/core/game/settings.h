@@ -28,6 +28,12 @@ struct AppSettings
     bool ShowFieldNotes = false;
     // The pieces and map notes drawn at the zoom's scale instead of their own size.
     bool LargeTroopIcons = false;
+    // The objective outlined on the map, chosen apart for free and for historical play.
+    bool ObjectiveInFreePlay = true;
+    bool ObjectiveInHistoricalPlay = false;
+    // The map starts at the zoom that shows the whole field, tool windows beside it (the first
+    // start on a wide screen chooses it).
+    bool FitWholeField = false;
     std::int32_t TSLeft = 0, TSTop = 0, TSRight = 0, TSBottom = 0;
     std::int32_t FNLeft = 0, FNTop = 0, FNRight = 0, FNBottom = 0;
 
@@ -50,6 +56,9 @@ void SaveSettings(host::ISettingsStore& store, const AppSettings& app, const Bat
 // The same with the installed store.
 void LoadSettings(AppSettings& app, BattleParams& params);
 void SaveSettings(const AppSettings& app, const BattleParams& params);
+
+// Whether the store holds nothing of the game yet: the player's first start.
+bool IsFirstStart(const host::ISettingsStore& store);
 
 // The clock's speed, kept with the battle parameters (default 3).
 std::int32_t LoadSpeedSetting(const host::ISettingsStore& store);

@@ -21,7 +21,9 @@
 #include "desktop/app/command_ids.h"
 #include "desktop/app/command_router.h"
 #include "desktop/app/command_table.h"
+#include "desktop/app/first_start.h"
 #include "desktop/app/main_frame.h"
+#include "desktop/app/new_battle_dialog.h"
 #include "desktop/app/plan_worker.h"
 #include "desktop/app/play_dialog.h"
 #include "desktop/app/qt_file_dialog.h"
@@ -43,6 +45,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
@@ -148,8 +152,17 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
         ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
     } restoreCursor;
 
+    m_firstStart = options.firstStart && ::IsFirstStart(host::Settings());
     BattleParams params;
     LoadSettings(g_app, params);
+    // A wide screen starts with what makes the battle readable there; the player may change
+    // all of it, and it is kept as he leaves it.
+    FirstStartLayout layout;
+    if (m_firstStart && options.showWindows)
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            layout = WideScreenLayout(screen->availableGeometry(), CTroopStatsDlg::PlaceSize());
+            ApplyFirstStartLayout(g_app, layout);
+        }
     m_presentations = std::make_unique<CPresentations>();
     if (options.showWindows)
         m_presentations->ShowTitleScreen();
@@ -177,6 +190,7 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     m_view->SetGame(m_doc.get(), &g_app);
     // A maximised game on a large desktop shows the map across the whole window.
     m_view->SetZoomToFit(options.showMaximized);
+    m_view->SetFitWholeField(g_app.FitWholeField);
     m_frame->SetView(m_view, [view = m_view] {
         const Rect map = view->GetScroller().GetMapWindowRect();
         return QSize(map.Width(), map.Height());
@@ -261,6 +275,12 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
         m_troopStats->show();
     if (options.showWindows && g_app.ShowFieldNotes)
         m_fieldNotes->show();
+    // The first start asks what battle to fight, once the main window stands.
+    if (m_firstStart && options.showWindows)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_ending)
+                OnNewBattle();
+        });
     return true;
 }
 
@@ -458,7 +478,7 @@ void CBrellhavenApp::OnNewGame()
     OpenScenario(LoadResString(IDS_FIRST_GAME));
 }
 
-void CBrellhavenApp::OpenScenario(const std::string& name)
+bool CBrellhavenApp::OpenScenario(const std::string& name)
 {
     m_doc->OnStop();
     const std::string previous = m_doc->GetPathName();
@@ -468,7 +488,35 @@ void CBrellhavenApp::OpenScenario(const std::string& name)
         if (m_doc->GetPathName() == kNoFile)
             m_doc->SetPathName(previous);
         m_doc->ResumePlay();
+        return false;
     }
+    return true;
+}
+
+bool CBrellhavenApp::OnNewBattle()
+{
+    const NewBattleChoice offered = RememberedChoice(host::Settings(), g_app, ::IsFirstStart(host::Settings()));
+    CNewBattleDlg dialog(offered, CBriefings::ReadFile(DataFilePath(DATA_TEXT, "briefings.txt")), m_frame.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return StartNewBattle(dialog.Choice());
+}
+
+bool CBrellhavenApp::StartNewBattle(const NewBattleChoice& choice)
+{
+    RememberChoice(host::Settings(), choice);
+    g_app.Opponent = choice.opponent == 1 ? 1 : 0;
+    if (!OpenScenario(ScenarioOfDay(choice.day)))
+        return false;
+    // The new battle's log begins with the player's choice.
+    SetPlay(choice.playType, choice.side);
+    SetOpponent(choice.opponent);
+    if (m_view) {
+        m_view->RedrawAll();
+        m_view->RefreshTroopStats();
+    }
+    Commands().UpdateAll();
+    return true;
 }
 
 void CBrellhavenApp::OnFileOpen()
@@ -527,6 +575,9 @@ void CBrellhavenApp::SetPlay(int playType, int side)
     // The player's choice is the settings' too.
     g_app.PlayType = static_cast<std::uint16_t>(playType);
     g_app.Side = side;
+    // Free and historical play each show the objective as the player chose for them.
+    if (m_view)
+        m_view->RedrawAll();
 }
 
 void CBrellhavenApp::SetOpponent(int opponent)
@@ -575,6 +626,7 @@ void CBrellhavenApp::RegisterAppCommands()
 {
     CCommandRouter& commands = Commands();
     commands.On(ID_FILE_NEW, [this] { OnNewGame(); });
+    commands.On(ID_FILE_NEW_BATTLE, [this] { OnNewBattle(); }, [this](CCmdUI& ui) { ui.Enable(!IsWatching()); });
     // The film presentations freeze the battle while they run.
     const struct {
         int id;
@@ -768,7 +820,7 @@ void CBrellhavenApp::RegisterViewCommands()
     CMainFrame* frame = m_frame.get();
     for (std::uint16_t id : {ID_MAP_ANTIQUE, ID_MAP_TERRAIN, ID_TROOP_ICONS, ID_LARGE_TROOP_ICONS, ID_TROOP_LINES,
                              ID_TROOP_MOVEMENT, ID_SHOW_CASUALTIES, ID_COMBAT_ACTION, ID_COMBAT_ZONES,
-                             ID_VIEW_GRID, ID_VIEW_TERRAIN, ID_VIEW_DEFENSE, ID_VIEW_MOVE_COST}) {
+                             ID_VIEW_GRID, ID_VIEW_TERRAIN, ID_VIEW_DEFENSE, ID_VIEW_MOVE_COST, ID_VIEW_OBJECTIVE}) {
         commands.On(
             id, [view, id] { view->OnDisplayCommand(id); },
             [view, id](CCmdUI& ui) {

@@ -30,7 +30,13 @@ struct StartOptions
     bool showWindows = true;
     // Keeps the designer's menu for building and checking scenarios.
     bool designer = false;
+    // A start without any settings is the player's first: the New Battle dialog asks, and a
+    // wide screen gets the larger pieces and the tool windows beside the map. The program sets
+    // it; tests that start the game from an empty store leave it off.
+    bool firstStart = false;
 };
+
+struct NewBattleChoice;
 
 // The application: owns the document, the main frame and the tool windows, runs the
 // start-up and the exit, and handles the commands that concern the game as a whole
@@ -77,15 +83,23 @@ public:
 
     // The application's commands.
     void OnNewGame();
+    // File > New Battle (and the first start): the dialog, then the battle chosen. False when
+    // it was cancelled or the battle did not open.
+    bool OnNewBattle();
+    // Opens the morning chosen and sets its play, side and opponent; the choice is kept for the
+    // next time. False (and the battle in hand goes on) when it does not open.
+    bool StartNewBattle(const NewBattleChoice& choice);
     // Reads a scenario again even when it is the game in hand (File New and the designer's
     // resets); play goes on when it does not open.
-    void OpenScenario(const std::string& name);
+    bool OpenScenario(const std::string& name);
     void OnFileOpen();
     void OnFileSave();
     void OnFileSaveAs();
     void OnAppExit();
     void OnPlayDialog(int playType);
     void SetPlay(int playType, int side);
+    // Whether this start found no settings of the game (and was asked to treat that as the first).
+    bool IsFirstStart() const { return m_firstStart; }
     // The computer's commander (0 classic, 1 Hard), the battle's and the settings'; the battle
     // logs it as a change of its options and hands it over at the next phase 0.
     void SetOpponent(int opponent);
@@ -139,6 +153,7 @@ private:
     CBattleMapView* m_view = nullptr;        // owned by the frame
     bool m_servicesInstalled = false;
     bool m_ending = false;
+    bool m_firstStart = false;
     std::vector<std::string> m_recent;
     // The Speed menu's choice while a replay is watched, and whether its end was told.
     std::int32_t m_watchSpeed = 3;

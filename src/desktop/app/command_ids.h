@@ -139,6 +139,9 @@ enum CommandId : std::uint16_t {
     ID_FILE_TAKE_COMMAND = 32879,
     // History: the after-action report of the battle so far.
     ID_HIST_AFTER_ACTION = 32885,
+    // File: a new battle chosen in full; View: the objective on the map.
+    ID_FILE_NEW_BATTLE = 32892,
+    ID_VIEW_OBJECTIVE = 32893,
 };
 
 // Ids of other resources the frame uses.

@@ -32,5 +32,6 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         return line;
     }
     line.options.designer = parser.isSet(designer);
+    line.options.firstStart = true;
     return line;
 }

@@ -100,6 +100,8 @@ constexpr CommandInfo kCommands[] = {
     {ID_HIST_AFTER_ACTION, "&After-Action Report...", O::App},
     {ID_OPT_OPPONENT_CLASSIC, "&Classic Opponent", O::App},
     {ID_OPT_OPPONENT_HARD, "&Hard Opponent", O::App},
+    {ID_FILE_NEW_BATTLE, "New &Battle...", O::App},
+    {ID_VIEW_OBJECTIVE, "&Objective", O::View},
     {ID_FILE_NEW, "&New", O::App},
     {ID_FILE_OPEN, "&Open...", O::App},
     {ID_FILE_SAVE, nullptr, O::Document},
@@ -118,7 +120,7 @@ constexpr CommandInfo kCommands[] = {
     {ID_VIEW_STATUS_BAR, "&Status Bar", O::Frame},
 };
 
-constexpr std::uint16_t kFileMenu[] = {ID_FILE_NEW,          ID_FILE_OPEN,         ID_FILE_SAVE_AS, ID_SEPARATOR,
+constexpr std::uint16_t kFileMenu[] = {ID_FILE_NEW,          ID_FILE_NEW_BATTLE,   ID_FILE_OPEN,         ID_FILE_SAVE_AS, ID_SEPARATOR,
                                        ID_FILE_WATCH_REPLAY, ID_FILE_TAKE_COMMAND, ID_SEPARATOR,    ID_APP_EXIT};
 // Taking back the last order, and giving it again.
 constexpr std::uint16_t kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO};
@@ -135,7 +137,7 @@ constexpr std::uint16_t kMapMenu[] = {ID_MAP_ANTIQUE, ID_MAP_TERRAIN, ID_EMPTY_I
 constexpr std::uint16_t kViewMenu[] = {
     ID_VIEW_TOOLBAR,        ID_VIEW_TIME_BAR,    ID_VIEW_STATUS_BAR,     ID_SEPARATOR,          ID_VIEW_TROOP_STATS,
     ID_VIEW_FIELD_NOTES,    ID_SEPARATOR,        ID_TROOP_ICONS,    ID_LARGE_TROOP_ICONS, ID_TROOP_LINES,
-    ID_TROOP_MOVEMENT,      ID_SHOW_CASUALTIES,  ID_COMBAT_ACTION,  ID_COMBAT_ZONES};
+    ID_TROOP_MOVEMENT,      ID_SHOW_CASUALTIES,  ID_COMBAT_ACTION,  ID_COMBAT_ZONES,      ID_VIEW_OBJECTIVE};
 constexpr std::uint16_t kOptionsMenu[] = {
     ID_OPT_AUTO_ENTRENCH,    ID_OPT_FIXED_ARTILLERY, ID_SEPARATOR, ID_OPT_BATTLE_SOUNDS, ID_SEPARATOR,
     ID_OPT_DESCRIBE_HISTORY, ID_SEPARATOR,           ID_OPT_OPPONENT_CLASSIC, ID_OPT_OPPONENT_HARD};

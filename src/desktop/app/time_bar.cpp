@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -134,14 +135,80 @@ QImage CTimeBar::ScaleAt(int width) const
     return fitted;
 }
 
+QImage CTimeBar::LetteredScale(int width)
+{
+    // The picture's colours: an olive band, its light top and dark foot, cream letters.
+    const QColor band(118, 114, 50), dark(70, 66, 24), light(164, 158, 90), ink(238, 230, 196);
+    const int h = kLetteredHeight - 1;
+    QImage scale(std::max(width, 1), h, QImage::Format_RGB32);
+    scale.fill(band);
+    QPainter p(&scale);
+    p.setPen(light);
+    p.drawLine(0, 0, width - 1, 0);
+    p.setPen(dark);
+    p.drawLine(0, h - 1, width - 1, h - 1);
+
+    const int span = std::max(width, kPictureWidth) - kPictureWidth + kScaleSpan;
+    // Where ScaleAt puts a mark: three pixels right of the marker's left edge.
+    auto x = [&](int units) { return width >= kPictureWidth ? units * span / kScaleUnits + 6 : MarkerXAt(0, width); };
+    QFont numbers(QStringLiteral("Liberation Sans"));
+    numbers.setPixelSize(11);
+    QFont days = numbers;
+    days.setPixelSize(12);
+    days.setBold(true);
+    const QFontMetrics numberMetrics(numbers), dayMetrics(days);
+    for (int day = 0; day * kDayUnits < kScaleUnits; ++day) {
+        const int start = day * kDayUnits;
+        p.setPen(dark);
+        p.drawLine(x(start), kLetteredRuler, std::min(x(start + 720), width - 1), kLetteredRuler);
+        // The night: a dotted stretch to the next morning.
+        p.setPen(light);
+        for (int px = x(start + 720) + 2; px < x(start + kDayUnits) - 1 && px < width; px += 2)
+            p.drawPoint(px, kLetteredRuler);
+        p.setFont(numbers);
+        for (int hour = 8; hour <= 20; ++hour) {
+            const int at = x(start + (hour - 8) * 60);
+            if (at >= width)
+                break;
+            p.setPen(dark);
+            p.drawLine(at, kLetteredRuler - 3, at, kLetteredRuler + 2);
+            const QString label = QString::number(hour > 12 ? hour - 12 : hour);
+            const int w = numberMetrics.horizontalAdvance(label);
+            if (at + w / 2 < width) {
+                p.setPen(ink);
+                p.drawText(at - w / 2, kLetteredRuler + 3 + numberMetrics.ascent(), label);
+            }
+        }
+        const QString name = QStringLiteral("July %1").arg(day + 1);
+        const int noon = x(start + 5 * 60);
+        const int w = dayMetrics.horizontalAdvance(name);
+        if (noon + w / 2 < width) {
+            p.setFont(days);
+            p.setPen(ink);
+            p.drawText(noon - w / 2, kLetteredRuler - 6, name);
+        }
+    }
+    return scale;
+}
+
+void CTimeBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (IsLettered() != m_lettered) {
+        m_lettered = IsLettered();
+        m_fitted = QImage();
+        updateGeometry();
+    }
+}
+
 QSize CTimeBar::sizeHint() const
 {
-    return QSize(m_scale.isNull() ? 862 : m_scale.width(), kBarHeight);
+    return QSize(m_scale.isNull() ? 862 : m_scale.width(), IsLettered() ? kLetteredHeight : kBarHeight);
 }
 
 QSize CTimeBar::minimumSizeHint() const
 {
-    return QSize(0, kBarHeight);
+    return QSize(0, IsLettered() ? kLetteredHeight : kBarHeight);
 }
 
 void CTimeBar::paintEvent(QPaintEvent*)
@@ -149,7 +216,8 @@ void CTimeBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     if (m_fitted.width() != width() || m_fitted.isNull())
-        m_fitted = ScaleAt(width());
+        m_fitted = IsLettered() ? LetteredScale(width()) : ScaleAt(width());
     painter.drawImage(0, 1, m_fitted);
-    painter.drawImage(MarkerXAt(m_minutes, width()), 2, m_marker);
+    // The marker's tip, six rows down its picture, on the ruler.
+    painter.drawImage(MarkerXAt(m_minutes, width()), IsLettered() ? 1 + kLetteredRuler - 6 : 2, m_marker);
 }

@@ -29,15 +29,28 @@ public:
     static int MarkerXAt(int minutes, int width);
     QImage ScaleAt(int width) const;
 
+    // From this width on the bar is lettered in a real font, taller, instead of shown from the
+    // picture's five-pixel digits, which are too small to read on a wide frame.
+    static constexpr int kLetteredWidth = 1400;
+    static constexpr int kLetteredHeight = 34;
+    // The row of its ruler, where the marker's tip points.
+    static constexpr int kLetteredRuler = 18;
+    // The lettered scale for a bar that wide: ticks where ScaleAt has them, each hour's number
+    // under its tick and each day's name over its noon.
+    static QImage LetteredScale(int width);
+    bool IsLettered() const { return width() >= kLetteredWidth; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QImage m_scale;
     mutable QImage m_fitted;  // the scale at the bar's width, made when the width changes
     QImage m_marker;
     int m_minutes = 0;
+    bool m_lettered = false;
 };

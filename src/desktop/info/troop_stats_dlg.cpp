@@ -39,6 +39,9 @@ constexpr int kSubtitleHeight = 14;
 constexpr int kRowTop = 70 + kSubtitleHeight;
 constexpr int kRowHeight = 20;
 constexpr int kLabelWidth = 56;
+// The bar's track is 104 pixels; its figure stands right of it.
+constexpr int kGaugeWidth = 108;
+constexpr int kFigureLeft = kLabelWidth + kGaugeWidth + 2;
 
 const CBrigade* BrigadeOf(const CPlayingPiece* piece)
 {
@@ -160,7 +163,7 @@ CTroopStatsDlg::CTroopStatsDlg(const CBrellhavenDoc* doc, QWidget* owner)
     m_casualties->setGeometry(66, 40 + dy, kWidth - 72, 16);
     m_casualties->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label("Lo", QRect(kLabelWidth + 2, 56 + dy, 20, 14));
-    label("Hi", QRect(kWidth - 24, 56 + dy, 20, 14), Qt::AlignRight);
+    label("Hi", QRect(kLabelWidth + kGaugeWidth - 22, 56 + dy, 20, 14), Qt::AlignRight);
 
     const std::string track = DataFilePath(DATA_BITMAP, "healthbk.bmp");
     const std::string thumb = DataFilePath(DATA_BITMAP, "healtht.bmp");
@@ -168,7 +171,7 @@ CTroopStatsDlg::CTroopStatsDlg(const CBrellhavenDoc* doc, QWidget* owner)
         const GaugeRow& row = kRows[k];
         const int top = kRowTop + k * kRowHeight;
         label(row.label, QRect(4, top, kLabelWidth - 4, kRowHeight));
-        auto* gauge = new CTProgressCtl(this, QRect(kLabelWidth, top, kWidth - kLabelWidth - 4, kRowHeight));
+        auto* gauge = new CTProgressCtl(this, QRect(kLabelWidth, top, kGaugeWidth, kRowHeight));
         SetControlId(gauge, IDC_STATS_FIRST_GAUGE + k);
         gauge->SetFlags(CTL_READONLY | CTL_OWNPALETTE_OFF);
         gauge->LoadBitmaps(track, "", thumb, "", "");
@@ -176,6 +179,9 @@ CTroopStatsDlg::CTroopStatsDlg(const CBrellhavenDoc* doc, QWidget* owner)
         gauge->SetRange(0, row.maximum, false);
         gauge->SetPosition(0, false);
         m_gauges[static_cast<std::size_t>(k)] = gauge;
+        QLabel* figure = label("", QRect(kFigureLeft, top, kWidth - kFigureLeft - 6, kRowHeight), Qt::AlignRight);
+        SetControlId(figure, IDC_STATS_FIRST_FIGURE + k);
+        m_figureLabels[static_cast<std::size_t>(k)] = figure;
     }
     setFixedSize(kWidth, kHeight);
     if (owner)
@@ -189,6 +195,8 @@ void CTroopStatsDlg::UpdateFromSelection(const CSelection& selection, int level)
     m_figures = TroopStatsOf(*m_doc, selection, level, m_figures.title);
     for (int k = 0; k < kStatsGauges; ++k)
         m_gauges[static_cast<std::size_t>(k)]->SetPosition(m_figures.values[static_cast<std::size_t>(k)], false);
+    for (int k = 0; k < kStatsGauges; ++k)
+        m_figureLabels[static_cast<std::size_t>(k)]->setText(QString::fromStdString(GaugeFigureText(m_figures, k)));
     m_title->setText(QString::fromStdString(m_figures.title));
     m_subtitle->setText(QString::fromStdString(m_figures.subtitle));
     m_active->setText(QString::fromStdString(m_figures.active));
@@ -196,6 +204,20 @@ void CTroopStatsDlg::UpdateFromSelection(const CSelection& selection, int level)
     update();
     for (CTProgressCtl* gauge : m_gauges)
         gauge->update();
+}
+
+QSize CTroopStatsDlg::PlaceSize()
+{
+    return QSize(kWidth, kHeight);
+}
+
+std::string GaugeFigureText(const TroopStatsFigures& figures, int index)
+{
+    if (figures.active.empty() || index < 0 || index >= kStatsGauges)
+        return {};
+    const int value = figures.values[static_cast<std::size_t>(index)];
+    // Active, dead, wounded and missing are men.
+    return index < 4 ? FormatThousands(value) : std::to_string(value);
 }
 
 QRect CTroopStatsDlg::PlaceRect() const

@@ -14,6 +14,8 @@ inline constexpr int IDC_STATS_ACTIVE = 802;
 inline constexpr int IDC_STATS_CASUALTIES = 803;
 inline constexpr int IDC_STATS_SUBTITLE = 804;
 inline constexpr int IDC_STATS_FIRST_GAUGE = 601;
+// Each gauge's figure beside it.
+inline constexpr int IDC_STATS_FIRST_FIGURE = 611;
 inline constexpr int kStatsGauges = 8;
 
 // What the troop statistics show for a selection: the title, the men present and the
@@ -49,6 +51,10 @@ public:
     QLabel& Active() const { return *m_active; }
     QLabel& Casualties() const { return *m_casualties; }
 
+    QLabel& Figure(int index) const { return *m_figureLabels.at(static_cast<std::size_t>(index)); }
+
+    // The window's own size, whatever it shows.
+    static QSize PlaceSize();
     // The window's outer top-left corner and its own size.
     QRect PlaceRect() const;
     // Moves the window's corner to place's; the window keeps its own size.
@@ -62,4 +68,9 @@ private:
     QLabel* m_active;
     QLabel* m_casualties;
     std::array<CTProgressCtl*, kStatsGauges> m_gauges{};
+    std::array<QLabel*, kStatsGauges> m_figureLabels{};
 };
+
+// A gauge's figure as it stands beside its bar: the number of men with thousands marks, the
+// others as they are; nothing without a selection.
+std::string GaugeFigureText(const TroopStatsFigures& figures, int index);

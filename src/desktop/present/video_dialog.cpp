@@ -7,7 +7,10 @@
 #include "desktop/gfx/device_context.h"
 #include "desktop/present/video_wnd.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QPainter>
 #include <QTimer>
 
@@ -24,12 +27,25 @@ QRect FromDialogUnits(int x, int y, int w, int h)
 
 }  // namespace
 
+QSize CVideoDialog::BaseSize()
+{
+    return FromDialogUnits(0, 0, 365, 295).size();
+}
+
 CVideoDialog::CVideoDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setFixedSize(FromDialogUnits(0, 0, 365, 295).size());
-    m_videoRect = FromDialogUnits(103, 63, 159, 96);
-    m_closeRect = FromDialogUnits(311, 244, 32, 35);
+    // The whole presentation, picture and film, at the largest whole multiple that fits the
+    // screen, so that a film is more than a stamp on a large screen and stays sharp.
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        m_scale = WholeMultipleThatFits(BaseSize(), screen->availableGeometry().size());
+    setFixedSize(BaseSize() * m_scale);
+    // The film's frame is one unit wider than its picture's, so that the films' own width fits.
+    const auto scaled = [this](const QRect& r) { return QRect(r.topLeft() * m_scale, r.size() * m_scale); };
+    m_videoRect = scaled(FromDialogUnits(103, 63, 160, 96));
+    m_closeRect = scaled(FromDialogUnits(311, 244, 32, 35));
+    setToolTip(QStringLiteral("F11 shows the film on the whole screen; Escape comes back."));
     m_videoFrame = new CVideoFrame(this);
+    m_videoFrame->SetWholeMultiples(true);
     SetControlId(m_videoFrame, kVideoFrame);
     m_videoFrame->setGeometry(m_videoRect);
     m_videoFrame->hide();
@@ -98,13 +114,44 @@ void CVideoDialog::done(int result)
 
 void CVideoDialog::paintEvent(QPaintEvent*)
 {
+    // Drawn at its own size, then shown at the dialog's multiple, pixel for pixel.
+    QImage base(BaseSize(), QImage::Format_RGB32);
+    base.fill(QColor(60, 45, 30));
+    {
+        QPainter basePainter(&base);
+        CDeviceContext dc(&basePainter, base.size());
+        if (m_framePicture.IsLoaded())
+            m_framePicture.Draw(dc, &m_palette, 0, 0);
+        if (m_still.IsLoaded())
+            m_still.Draw(dc, &m_palette, m_videoRect.left() / m_scale, m_videoRect.top() / m_scale);
+    }
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(60, 45, 30));
-    CDeviceContext dc(&painter, size());
-    if (m_framePicture.IsLoaded())
-        m_framePicture.Draw(dc, &m_palette, 0, 0);
-    if (m_still.IsLoaded())
-        m_still.Draw(dc, &m_palette, m_videoRect.left(), m_videoRect.top());
+    painter.drawImage(rect(), base);
+    // The key that shows the film large, under the frame's own words.
+    QFont font(QStringLiteral("Liberation Serif"));
+    font.setPixelSize(13 * m_scale);
+    font.setItalic(true);
+    painter.setFont(font);
+    painter.setPen(QColor(200, 178, 128));
+    painter.drawText(QRect(0, 364 * m_scale, width(), 20 * m_scale), Qt::AlignCenter,
+                     QStringLiteral("F11: the film on the whole screen, Escape to come back"));
+}
+
+bool CVideoDialog::IsFullScreen() const
+{
+    const CFilmScreen* screen = m_videoFrame->Screen();
+    return screen && screen->FullScreen();
+}
+
+void CVideoDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == kFullScreenKey && m_videoOpen) {
+        if (CFilmScreen* screen = m_videoFrame->Screen()) {
+            screen->SetFullScreen(!screen->FullScreen());
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CVideoDialog::mousePressEvent(QMouseEvent* event)

@@ -38,6 +38,13 @@ public:
     CVideoFrame* VideoFrame() const { return m_videoFrame; }
     QRect VideoRect() const { return m_videoRect; }
     QRect CloseRect() const { return m_closeRect; }
+    // The whole multiple the presentation is shown at: the largest at which it fits the screen.
+    int Scale() const { return m_scale; }
+    // The presentation's own size, before it is multiplied.
+    static QSize BaseSize();
+    // The key that shows the film over the whole screen (Escape comes back from there).
+    static constexpr Qt::Key kFullScreenKey = Qt::Key_F11;
+    bool IsFullScreen() const;
 
     void done(int result) override;
     void OnMediaNotify(std::uint32_t code, MediaDeviceId id) override;
@@ -46,6 +53,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void StartVideo();
@@ -62,4 +70,5 @@ private:
     CVideoFrame* m_videoFrame = nullptr;
     QRect m_videoRect;
     QRect m_closeRect;
+    int m_scale = 1;
 };

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 QRect FitFilm(const QSize& film, const QRect& area)
 {
     if (film.isEmpty() || area.isEmpty())
@@ -22,16 +24,34 @@ QRect FitFilm(const QSize& film, const QRect& area)
     return QRect(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2, w, h);
 }
 
+int WholeMultipleThatFits(const QSize& size, const QSize& available)
+{
+    if (size.isEmpty() || available.isEmpty())
+        return 1;
+    return std::max(1, std::min(available.width() / size.width(), available.height() / size.height()));
+}
+
+QRect FitFilmWhole(const QSize& film, const QRect& area)
+{
+    if (film.isEmpty() || area.isEmpty() || film.width() > area.width() || film.height() > area.height())
+        return FitFilm(film, area);
+    const QSize shown = film * WholeMultipleThatFits(film, area.size());
+    return QRect(area.left() + (area.width() - shown.width()) / 2, area.top() + (area.height() - shown.height()) / 2,
+                 shown.width(), shown.height());
+}
+
 namespace {
 
-void PaintFitted(QWidget& widget, const QImage& frame)
+void PaintFitted(QWidget& widget, const QImage& frame, bool whole = false)
 {
     QPainter painter(&widget);
     painter.fillRect(widget.rect(), Qt::black);
     if (frame.isNull())
         return;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(FitFilm(frame.size(), widget.rect()), frame);
+    const QRect at = whole ? FitFilmWhole(frame.size(), widget.rect()) : FitFilm(frame.size(), widget.rect());
+    // A whole multiple is sharpest pixel for pixel; anything else is smoothed.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, at.width() % frame.width() != 0);
+    painter.drawImage(at, frame);
 }
 
 // The engine owns the window it asked for; the widget may go first with its parent.
@@ -68,10 +88,14 @@ private:
 class CFilmScreen::Full final : public QWidget
 {
 public:
-    explicit Full(const CFilmScreen& owner) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_owner(owner)
+    // A window of the film's own window, so that it is above it and not shut out by a modal
+    // dialog the film plays in.
+    explicit Full(const CFilmScreen& owner)
+        : QWidget(owner.window(), Qt::Window | Qt::FramelessWindowHint), m_owner(owner)
     {
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::BlankCursor);
     }
 
@@ -124,11 +148,14 @@ void CFilmScreen::SetFullScreen(bool on)
     if (QScreen* screen = window() ? window()->screen() : nullptr)
         full->setGeometry(screen->geometry());
     full->showFullScreen();
+    // Escape must reach it.
+    full->activateWindow();
+    full->setFocus();
 }
 
 void CFilmScreen::paintEvent(QPaintEvent*)
 {
-    PaintFitted(*this, m_frame);
+    PaintFitted(*this, m_frame, m_whole);
 }
 
 CVideoFrame::CVideoFrame(QWidget* parent) : QWidget(parent)
@@ -139,6 +166,7 @@ CVideoFrame::CVideoFrame(QWidget* parent) : QWidget(parent)
 std::unique_ptr<IVideoWindow> CVideoFrame::CreateVideoWindow()
 {
     auto* screen = new CFilmScreen(this);
+    screen->SetWholeMultiples(m_whole);
     screen->setGeometry(contentsRect());
     return std::make_unique<CFilmScreenHandle>(screen);
 }

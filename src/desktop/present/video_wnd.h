@@ -12,6 +12,12 @@
 // Where a film of the given size goes in area: as large as fits with its own proportions,
 // centred (a film wider than the area leaves bands above and below).
 QRect FitFilm(const QSize& film, const QRect& area);
+// The same at the largest whole multiple of the film's own size that fits, so that every
+// pixel of the film is shown as a square of screen pixels; a film larger than the area is
+// shrunk to fit as FitFilm does.
+QRect FitFilmWhole(const QSize& film, const QRect& area);
+// The largest whole multiple of size that fits in available (at least 1).
+int WholeMultipleThatFits(const QSize& size, const QSize& available);
 
 // A film's window: the latest frame fitted into it on black; during a full-screen play the
 // frame also fills a screen of its own (Escape or a click there goes back to the window).
@@ -25,6 +31,8 @@ public:
     const QImage& Frame() const { return m_frame; }
     void SetFullScreen(bool on);
     QWidget* FullScreen() const { return m_fullScreen; }
+    // In its window the film shows at a whole multiple of its size (off: fitted to the window).
+    void SetWholeMultiples(bool on) { m_whole = on; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,6 +42,7 @@ private:
 
     QImage m_frame;
     QPointer<QWidget> m_fullScreen;
+    bool m_whole = false;
 };
 
 // A frame films can be shown in: their windows are its children and fill its inside. It does
@@ -47,9 +56,14 @@ public:
     void OnMediaNotify(std::uint32_t, MediaDeviceId) override {}
     // The film window inside, null before a film opened.
     CFilmScreen* Screen() const;
+    // The films opened from now on show at whole multiples of their size.
+    void SetWholeMultiples(bool on) { m_whole = on; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool m_whole = false;
 };
 
 // A bordered child window that plays one film with a player of its own: from the start, or

@@ -119,29 +119,46 @@ bool CBrellhavenView::ZonesWithTheMap() const
     return m_app->CombatZones && Doc() && !m_showGrid && !m_showTerrain && !m_showDefense && !m_showMoveCost;
 }
 
+bool CBrellhavenView::IsShowingObjective() const
+{
+    const CBrellhavenDoc* doc = Doc();
+    if (!doc)
+        return false;
+    return doc->GetPlayOptions().playType == PLAY_FREE ? m_app->ObjectiveInFreePlay : m_app->ObjectiveInHistoricalPlay;
+}
+
+bool CBrellhavenView::ObjectiveWithTheMap() const
+{
+    // Like the zones: under the designer's overlays it is drawn over them.
+    return IsShowingObjective() && !m_showGrid && !m_showTerrain && !m_showDefense && !m_showMoveCost;
+}
+
 MapDrawing CBrellhavenView::DrawingOn(const CDeviceContext& dc) const
 {
     MapDrawing drawing = m_scroller->DrawingOn(dc);
     if (ZonesWithTheMap())
         drawing.zones = CZoneLayer::Key(Doc()->GetBoard());
+    drawing.objective = ObjectiveWithTheMap();
     return drawing;
 }
 
 void CBrellhavenView::DrawMapLayer(CDeviceContext& dc, const Rect* boardRect)
 {
     m_scroller->DrawMap(dc, boardRect);
-    // The zones never change in a frame: drawn with the map, they are put back with it and
-    // count as what lies on it rather than as drawn over it.
-    if (!ZonesWithTheMap())
+    // The zones and the objective never change in a frame: drawn with the map, they are put
+    // back with it and count as what lies on it rather than as drawn over it.
+    const bool zones = ZonesWithTheMap();
+    const bool objective = ObjectiveWithTheMap();
+    if (!zones && !objective)
         return;
-    if (boardRect) {
-        const int saved = dc.SaveDC();
+    const int saved = dc.SaveDC();
+    if (boardRect)
         dc.IntersectClipRect(boardRect->left, boardRect->top, boardRect->right, boardRect->bottom);
+    if (zones)
         m_zoneLayer.Draw(dc, Doc()->GetBoard());
-        dc.RestoreDC(saved);
-    } else {
-        m_zoneLayer.Draw(dc, Doc()->GetBoard());
-    }
+    if (objective)
+        DrawObjective(dc);
+    dc.RestoreDC(saved);
 }
 
 void CBrellhavenView::DrawOverlayLayer(CDeviceContext& dc)
@@ -160,6 +177,8 @@ void CBrellhavenView::DrawOverlayLayer(CDeviceContext& dc)
         DrawMoveCost(dc, board);
     if (m_app->CombatZones && !ZonesWithTheMap())
         m_zoneLayer.Draw(dc, board);
+    if (IsShowingObjective() && !ObjectiveWithTheMap())
+        DrawObjective(dc);
     if (m_showCasualties)
         DrawCasualties(dc, board, m_pictures);
     if (m_showCombatAction)
@@ -868,7 +887,9 @@ void CBrellhavenView::resizeEvent(QResizeEvent* event)
         return;
     }
     // The greatest zoom whose map is about as wide as the window, or narrower.
-    const int fit = std::clamp((width() + BOARD_WIDTH / 6) / BOARD_WIDTH, 1, m_scroller->GetMaxZoom());
+    int fit = std::clamp((width() + BOARD_WIDTH / 6) / BOARD_WIDTH, 1, m_scroller->GetMaxZoom());
+    if (m_fitWholeField)
+        fit = std::clamp(std::min(width() / BOARD_WIDTH, height() / BOARD_HEIGHT), 1, fit);
     if (fit == m_scroller->GetZoom())
         return;
     m_scroller->ZoomAbout({width() / 2, height() / 2}, fit - m_scroller->GetZoom());
@@ -975,6 +996,17 @@ void CBrellhavenView::ToggleCombatZones()
     RedrawAll();
 }
 
+void CBrellhavenView::ToggleObjective()
+{
+    const CBrellhavenDoc* doc = Doc();
+    if (!doc)
+        return;
+    bool& shown = doc->GetPlayOptions().playType == PLAY_FREE ? m_app->ObjectiveInFreePlay
+                                                               : m_app->ObjectiveInHistoricalPlay;
+    shown = !shown;
+    RedrawAll();
+}
+
 void CBrellhavenView::ToggleGrid()
 {
     m_showGrid = !m_showGrid;
@@ -1057,6 +1089,9 @@ bool CBrellhavenView::OnDisplayCommand(int command)
     case ID_VIEW_MOVE_COST:
         ToggleMoveCost();
         return true;
+    case ID_VIEW_OBJECTIVE:
+        ToggleObjective();
+        return true;
     default:
         return false;
     }
@@ -1090,6 +1125,8 @@ std::optional<bool> CBrellhavenView::IsDisplayCommandChecked(int command) const
         return m_showDefense;
     case ID_VIEW_MOVE_COST:
         return m_showMoveCost;
+    case ID_VIEW_OBJECTIVE:
+        return IsShowingObjective();
     default:
         return std::nullopt;
     }

@@ -156,6 +156,9 @@ public:
     // While on, the zoom follows the window's width, so the map fills it (a large desktop shows
     // the map at zoom 3, a small window at zoom 1), until the player chooses a zoom himself.
     void SetZoomToFit(bool on);
+    // The fitted zoom also shows the whole field from top to bottom (a first start on a wide
+    // screen, where the tool windows stand beside the map).
+    void SetFitWholeField(bool on) { m_fitWholeField = on; }
     bool IsZoomToFit() const { return m_zoomToFit; }
     // direction: PAN_UP, PAN_DOWN, PAN_RIGHT or PAN_LEFT, by a fifth of the window.
     void OnPan(int direction);
@@ -170,6 +173,9 @@ public:
     void ToggleTerrainOverlay();
     void ToggleDefense();
     void ToggleMoveCost();
+    // The objective's outline, for the play type in hand (free and historical play each keep
+    // their own choice).
+    void ToggleObjective();
     // Runs a display command; false for an id that is not one.
     bool OnDisplayCommand(int command);
     // Whether a display command's menu item carries its check mark; nothing for other ids.
@@ -186,6 +192,7 @@ public:
     bool IsShowingTerrain() const { return m_showTerrain; }
     bool IsShowingDefense() const { return m_showDefense; }
     bool IsShowingMoveCost() const { return m_showMoveCost; }
+    bool IsShowingObjective() const;
 
     // host::ISpriteList and host::IShotDisplay.
     void DrawFrame() override;
@@ -225,6 +232,7 @@ protected:
 private:
     CBrellhavenDoc* Doc() const;
     bool ZonesWithTheMap() const;
+    bool ObjectiveWithTheMap() const;
     // How the map layer is drawn on a context: the scroller's record, and the zones with it.
     MapDrawing DrawingOn(const CDeviceContext& dc) const;
     bool IsSelected(const CPlayingPiece& piece) const { return m_selection && m_selection->IsSelected(piece); }
@@ -304,6 +312,7 @@ private:
     std::map<int, QCursor> m_cursors;
 
     bool m_zoomToFit = false;
+    bool m_fitWholeField = false;
     int m_fittedZoom = 0;
     MapDrag m_drag = MapDrag::None;
     QPoint m_dragStart;

@@ -2,6 +2,8 @@
 
 #include "core/board/war_game_board.h"
 #include "core/game/map_note.h"
+#include "core/game/victory_terms.h"
+#include "core/sim/assessment_rules.h"
 #include "core/toolkit/format.h"
 #include "core/units/brigade_list.h"
 #include "desktop/gfx/draw_helpers.h"
@@ -246,6 +248,69 @@ private:
     std::vector<Point> m_closed;
     int m_height = -1;
 };
+
+}  // namespace
+
+Rect ObjectiveAreaRect()
+{
+    // From the rule itself: its first column and its last row.
+    int left = BOARD_COLUMNS, bottom = -1;
+    for (int column = 0; column < BOARD_COLUMNS && left == BOARD_COLUMNS; ++column)
+        if (InObjectiveArea(0, column))
+            left = column;
+    for (int row = 0; row < BOARD_ROWS; ++row)
+        if (InObjectiveArea(row, BOARD_COLUMNS - 1))
+            bottom = row;
+    return {left * CELL_SIZE, 0, BOARD_WIDTH, (bottom + 1) * CELL_SIZE};
+}
+
+Rect InnerObjectiveRect()
+{
+    const Rect area = ObjectiveAreaRect();
+    int bottom = -1;
+    for (int row = 0; row < BOARD_ROWS; ++row)
+        if (InInnerObjective(row, BOARD_COLUMNS - 1))
+            bottom = row;
+    return {area.left, 0, area.right, (bottom + 1) * CELL_SIZE};
+}
+
+RgbColour ObjectiveInk()
+{
+    return {24, 38, 112};
+}
+
+void DrawObjective(CDeviceContext& dc)
+{
+    const Rect area = ObjectiveAreaRect();
+    const Rect inner = InnerObjectiveRect();
+    if (area.left >= area.right || area.bottom <= 0)
+        return;
+    const RgbColour ink = ObjectiveInk();
+    const int saved = dc.SaveDC();
+    // The map's own edges close the area on the north and the east.
+    dc.SelectObject(CPen(PS_SOLID, 2, ink));
+    const Point outer[] = {{area.left, 0}, {area.left, area.bottom}, {area.right, area.bottom}};
+    dc.Polyline(outer, 3);
+    dc.SelectObject(CPen(PS_SOLID, 0, ink));
+    const Point rule[] = {{area.left + 3, 0}, {area.left + 3, area.bottom - 3}, {area.right, area.bottom - 3}};
+    dc.Polyline(rule, 3);
+    dc.SelectObject(CPen(PS_DASH, 1, ink));
+    const Point across[] = {{area.left + 3, inner.bottom}, {area.right, inner.bottom}};
+    dc.Polyline(across, 2);
+
+    dc.SelectObject(CFont(11, FW_BOLD, "Times New Roman", FF_ROMAN, true));
+    dc.SetTextColor(ink);
+    dc.SetBkMode(TRANSPARENT);
+    // The names stand at the east edge, clear of the heights at the west of the area where the
+    // Union's line usually stands: the area's at its foot, the inner part's at its head.
+    dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+    dc.TextOut(area.right - 6, area.bottom - 5, kObjectiveAreaName);
+    dc.SetTextAlign(TA_RIGHT | TA_TOP);
+    dc.TextOut(area.right - 6, inner.top + 3, kInnerObjectiveName);
+    dc.RestoreDC(saved);
+}
+
+namespace {
 
 // The board points a zone's outline covers, and round its number a margin for its figures.
 Rect ZoneExtent(const CZone& zone, int margin)

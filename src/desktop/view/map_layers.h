@@ -97,6 +97,15 @@ private:
     int m_scale = 0;
     std::vector<CPixelRuns> m_zones;
 };
+// The objective area of the victory rules and its inner part, in board points.
+Rect ObjectiveAreaRect();
+Rect InnerObjectiveRect();
+// Both outlined as a staff map marks ground to be held, a double rule round the area and a
+// broken one across it at the inner part, each named as the victory texts name them.
+void DrawObjective(CDeviceContext& dc);
+// The ink they are drawn in.
+RgbColour ObjectiveInk();
+
 // The zone whose number, as DrawZones letters it, lies under a board point; 0 for none.
 int ZoneLabelAt(CDeviceContext& dc, const CGameBoard& board, Point boardPoint);
 // The dead of each cell as dots: the mask by destination AND pattern, then the dots by

@@ -62,6 +62,7 @@ struct MapDrawing
     QSize windowExt, viewportExt;
     QSize size;
     std::uint64_t zones = 0;  // the zones drawn with the map (their layer's key), 0 none
+    bool objective = false;   // the objective drawn with the map
     bool operator==(const MapDrawing&) const = default;
 };
 

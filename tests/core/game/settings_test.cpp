@@ -110,8 +110,11 @@ TEST(Settings, EveryBattleParameterKeyAndDefault)
         EXPECT_EQ(store.GetString(section, key, "<missing>"), value) << key;
     }
     EXPECT_EQ(store.GetString("Display", "LargeTroopIcons", "<missing>"), "OFF");
-    // 47 parameters, 11 display values, 9 options; the clock's speed is not the settings' to write.
-    EXPECT_EQ(store.Size(), std::size(expected) + 11 + 9);
+    EXPECT_EQ(store.GetString("Display", "ObjectiveFree", "<missing>"), "ON");
+    EXPECT_EQ(store.GetString("Display", "ObjectiveHistorical", "<missing>"), "OFF");
+    EXPECT_EQ(store.GetString("Display", "FitWholeField", "<missing>"), "OFF");
+    // 47 parameters, 14 display values, 9 options; the clock's speed is not the settings' to write.
+    EXPECT_EQ(store.Size(), std::size(expected) + 14 + 9);
     EXPECT_FALSE(store.Read("Params", "Speed").has_value());
 }
 
@@ -269,6 +272,9 @@ TEST(Settings, SaveAndLoadRoundTrip)
     app.ShowTroopStats = true;
     app.ShowFieldNotes = true;
     app.LargeTroopIcons = true;
+    app.ObjectiveInFreePlay = false;
+    app.ObjectiveInHistoricalPlay = true;
+    app.FitWholeField = true;
     app.TSLeft = -5;
     app.TSTop = 7;
     app.TSRight = 205;

@@ -36,7 +36,7 @@ TEST(MainFrame, MenuBarFollowsTheCommandTable)
     CMainFrame frame;
     ASSERT_EQ(frame.menuBar()->actions().size(), 12);
     // Ctrl+S is Stop: Save As has no key.
-    EXPECT_EQ(ItemsOf(frame.Popup(0)), QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save As...", "-",
+    EXPECT_EQ(ItemsOf(frame.Popup(0)), QStringList({"&New\tCtrl+N", "New &Battle...", "&Open...\tCtrl+O", "&Save As...", "-",
                                                     "&Watch Replay...", "&Take Command", "-", "E&xit"}));
     EXPECT_EQ(ItemsOf(frame.Popup(1)), QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y"}));
     EXPECT_EQ(ItemsOf(frame.Popup(3)), QStringList({"&Start\tCtrl+G", "&Stop\tCtrl+S", "S&tep\t[Return]",
@@ -49,7 +49,7 @@ TEST(MainFrame, MenuBarFollowsTheCommandTable)
     EXPECT_EQ(ItemsOf(frame.Popup(7)),
               QStringList({"&Tool Bar", "T&ime Bar", "&Status Bar", "-", "&Troop Statistics", "&Field Notes", "-",
                            "Troop &Icons", "Lar&ge Troop Icons", "Troop &Lines", "Troop &Movement", "&Casualties",
-                           "Combat &Action", "Combat &Zones"}));
+                           "Combat &Action", "Combat &Zones", "&Objective"}));
     EXPECT_EQ(ItemsOf(frame.Popup(8)), QStringList({"&Auto Entrench", "&Fixed Artillery", "-", "&Battle Sounds", "-",
                                                     "&Describe History", "-", "&Classic Opponent",
                                                     "&Hard Opponent"}));
@@ -363,6 +363,9 @@ TEST(TimeBar, ScaleFillsTheBarAndTheMarkerPointsAtItsHours)
             }
 
         // Painted, the band reaches the bar's right end (nothing of the window shows through).
+        // A bar as wide as a wide frame is lettered instead (below).
+        if (width >= CTimeBar::kLetteredWidth)
+            continue;
         bar.SetMinutes(4 * 1440 + 10 * 60);
         const QImage shown = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (int x = 0; x < width; ++x)
@@ -379,6 +382,58 @@ TEST(TimeBar, ScaleFillsTheBarAndTheMarkerPointsAtItsHours)
     // On the picture's own width the bar keeps the picture's marker rule.
     for (int minutes : {0, 720, 1000, 2160, 5000})
         EXPECT_EQ(CTimeBar::MarkerXAt(minutes, 1068), CTimeBar::MarkerX(minutes)) << minutes;
+}
+
+// On a wide frame the bar is taller and lettered in a real font: each hour's tick stands where
+// the marker's tip points, and its number and the day's name are of a readable size.
+TEST(TimeBar, AWideBarIsLetteredReadablyWithItsTicksUnderTheMarker)
+{
+    TestApp();
+    const QColor ink(238, 230, 196);
+    for (int width : {1400, 1904, 2544}) {
+        SCOPED_TRACE(width);
+        CTimeBar bar;
+        bar.resize(width, 19);
+        EXPECT_TRUE(bar.IsLettered());
+        EXPECT_EQ(bar.sizeHint().height(), CTimeBar::kLetteredHeight);
+        const QImage scale = CTimeBar::LetteredScale(width);
+        ASSERT_EQ(scale.width(), width);
+        const int ruler = CTimeBar::kLetteredRuler;
+        const QRgb tick = scale.pixel(CTimeBar::MarkerXAt(0, width) + 3, ruler - 2);
+        const QRgb band = scale.pixel(1, ruler - 2);
+        ASSERT_NE(tick, band);
+        for (int day = 0; day < 4; ++day)
+            for (int hour = 8; hour <= 20; ++hour) {
+                const int tip = CTimeBar::MarkerXAt(day * 1440 + (hour - 8) * 60, width) + 3;
+                EXPECT_EQ(scale.pixel(tip, ruler - 2), tick) << "July " << day + 1 << ", " << hour << ":00";
+                EXPECT_EQ(scale.pixel(tip + 2, ruler - 2), band) << "July " << day + 1 << ", " << hour << ":00";
+            }
+        // The rows that carry lettering, above the ruler (day names) and below it (hours): each
+        // text is at least eight rows high, where the picture's digits were five.
+        auto inkRows = [&](int top, int bottom) {
+            int rows = 0;
+            for (int y = top; y < bottom; ++y) {
+                bool any = false;
+                for (int x = 0; x < width && !any; ++x)
+                    any = QColor(scale.pixel(x, y)).lightness() > 170;
+                rows += any;
+            }
+            return rows;
+        };
+        EXPECT_GE(inkRows(1, ruler - 3), 8);
+        EXPECT_GE(inkRows(ruler + 3, scale.height() - 1), 7);
+        // Painted, the marker's tip is on the ruler.
+        bar.resize(width, CTimeBar::kLetteredHeight);
+        bar.SetMinutes(1440 + 120);
+        const QImage shown = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int x = CTimeBar::MarkerXAt(1440 + 120, width) + 3;
+        EXPECT_NE(shown.pixel(x, 1 + ruler), scale.pixel(x, ruler));
+        EXPECT_EQ(shown.pixel(x, 1 + ruler + 4), scale.pixel(x, ruler + 4));
+    }
+    CTimeBar narrow;
+    narrow.resize(CTimeBar::kLetteredWidth - 1, 19);
+    EXPECT_FALSE(narrow.IsLettered());
+    EXPECT_EQ(narrow.sizeHint().height(), 19);
 }
 
 TEST(MainFrame, CaptionIsTheGameTitle)

@@ -128,6 +128,36 @@ TEST_F(TroopStatistics, WindowShowsTheFiguresAndClampsTheGauges)
     EXPECT_EQ(window.Gauge(0).GetPosition(), 0);
 }
 
+// Each bar has its figure beside it, the real one where the bar is full.
+TEST_F(TroopStatistics, EachFigureStandsBesideItsBar)
+{
+    CTroopStatsDlg window(&doc, nullptr);
+    window.show();
+    Brigade(3).SetStrength(2500);
+    window.UpdateFromSelection(Select({3}), SELECT_BRIGADE);
+    const TroopStatsFigures& f = window.Figures();
+    for (int k = 0; k < kStatsGauges; ++k) {
+        SCOPED_TRACE(k);
+        QLabel& figure = window.Figure(k);
+        EXPECT_EQ(GetControl(&window, IDC_STATS_FIRST_FIGURE + k), &figure);
+        EXPECT_EQ(figure.text().toStdString(), GaugeFigureText(f, k));
+        EXPECT_FALSE(figure.text().isEmpty());
+        // On the bar's row, right of it, and inside the window.
+        const QRect bar = window.Gauge(k).geometry();
+        EXPECT_GE(figure.geometry().left(), bar.right());
+        EXPECT_LE(figure.geometry().right(), window.width());
+        EXPECT_LE(std::abs(figure.geometry().center().y() - bar.center().y()), 2);
+        EXPECT_GE(figure.geometry().width(), figure.fontMetrics().horizontalAdvance(figure.text()));
+    }
+    EXPECT_EQ(window.Figure(0).text(), "2,500");
+    EXPECT_EQ(window.Figure(4).text(), "53");
+    EXPECT_EQ(window.Figure(6).text().toStdString(), std::to_string(Brigade(3).GetAmmunition()));
+
+    window.UpdateFromSelection(CSelection(), SELECT_BRIGADE);
+    for (int k = 0; k < kStatsGauges; ++k)
+        EXPECT_EQ(window.Figure(k).text(), "") << k;
+}
+
 // --- in the running game -----------------------------------------------------
 
 using TroopStatsInGame = GameFixture;

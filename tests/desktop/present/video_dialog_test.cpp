@@ -62,11 +62,13 @@ TEST(VideoDialog, FilmKeepsItsShapeReplaysInViewAndClosesWithTheDialog)
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.IsPlaying() && dialog.CurrentFrame() > 3; }, 5000));
     QWidget* frame = dialog.VideoFrame();
     ASSERT_TRUE(frame->isVisible());
-    ASSERT_EQ(frame->size(), QSize(238, 156));
+    // The frame holds the film at its own width (at this screen's size, once).
+    ASSERT_EQ(dialog.Scale(), 1);
+    ASSERT_EQ(frame->size(), QSize(240, 156));
     const QImage film = frame->grab().toImage();
-    for (int row : {0, 5, 149, 155})
+    for (int row : {0, 5, 150, 155})
         EXPECT_TRUE(AllBlack(film, row)) << row;
-    for (int row : {6, 77, 148})
+    for (int row : {6, 77, 149})
         EXPECT_FALSE(AllBlack(film, row)) << row;
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.CurrentFrame() > 24; }, 5000));
@@ -80,6 +82,35 @@ TEST(VideoDialog, FilmKeepsItsShapeReplaysInViewAndClosesWithTheDialog)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.IsVideoOpen());
     EXPECT_EQ(sound.Films().OpenDevices(), 0u);
+}
+
+// F11 shows the film over the whole screen; Escape there comes back to the dialog, which stays.
+TEST(VideoDialog, TheFullScreenKeyShowsTheFilmOnTheWholeScreenAndEscapeComesBack)
+{
+    TestApp();
+    if (!std::filesystem::exists(std::string(BRV_BIN_DIR) + "/VIDEO/RIFLES.AVI"))
+        GTEST_SKIP() << "films not generated";
+    CSoundPlayer sound;
+    CVideoDialog dialog;
+    dialog.SetPicture("VBG_RIFL.BMP");
+    dialog.SetVideo("RIFLES.AVI");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.IsPlaying() && dialog.CurrentFrame() > 3; }, 5000));
+    EXPECT_FALSE(dialog.IsFullScreen());
+    QTest::keyClick(&dialog, CVideoDialog::kFullScreenKey);
+    ASSERT_TRUE(dialog.IsFullScreen());
+    QWidget* full = dialog.VideoFrame()->Screen()->FullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return full->isVisible(); }, 2000));
+    EXPECT_EQ(full->geometry(), dialog.screen()->geometry());
+    QTest::keyClick(full, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsFullScreen(); }, 2000));
+    EXPECT_TRUE(dialog.isVisible());
+    // The key again, and again to come back from there too.
+    QTest::keyClick(&dialog, CVideoDialog::kFullScreenKey);
+    EXPECT_TRUE(dialog.IsFullScreen());
+    QTest::keyClick(&dialog, CVideoDialog::kFullScreenKey);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsFullScreen(); }, 2000));
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST(VideoDialog, MissingFilmIsReportedAndTheDialogStays)

@@ -1,3 +1,4 @@
+#include "desktop/present/video_dialog.h"
 #include "desktop/present/video_wnd.h"
 
 #include "core/toolkit/data_paths.h"
@@ -43,6 +44,49 @@ TEST(FitFilm, KeepsTheFilmsProportionsCentred)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FitFilm(c.film, c.area), c.expected) << c.film.width() << "x" << c.film.height();
+}
+
+// A film presentation is shown at the largest whole multiple of its size that fits the screen,
+// and the film in it at the same multiple of its own.
+TEST(FilmScale, TheWholeMultipleThatFitsEachScreen)
+{
+    const QSize dialog = CVideoDialog::BaseSize();
+    ASSERT_EQ(dialog, QSize(547, 479));
+    const struct {
+        QSize screen;
+        int scale;
+    } cases[] = {
+        {{640, 480}, 1},    // smaller than the presentation: never less than its own size
+        {{1024, 768}, 1},   {{1280, 1024}, 2}, {{1920, 1080}, 2}, {{1920, 1050}, 2},
+        {{1600, 900}, 1},   {{2560, 1440}, 3}, {{3840, 2160}, 4}, {{1094, 958}, 2}, {{1093, 958}, 1},
+    };
+    const QSize film(240, 144);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        SCOPED_TRACE(c.screen.height());
+        const int k = WholeMultipleThatFits(dialog, c.screen);
+        EXPECT_EQ(k, c.scale);
+        // In its frame, scaled with the dialog, the film is shown at the same multiple.
+        const QRect frame(0, 0, 240 * k, 156 * k);
+        EXPECT_EQ(FitFilmWhole(film, frame).size(), film * k);
+    }
+}
+
+TEST(FitFilm, AWholeMultipleCentredOrFittedWhenTooLarge)
+{
+    const struct {
+        QSize film;
+        QRect area;
+        QRect expected;
+    } cases[] = {
+        {{240, 144}, {0, 0, 480, 312}, {0, 12, 480, 288}},
+        {{240, 144}, {0, 0, 479, 312}, {119, 84, 240, 144}},  // not twice: once, centred
+        {{160, 96}, {10, 10, 500, 300}, {20, 16, 480, 288}},
+        {{240, 144}, {0, 0, 238, 156}, {0, 6, 238, 143}},     // larger than the area: fitted
+        {{0, 0}, {5, 5, 10, 10}, {5, 5, 0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitFilmWhole(c.film, c.area), c.expected) << c.area.width() << "x" << c.area.height();
 }
 
 class ListeningParent final : public QWidget, public IMediaNotifyTarget

@@ -145,4 +145,23 @@ TEST(MapNavigation, TheZoomFollowsTheWindowsWidthUntilThePlayerChoosesOne)
     EXPECT_FALSE(f.view->IsZoomToFit());
 }
 
+// Beside tool windows on a wide screen the zoom also shows the field from top to bottom.
+TEST(MapNavigation, FittedToTheWholeFieldTheZoomKeepsItsHeightInTheWindow)
+{
+    ViewFixture f(QSize(640, 424));
+    CMapScroller& s = f.view->GetScroller();
+    f.view->SetZoomToFit(true);
+    f.view->SetFitWholeField(true);
+    struct Case {
+        QSize size;
+        int zoom;
+    };
+    for (const Case c : {Case{{1920, 900}, 2}, Case{{1920, 1280}, 3}, Case{{2560, 1300}, 3}, Case{{1366, 600}, 1},
+                         Case{{1920, 400}, 1}, Case{{800, 600}, 1}}) {
+        f.view->resize(c.size);
+        EXPECT_EQ(s.GetZoom(), c.zoom) << c.size.width() << "x" << c.size.height();
+        EXPECT_LE(424 * s.GetZoom(), std::max(c.size.height(), 424));
+    }
+}
+
 }  // namespace

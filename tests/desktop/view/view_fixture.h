@@ -61,7 +61,8 @@ struct ViewFixture
     void ShowOnly(std::initializer_list<int> commands)
     {
         for (int id : {ID_TROOP_ICONS, ID_TROOP_LINES, ID_TROOP_MOVEMENT, ID_COMBAT_ACTION, ID_SHOW_CASUALTIES,
-                       ID_COMBAT_ZONES, ID_VIEW_GRID, ID_VIEW_TERRAIN, ID_VIEW_DEFENSE, ID_VIEW_MOVE_COST})
+                       ID_COMBAT_ZONES, ID_VIEW_GRID, ID_VIEW_TERRAIN, ID_VIEW_DEFENSE, ID_VIEW_MOVE_COST,
+                       ID_VIEW_OBJECTIVE})
             if (view->IsDisplayCommandChecked(id).value_or(false))
                 view->OnDisplayCommand(id);
         for (int id : commands)

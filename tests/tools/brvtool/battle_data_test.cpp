@@ -108,6 +108,8 @@ TEST(BattleData, MistakesFailWithFileAndLine)
         {"orders out of time", "script/orders.txt", "1 8:05 AM    B   99", "1 9:05 AM    B   99", 1,
          "earlier than the one before"},
         {"wave name too long", "history/notes.txt", "hist01.wav", "brellhaven01.wav", 0, "longer than 12"},
+        {"briefing of no side", "texts/briefings.txt", "[July 2, Both]", "[July 2, Bothe]", 0, "unknown heading"},
+        {"briefing given twice", "texts/briefings.txt", "[July 3, Both]", "[July 1, Union]", 0, "a second briefing"},
     };
     for (const Mistake& m : cases) {
         SCOPED_TRACE(m.what);
