@@ -18,7 +18,7 @@ struct BoardCell;
 
 // The version of the Hard commander's play. A replay of a battle it played holds it and plays
 // back only with the same; raise it whenever the commander plays otherwise from the same battle.
-inline constexpr std::uint32_t kHardVersion = 2;
+inline constexpr std::uint32_t kHardVersion = 3;
 
 // The Hard computer opponent of one side: an army that knows the day's aim (the Confederates
 // to bring twenty brigades into the objective area, the Union to keep them out), gives each
