@@ -482,8 +482,8 @@ void CBattle::TakeUpHardCommand()
         const std::size_t c = computer == SIDE_UNION ? 0 : 1;
         if (chosen == Opponent::hard && m_hardActive[c]) {
             // The Hard commander the option asks for is in command already, with the memory a
-            // load took up (a game opened by a battle that had the classic one until then): it
-            // goes on from there.
+            // load took up, although this battle had the classic one until then (a game opened
+            // at the start of a session): it goes on from there.
             m_opponents[c] = chosen;
         } else if (GetOpponent(computer) != chosen) {
             SetOpponent(computer, chosen);
