@@ -94,8 +94,8 @@ public:
     // planner must outlive its use by the battle. A copy plans at once.
     void SetPlanner(IPlanner* planner) { m_planner = planner ? planner : &ImmediatePlanner(); }
     IPlanner& Planner() { return *m_planner; }
-    // Before anything that needs the battle at rest (a save, undo, a jump of the clock): the
-    // plans in the making are waited for and become the Hard commanders' pending plans.
+    // Before anything that needs the battle at rest (a save, undo): the plans in the making are
+    // waited for and become the Hard commanders' pending plans.
     void SettlePlanning();
     // The battle generator: the rules draw every chance from it.
     CRandom& Random() override { return m_random; }
@@ -257,6 +257,10 @@ protected:
     // side, and a side the Hard commander now plays and did not at the last phase 0 gets it
     // afresh.
     void TakeUpHardCommand();
+    // The battle moved under the Hard commanders (a load, a jump of the clock): what they
+    // remember of it is stale. Each forgets it, a plan in the making is given up, and a side the
+    // Hard commander plays takes it afresh at the next phase 0, in the log.
+    void LetHardCommandersGo();
     // An order of the player or a peer changed brigades (what they held before and after,
     // where they stood); the document logs it.
     virtual void OnBrigadeOrder(OrderEntry /*entry*/) {}

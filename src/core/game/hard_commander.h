@@ -18,7 +18,7 @@ struct BoardCell;
 
 // The version of the Hard commander's play. A replay of a battle it played holds it and plays
 // back only with the same; raise it whenever the commander plays otherwise from the same battle.
-inline constexpr std::uint32_t kHardVersion = 2;
+inline constexpr std::uint32_t kHardVersion = 3;
 
 // The Hard computer opponent of one side: an army that knows the day's aim (the Confederates
 // to bring twenty brigades into the objective area, the Union to keep them out), gives each
@@ -54,8 +54,8 @@ public:
     int GetPendingPlan() const { return m_pendingPlan; }
     // Whether the rollouts of a planning moment are still to be taken up.
     bool IsPlanning() const { return m_planning != nullptr; }
-    // The battle is to stand still (a save, undo, a jump of the clock): a plan in the making is
-    // waited for and becomes the pending plan.
+    // The battle is to stand still (a save, undo): a plan in the making is waited for and
+    // becomes the pending plan.
     void SettlePlanning(CBattle& battle);
 
     // The army's plans. The Confederates: take the area with the foot holding its fire
