@@ -34,9 +34,9 @@ fi
 [[ $seed =~ ^[1-9][0-9]*$ && $seed -le 99999 ]] || { echo "whole-tests: the seed is 1-99999, not '$seed'" >&2; exit 2; }
 
 bin=$build/bin
-# core_tests and tool_tests are always built; the others come with the desktop (av_tests with
+# core_tests, tool_tests and qtnet_tests are always built; the others come with the desktop (av_tests with
 # the media libraries as well).
-required=(core_tests tool_tests)
+required=(core_tests tool_tests qtnet_tests)
 optional=(desktop_tests av_tests assetgen_tests)
 programs=()
 for p in "${required[@]}"; do

@@ -1,11 +1,12 @@
 // Writes the seed corpora of the game-file fuzz targets, made from the test
 // game: game_seeds OUT_DIR writes OUT_DIR/game_file/, OUT_DIR/game_order_of_battle/
-// and OUT_DIR/replay_file/.
+// and OUT_DIR/replay_file/, and the network messages' stream, OUT_DIR/net_messages/.
 
 #include "core/archive/archive.h"
 #include "core/game/brellhaven_doc.h"
 #include "core/game/hard_commander.h"
 #include "core/game/order_log.h"
+#include "core/net/messages.h"
 #include "core/units/art_brigade.h"
 #include "test_game_builder.h"
 
@@ -163,5 +164,57 @@ int main(int argc, char** argv)
     record.SetGameHash(GameHash(doc.StoreGame()));
     const std::string text = record.Store();
     Write(out / "battle_record" / "test_game.brvrec", std::vector<std::uint8_t>(text.begin(), text.end()));
+
+    // What each game of a network battle sends: the handshake, turns with an order of every
+    // kind, hashes, chat and the end. The first byte steers the pieces the stream comes in.
+    fs::create_directories(out / "net_messages");
+    auto stream = [](std::uint8_t steer, const std::vector<net::Message>& messages) {
+        std::vector<std::uint8_t> bytes{steer};
+        for (const net::Message& m : messages) {
+            const std::vector<std::uint8_t> frame = net::EncodeFrame(m);
+            bytes.insert(bytes.end(), frame.begin(), frame.end());
+        }
+        return bytes;
+    };
+    net::Hello hello;
+    hello.program = "0.1.0";
+    hello.playerName = "Host";
+    hello.gameName = "july1.brv";
+    hello.gameHash = GameHash(plain);
+    hello.context.options = PlayOptions{PLAY_FREE, SIDE_BOTH, true, false};
+    hello.context.params = {{"WeightHigh", "10"}};
+    hello.passwordRequired = true;
+    net::NetOrder path;
+    path.kind = net::NetOrderKind::path;
+    path.brigades = {1, 2};
+    path.waypoints = {Point{100, 100}, Point{200, 150}};
+    path.start = Point{90, 90};
+    path.bounds = Rect{0, 0, BOARD_WIDTH, BOARD_HEIGHT};
+    net::NetOrder aim;
+    aim.kind = net::NetOrderKind::aim;
+    aim.brigades = {3};
+    aim.aim = 90;
+    aim.inclination = 40;
+    aim.ammunition = 2;
+    aim.fire = 1;
+    net::NetOrder engage;
+    engage.kind = net::NetOrderKind::engagement;
+    engage.brigades = {4};
+    engage.value = 3;
+    net::NetOrder speed;
+    speed.kind = net::NetOrderKind::speed;
+    speed.value = 2;
+    net::NetOrder start;
+    start.kind = net::NetOrderKind::start;
+    const net::Turn orders{2, {path, aim, engage, speed, start}};
+    Write(out / "net_messages" / "host.stream",
+          stream(4, {hello, net::Welcome{}, net::Turn{2, {}}, orders, net::StateHash{5, 6, 99}, net::Ping{1},
+                     net::Chat{"Hold fast."}, net::Bye{"done"}}));
+    net::Join join;
+    join.program = "0.1.0";
+    join.playerName = "Joiner";
+    join.side = 1;
+    Write(out / "net_messages" / "joiner.stream",
+          stream(0, {join, orders, net::Pong{1}, net::Refuse{"The password is not the host's."}}));
     return 0;
 }

@@ -33,6 +33,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     AddReplayCommand(app, out, err, commands);
     AddReportCommand(app, out, err, commands);
     AddHashCommand(app, out, err, commands);
+    AddNetworkCommands(app, out, err, commands);
 
     try {
         app.parse(argc, argv);

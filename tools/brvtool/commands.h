@@ -40,6 +40,8 @@ void AddRunCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vec
 void AddReplayCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
 // "report RECORD": the after-action report of a battle record, as JSON and optionally HTML.
 void AddReportCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
+// "host FILE --port N" and "join HOST:PORT": one side of a network battle each.
+void AddNetworkCommands(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
 // "hash FILE...": the 64-bit FNV-1a hash of each file, for records of battles kept in the tree.
 void AddHashCommand(CLI::App& app, std::ostream& out, std::ostream& err, std::vector<Command>& commands);
 

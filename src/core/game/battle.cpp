@@ -142,10 +142,7 @@ void CBattle::DeleteContents()
     m_divisions.RemoveAll();
     m_brigades.RemoveAll();
     m_commander.Forget();
-    for (CHardCommander& hard : m_hard) {
-        hard.Forget();
-    }
-    m_hardActive = {false, false};
+    LetHardCommandersGo();
     m_zoneNotes.DeleteAll();
     // Notes point at the brigades that have just gone; none may outlive them, even
     // when the load that follows fails.
@@ -482,7 +479,13 @@ void CBattle::TakeUpHardCommand()
     if (m_options.playType == PLAY_FREE && !m_computerBoth && m_options.side != SIDE_BOTH) {
         const int computer = m_options.side == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION;
         const Opponent chosen = m_options.opponent == 1 ? Opponent::hard : Opponent::classic;
-        if (GetOpponent(computer) != chosen) {
+        const std::size_t c = computer == SIDE_UNION ? 0 : 1;
+        if (chosen == Opponent::hard && m_hardActive[c]) {
+            // The Hard commander the option asks for is in command already, with the memory a
+            // load took up, although this battle had the classic one until then (a game opened
+            // at the start of a session): it goes on from there.
+            m_opponents[c] = chosen;
+        } else if (GetOpponent(computer) != chosen) {
             SetOpponent(computer, chosen);
         }
     }
@@ -495,6 +498,14 @@ void CBattle::TakeUpHardCommand()
         }
         m_hardActive[s] = hard;
     }
+}
+
+void CBattle::LetHardCommandersGo()
+{
+    for (CHardCommander& hard : m_hard) {
+        hard.Forget();
+    }
+    m_hardActive = {false, false};
 }
 
 void CBattle::SetHardPlan(int side, int plan)

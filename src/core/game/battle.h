@@ -94,8 +94,8 @@ public:
     // planner must outlive its use by the battle. A copy plans at once.
     void SetPlanner(IPlanner* planner) { m_planner = planner ? planner : &ImmediatePlanner(); }
     IPlanner& Planner() { return *m_planner; }
-    // Before anything that needs the battle at rest (a save, undo, a jump of the clock): the
-    // plans in the making are waited for and become the Hard commanders' pending plans.
+    // Before anything that needs the battle at rest (a save, undo): the plans in the making are
+    // waited for and become the Hard commanders' pending plans.
     void SettlePlanning();
     // The battle generator: the rules draw every chance from it.
     CRandom& Random() override { return m_random; }
@@ -179,8 +179,11 @@ public:
     // when it refuses.
 
     // The player of this battle: the side the play mode gives him (none while the computer
-    // commands both sides).
+    // commands both sides), or in a network battle the side he commands there.
     OrderGiver PlayerGiver() const;
+    // A network battle's route for the player's orders, or none (they are given at once).
+    void SetPlayerOrderRoute(IPlayerOrderRoute* route) { m_route = route; }
+    IPlayerOrderRoute* GetPlayerOrderRoute() const { return m_route; }
     // Whether the giver may order these brigades: each exists, stands on the field and is of
     // a side the giver commands; at least one.
     OrderResult CheckOrderable(const OrderGiver& giver, std::span<const int> brigades) const;
@@ -254,6 +257,10 @@ protected:
     // side, and a side the Hard commander now plays and did not at the last phase 0 gets it
     // afresh.
     void TakeUpHardCommand();
+    // The battle moved under the Hard commanders (a load, a jump of the clock): what they
+    // remember of it is stale. Each forgets it, a plan in the making is given up, and a side the
+    // Hard commander plays takes it afresh at the next phase 0, in the log.
+    void LetHardCommandersGo();
     // An order of the player or a peer changed brigades (what they held before and after,
     // where they stood); the document logs it.
     virtual void OnBrigadeOrder(OrderEntry /*entry*/) {}
@@ -289,6 +296,7 @@ protected:
     bool m_lastFireAnswer = true;
     IBattleEvents* m_listener = nullptr;
     host::IBattleHost* m_host = nullptr;
+    IPlayerOrderRoute* m_route = nullptr;
     IPlanner* m_planner = &ImmediatePlanner();
 
     // The clock's run state when play was suspended: a pending Step stays a Step.

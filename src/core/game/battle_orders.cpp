@@ -87,6 +87,8 @@ bool Logged(const OrderGiver& giver)
 
 OrderGiver CBattle::PlayerGiver() const
 {
+    if (m_route)
+        return OrderGiver{OrderGiverKind::player, m_route->PlayerSide()};
     return OrderGiver{OrderGiverKind::player, m_computerBoth ? -1 : m_options.side};
 }
 
@@ -112,6 +114,8 @@ OrderResult CBattle::CheckOrderable(const OrderGiver& giver, std::span<const int
 
 OrderResult CBattle::OrderPath(const OrderGiver& giver, std::span<const int> brigades, const PathOrder& order)
 {
+    if (m_route && giver.kind == OrderGiverKind::player)
+        return m_route->RoutePath(brigades, order);
     if (OrderResult checked = CheckOrderable(giver, brigades); !checked)
         return checked;
     if (order.waypoints.empty() || order.waypoints.size() > static_cast<std::size_t>(kMaxWaypoints))
@@ -167,6 +171,8 @@ OrderResult CBattle::OrderPath(const OrderGiver& giver, std::span<const int> bri
 
 OrderResult CBattle::OrderAim(const OrderGiver& giver, std::span<const int> brigades, const AimOrder& order)
 {
+    if (m_route && giver.kind == OrderGiverKind::player)
+        return m_route->RouteAim(brigades, order);
     if (OrderResult checked = CheckOrderable(giver, brigades); !checked)
         return checked;
     if (order.aim < 0 || order.aim > kMaxAim)
@@ -199,6 +205,8 @@ OrderResult CBattle::OrderAim(const OrderGiver& giver, std::span<const int> brig
 
 OrderResult CBattle::OrderEngagement(const OrderGiver& giver, std::span<const int> brigades, int order)
 {
+    if (m_route && giver.kind == OrderGiverKind::player)
+        return m_route->RouteEngagement(brigades, order);
     if (OrderResult checked = CheckOrderable(giver, brigades); !checked)
         return checked;
     if (order < 0 || order >= kEngagementOrderCount)
@@ -214,6 +222,8 @@ OrderResult CBattle::OrderEngagement(const OrderGiver& giver, std::span<const in
 
 OrderResult CBattle::OrderDisengagement(const OrderGiver& giver, std::span<const int> brigades, int order)
 {
+    if (m_route && giver.kind == OrderGiverKind::player)
+        return m_route->RouteDisengagement(brigades, order);
     if (OrderResult checked = CheckOrderable(giver, brigades); !checked)
         return checked;
     if (order < 0 || order >= kDisengagementOrderCount)
@@ -230,6 +240,8 @@ OrderResult CBattle::OrderDisengagement(const OrderGiver& giver, std::span<const
 
 OrderResult CBattle::OrderEntrench(const OrderGiver& giver, std::span<const int> brigades)
 {
+    if (m_route && giver.kind == OrderGiverKind::player)
+        return m_route->RouteEntrench(brigades);
     if (OrderResult checked = CheckOrderable(giver, brigades); !checked)
         return checked;
     CGivenOrder given(*this, OrderKind::entrench, brigades);
@@ -243,6 +255,8 @@ OrderResult CBattle::OrderEntrench(const OrderGiver& giver, std::span<const int>
 
 OrderResult CBattle::OrderHalt(const OrderGiver& giver, std::span<const int> brigades)
 {
+    if (m_route && giver.kind == OrderGiverKind::player)
+        return m_route->RouteHalt(brigades);
     if (OrderResult checked = CheckOrderable(giver, brigades); !checked)
         return checked;
     CGivenOrder given(*this, OrderKind::path, brigades);

@@ -77,3 +77,19 @@ struct AimOrder
     std::optional<int> ammunition;
     std::optional<int> fire;
 };
+
+// Where the player's orders go while a network battle gives them in both games at their turn:
+// each command of the player's hands its order here instead of giving it at once.
+class IPlayerOrderRoute
+{
+public:
+    virtual ~IPlayerOrderRoute() = default;
+    // The side the player commands.
+    virtual int PlayerSide() const = 0;
+    virtual OrderResult RoutePath(std::span<const int> brigades, const PathOrder& order) = 0;
+    virtual OrderResult RouteAim(std::span<const int> brigades, const AimOrder& order) = 0;
+    virtual OrderResult RouteEngagement(std::span<const int> brigades, int order) = 0;
+    virtual OrderResult RouteDisengagement(std::span<const int> brigades, int order) = 0;
+    virtual OrderResult RouteEntrench(std::span<const int> brigades) = 0;
+    virtual OrderResult RouteHalt(std::span<const int> brigades) = 0;
+};

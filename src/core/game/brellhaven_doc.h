@@ -30,6 +30,17 @@ struct GameFileResult
     std::string replayProblem = {};
 };
 
+// What a network battle answers inside a tick instead of asking the player, the same in both
+// games so that they stay one battle.
+class ITickAnswers
+{
+public:
+    virtual ~ITickAnswers() = default;
+    virtual bool AnswerFire(const CUnit& unit) = 0;
+    // The victory scene's end (host::kVictory...).
+    virtual int EndVictory(int winner, int basis) = 0;
+};
+
 // The game document: the battle in hand, which it saves to and loads from game files,
 // asking before unsaved work is lost; the log of the orders given to it, undo and redo,
 // and the replays it plays.
@@ -160,6 +171,20 @@ public:
     // from here.
     void TakeCommand();
 
+    // --- Network battles.
+
+    // Opens the starting game of a network battle from its bytes with the host's context
+    // (generator, speeds, options, parameters), as a replay opens its game: the player's own
+    // settings are kept and come back when another game is opened. name is the file name the
+    // host opened (a scenario is logged by it). The log starts afresh.
+    GameFileResult StartNetworkBattle(std::span<const std::uint8_t> bytes, const std::string& name,
+                                      const BattleContext& context);
+    // What the battle depends on besides its game file, as it stands.
+    BattleContext CurrentContext() const { return CaptureContext(); }
+    // Who answers the fire question and ends the victory scene inside a tick, or nobody (the
+    // player is asked).
+    void SetTickAnswers(ITickAnswers* answers) { m_tickAnswers = answers; }
+
     // --- The player's settings and a replayed battle's.
     //
     // A replay brings the battle parameters, play options and speeds of the battle it
@@ -242,6 +267,7 @@ private:
     // Kept while a replay's settings are in force.
     std::optional<PlayerSettings> m_player;
     std::function<void(const std::string&)> m_beforeRename;
+    ITickAnswers* m_tickAnswers = nullptr;
 };
 
 

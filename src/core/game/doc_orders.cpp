@@ -258,6 +258,20 @@ bool CBrellhavenDoc::AnswerFireQuestion(const CUnit& unit)
         else
             OnStart();
     };
+    if (m_tickAnswers) {
+        // Both games of a network battle answer alike, and the log holds it as any answer.
+        m_lastFireAnswer = m_tickAnswers->AnswerFire(unit);
+        OrderEntry e;
+        e.kind = OrderKind::fireAnswer;
+        e.value = m_lastFireAnswer ? 1 : 0;
+        if (index >= 0) {
+            OrderedBrigade b;
+            b.index = static_cast<std::uint16_t>(index);
+            e.brigades.push_back(b);
+        }
+        RecordOrder(std::move(e));
+        return m_lastFireAnswer;
+    }
     if (m_replaying) {
         // The clock stops and starts again around the answer as it did in the battle.
         OnStop();
@@ -544,6 +558,46 @@ GameFileResult CBrellhavenDoc::StartReplay(ReplayRecord record, const std::vecto
     m_replayDone = false;
     m_replayMatches = false;
     m_replayFault.clear();
+    m_loggedOptions = m_options;
+    return GameFileResult{};
+}
+
+GameFileResult CBrellhavenDoc::StartNetworkBattle(std::span<const std::uint8_t> bytes, const std::string& name,
+                                                  const BattleContext& context)
+{
+    if (bytes.size() > kMaxFileSize)
+        return Refused("The network battle's starting game is larger than any game file.");
+    // The host's settings hold for the battle; the player's own are kept for afterwards.
+    if (m_player)
+        AdoptPlayerOptions(m_loggedOptions, m_options);
+    else
+        m_player = PlayerSettings{m_options, m_computerBoth, m_clock.GetChosenSpeed()};
+    RestoreContext(context);
+    std::vector<std::uint8_t> game(bytes.begin(), bytes.end());
+    GameFileResult loaded = LoadGameBytes(game);
+    m_replaying = false;
+    m_source = ReplayRecord{};
+    m_pathName.clear();
+    m_modified = false;
+    if (!loaded.ok) {
+        m_logStarted = false;
+        return loaded;
+    }
+    m_loadedBytes = game;
+    AfterLoad();
+
+    m_log = ReplayRecord{};
+    m_log.hardVersion = kHardVersion;
+    if (IsScenarioName(name))
+        m_log.scenario = name;
+    else
+        m_log.game = std::move(game);
+    m_log.startHash = GameHash(m_loadedBytes);
+    m_log.start = context;
+    m_logStarted = true;
+    m_ticks = 0;
+    m_undoFloor = 0;
+    m_redo.clear();
     m_loggedOptions = m_options;
     return GameFileResult{};
 }

@@ -63,6 +63,17 @@ int CBrellhavenDoc::ShowVictory(int winner, int basis)
         ResumePlay();
         return choice ? choice->value : host::kVictoryCancel;
     }
+    if (m_tickAnswers) {
+        // A network battle is suspended at its decision in both games; Continue goes on only
+        // as the players' orders to the clock.
+        SuspendPlay();
+        const int end = m_tickAnswers->EndVictory(winner, basis);
+        OnVictoryChosen(end, winner, basis);
+        ResumePlay();
+        if (end != host::kVictoryContinue)
+            OnStop();
+        return end;
+    }
     return CBattle::ShowVictory(winner, basis);
 }
 
@@ -108,8 +119,9 @@ void CBrellhavenDoc::GoToTime(std::int32_t t)
     // Only the clock moves, its night check included: an evening hour goes through the
     // night. The script and the historical notes keep their places, so a jump forward
     // hands out everything it passed over in the next step and a jump back gives
-    // nothing out again.
-    SettlePlanning();
+    // nothing out again. The Hard commanders' marches, posts and plans were made for a
+    // moment that is gone: they start afresh at the next phase 0, as after a load.
+    LetHardCommandersGo();
     m_clock.SetTime(t);
     m_clock.ShowTime();
 }

@@ -53,13 +53,14 @@ bool IsFresh(const CBrigade& b)
     return std::uint64_t{b.GetStrength()} * 100 >= std::uint64_t{b.GetInitialStrength()} * 40;
 }
 
-// What the defender strikes at: the enemy in the objective area or coming up to it (within
-// CHardCommander::kStrikeMargin cells of the cells next to it, column 51 and row 28), and his
-// guns a little farther off, before they wear the line down.
-bool WorthStriking(const CBrigade& t)
+// What the defender strikes at: the enemy in the objective area, and, farOff, coming up to it
+// (within CHardCommander::kStrikeMargin cells of the cells next to it, column 51 and row 28)
+// and his guns a little farther off, before they wear the line down.
+bool WorthStriking(const CBrigade& t, bool farOff)
 {
     const Cell c = CellOf(t.GetPoint(0));
-    const int reach = CHardCommander::kStrikeMargin + (t.GetArm() == ARM_ARTILLERY ? CHardCommander::kGunStrikeMargin : 0);
+    const int reach =
+        farOff ? CHardCommander::kStrikeMargin + (t.GetArm() == ARM_ARTILLERY ? CHardCommander::kGunStrikeMargin : 0) : -3;
     return c.col >= 51 - reach && c.row <= 28 + reach;
 }
 
@@ -162,9 +163,19 @@ void CHardCommander::Command(CBattle& battle)
         m_nextSample = battle.GetClock().GetTime() + kPlanInterval;
         SampleDivisions(battle);
     }
-    if (m_lookAhead && battle.GetClock().GetTime() >= m_nextPlanning) {
-        m_nextPlanning = battle.GetClock().GetTime() + kPlanInterval;
-        StartPlanning(battle);
+    if (m_lookAhead) {
+        const std::int32_t now = battle.GetClock().GetTime();
+        const bool regular = now >= m_nextPlanning;
+        // A moment the battle calls for, between the half hours, at most one in ten minutes; the
+        // next half hour counts from it.
+        const bool called =
+            !regular && m_lastPlanning != 0 && now - m_lastPlanning >= kExtraPlanGap && Turned(battle, false);
+        if (regular || called) {
+            m_nextPlanning = now + kPlanInterval;
+            m_lastPlanning = now;
+            Turned(battle, true);
+            StartPlanning(battle);
+        }
     }
     // The first look at once, then one every few cycles, as a player looks up from the map.
     if (m_cycles++ % kCyclesPerLook != 0)
@@ -177,6 +188,50 @@ void CHardCommander::Command(CBattle& battle)
         CommandUnion(battle);
     else
         CommandConfederates(battle);
+}
+
+bool CHardCommander::Turned(const CBattle& battle, bool mark)
+{
+    const CBrigadeList& brigades = battle.GetBrigades();
+    bool turned = false;
+    if (m_side == SIDE_UNION) {
+        int inArea = 0;
+        for (const auto& b : brigades) {
+            if (b->GetSide() != SIDE_CONFEDERATE || !b->IsOnBoard() || !IsOnMap(b->GetPoint(0)))
+                continue;
+            const Cell c = CellOf(b->GetPoint(0));
+            inArea += InObjectiveArea(c.row, c.col) ? 1 : 0;
+        }
+        turned = inArea > m_inAreaAtPlanning;
+        if (mark)
+            m_inAreaAtPlanning = inArea;
+    }
+    const std::size_t divisions = battle.GetDivisions().GetSize();
+    if (m_divisions.size() < divisions)
+        m_divisions.resize(divisions);
+    for (std::size_t d = 0; d < divisions; ++d) {
+        std::uint64_t strength = 0;
+        std::uint64_t initial = 0;
+        int onField = 0;
+        int retreating = 0;
+        for (const auto& b : brigades) {
+            if (b->GetSide() != m_side || b->GetDivisionIndex() != d)
+                continue;
+            strength += b->GetStrength();
+            initial += b->GetInitialStrength();
+            if (b->IsOnBoard()) {
+                ++onField;
+                retreating += b->GetRetreating() ? 1 : 0;
+            }
+        }
+        if (initial == 0)
+            continue;
+        const bool troubled = strength * 2 < initial || (onField > 0 && retreating * 2 >= onField);
+        turned = turned || (troubled && !m_divisions[d].troubled);
+        if (mark)
+            m_divisions[d].troubled = troubled;
+    }
+    return turned;
 }
 
 void CHardCommander::SampleDivisions(CBattle& battle) const
@@ -469,7 +524,7 @@ void CHardCommander::CommandUnion(CBattle& battle)
             continue;
         const CBrigade& t = *brigades[static_cast<std::size_t>(m.target)];
         const CBrigade& b = *brigades[i];
-        if (!t.IsOnBoard() || t.GetRetreating() || !WorthStriking(t) || !b.IsOnBoard() ||
+        if (!t.IsOnBoard() || t.GetRetreating() || !WorthStriking(t, m_plan != kHoldFast) || !b.IsOnBoard() ||
             Spent(b)) {
             m.target = -1;
             continue;
@@ -477,10 +532,10 @@ void CHardCommander::CommandUnion(CBattle& battle)
         ++strikers[static_cast<std::size_t>(m.target)];
     }
     for (const Enemy& e : enemies) {
-        if (!WorthStriking(*brigades[static_cast<std::size_t>(e.index)]) || brigades[static_cast<std::size_t>(e.index)]->GetRetreating())
+        // Holding fast, the army strikes only at what stands in the area.
+        if (!WorthStriking(*brigades[static_cast<std::size_t>(e.index)], m_plan != kHoldFast) ||
+            brigades[static_cast<std::size_t>(e.index)]->GetRetreating())
             continue;
-        if (m_plan == kHoldFast)
-            break;
         const int wanted = m_plan == kCounterWide ? 3 : 2;
         while (strikers[static_cast<std::size_t>(e.index)] < wanted) {
             int best = -1;

@@ -18,7 +18,7 @@ struct BoardCell;
 
 // The version of the Hard commander's play. A replay of a battle it played holds it and plays
 // back only with the same; raise it whenever the commander plays otherwise from the same battle.
-inline constexpr std::uint32_t kHardVersion = 1;
+inline constexpr std::uint32_t kHardVersion = 3;
 
 // The Hard computer opponent of one side: an army that knows the day's aim (the Confederates
 // to bring twenty brigades into the objective area, the Union to keep them out), gives each
@@ -46,21 +46,24 @@ public:
     void SetLookAhead(bool on) { m_lookAhead = on; }
     bool GetLookAhead() const { return m_lookAhead; }
     int GetPlan() const { return m_plan; }
+    // The battle time of the last planning moment (0 before the first).
+    std::int32_t GetLastPlanning() const { return m_lastPlanning; }
     // The army keeps this plan: nothing chosen or in the making replaces it.
     void SetPlan(int plan);
     // The plan chosen to take effect at the next cycle, or -1.
     int GetPendingPlan() const { return m_pendingPlan; }
     // Whether the rollouts of a planning moment are still to be taken up.
     bool IsPlanning() const { return m_planning != nullptr; }
-    // The battle is to stand still (a save, undo, a jump of the clock): a plan in the making is
-    // waited for and becomes the pending plan.
+    // The battle is to stand still (a save, undo): a plan in the making is waited for and
+    // becomes the pending plan.
     void SettlePlanning(CBattle& battle);
 
     // The army's plans. The Confederates: take the area with the foot holding its fire
     // (one in five engaging the front), or in an assault that fights its way in, or standing
     // off out of the enemy's musketry while the guns wear him down and strong brigades strike
     // whoever weakens. The Union: hold the area and counter-attack with two brigades, hold fast
-    // without counter-attacks, or counter-attack with three brigades instead of two.
+    // striking only at what stands in the area, or counter-attack with three brigades instead
+    // of two.
     static constexpr int kInfiltrate = 0;
     static constexpr int kAssault = 1;
     static constexpr int kStandOff = 2;
@@ -71,6 +74,8 @@ public:
     // The army plans every half hour of battle time, looking this far ahead.
     static constexpr std::int32_t kPlanInterval = 1800;
     static constexpr std::int32_t kLookAheadSeconds = 3600;
+    // A planning moment the battle calls for comes at most this often.
+    static constexpr std::int32_t kExtraPlanGap = 600;
     // The battle moved under it (a load, a jump of the clock): every task is decided afresh.
     void Forget();
 
@@ -130,6 +135,11 @@ private:
     static int PlayRollouts(Rollouts& rollouts, const std::atomic<bool>& cancelled);
     // Starts the rollouts of this moment on the battle's planner.
     void StartPlanning(CBattle& battle);
+    // Whether the battle has turned since the last planning moment so that a plan cannot wait
+    // for the next half hour: for the Union, more Confederates in the objective area than then;
+    // for either side, one of its divisions newly under half its strength or with half of it
+    // retreating. With mark, remembers the battle as it stands for the next time.
+    bool Turned(const CBattle& battle, bool mark);
     // The plan in the making, as the pending plan.
     void TakePlan(CBattle& battle, PlanNeed need);
 
@@ -147,6 +157,9 @@ private:
     struct DivisionMemory
     {
         Task task = Task::none;
+        // Under half its strength, or half of it on the field retreating, at the last planning
+        // moment: a division newly in trouble calls for a plan before the half hour is out.
+        bool troubled = false;
         Point aim = {-1, -1};  // the centre of the ground it attacks or holds
     };
 
@@ -187,6 +200,10 @@ private:
     // battle shares them.
     std::shared_ptr<CPlanHold> m_planning;
     std::int32_t m_nextPlanning = 0;
+    // The last planning moment, regular or not, and the Confederate brigades then in the
+    // objective area.
+    std::int32_t m_lastPlanning = 0;
+    int m_inAreaAtPlanning = 0;
     std::int32_t m_nextSample = 0;
     // The task and the enemy of the orders being given (for the listener).
     const char* m_task = "";

@@ -13,12 +13,12 @@
 namespace {
 
 // The layout of the bytes; it changes only with kHardVersion.
-constexpr std::uint8_t kLayout = 1;
+constexpr std::uint8_t kLayout = 2;
 // Brigades and divisions of any battle the game can hold.
 constexpr std::size_t kMaxBrigades = 1024;
 constexpr std::size_t kMaxDivisions = 256;
 constexpr std::size_t kBrigadeBytes = 8 * 4 + 4 * 3 + 1;
-constexpr std::size_t kDivisionBytes = 1 + 8;
+constexpr std::size_t kDivisionBytes = 1 + 1 + 8;
 
 struct Refusal
 {
@@ -62,6 +62,8 @@ std::vector<std::uint8_t> CHardCommander::StoreState() const
     ar.WriteI32(m_pendingPlan);
     ar.WriteI32(m_nextPlanning);
     ar.WriteI32(m_nextSample);
+    ar.WriteI32(m_lastPlanning);
+    ar.WriteI32(m_inAreaAtPlanning);
     ar.WriteU32(m_stream.State());
     ar.WriteU8(m_streamStarted ? 1 : 0);
     ar.WriteCount(m_brigades.size());
@@ -78,6 +80,7 @@ std::vector<std::uint8_t> CHardCommander::StoreState() const
     ar.WriteCount(m_divisions.size());
     for (const DivisionMemory& d : m_divisions) {
         ar.WriteU8(static_cast<std::uint8_t>(d.task));
+        ar.WriteU8(d.troubled ? 1 : 0);
         ar.WritePoint(d.aim);
     }
     return ar.TakeBytes();
@@ -108,6 +111,12 @@ bool CHardCommander::ReadState(std::span<const std::uint8_t> bytes, std::size_t 
             Refuse("it names a plan the army does not have");
         read.m_nextPlanning = ar.ReadI32();
         read.m_nextSample = ar.ReadI32();
+        read.m_lastPlanning = ar.ReadI32();
+        if (read.m_lastPlanning != 0 && !InBattleCalendar(read.m_lastPlanning))
+            Refuse("its last planning moment lies outside the battle");
+        read.m_inAreaAtPlanning = ar.ReadI32();
+        if (read.m_inAreaAtPlanning < 0 || static_cast<std::size_t>(read.m_inAreaAtPlanning) > brigades)
+            Refuse("it counted more brigades in the objective area than the battle has");
         read.m_stream.Reset(ar.ReadU32());
         read.m_streamStarted = ReadFlag(ar);
 
@@ -144,6 +153,7 @@ bool CHardCommander::ReadState(std::span<const std::uint8_t> bytes, std::size_t 
             if (task > static_cast<std::uint8_t>(Task::rally))
                 Refuse("a division has a task the army does not give (" + std::to_string(task) + ")");
             d.task = static_cast<Task>(task);
+            d.troubled = ReadFlag(ar);
             d.aim = ReadPlace(ar, "a division's aim");
         }
         if (ar.GetRemaining() != 0)

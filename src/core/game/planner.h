@@ -73,7 +73,7 @@ private:
 // Why the battle asks for a plan.
 enum class PlanNeed : std::uint8_t {
     orders,  // the cycle where the plan takes effect
-    atRest,  // a save, a load, undo, a jump of the clock: nothing may be in the making
+    atRest,  // a save, undo: nothing may be in the making
 };
 
 // The moment a plan is asked for, for a planner that reports its waits.

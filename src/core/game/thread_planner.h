@@ -13,10 +13,9 @@
 
 // Plays the Hard commander's rollouts on a thread of its own, one planning moment after
 // another, while the battle goes on. The battle waits for a plan only when it needs it (the
-// cycle where the plan takes effect, or a save, undo, a jump of the clock); rollouts the thread
-// has not started by then are played by the battle's own thread, so a slow thread never makes
-// the battle wait longer than playing them would. A frontend derives from it to report the
-// waits.
+// cycle where the plan takes effect, or a save, undo); rollouts the thread has not started by
+// then are played by the battle's own thread, so a slow thread never makes the battle wait
+// longer than playing them would. A frontend derives from it to report the waits.
 class CThreadPlanner : public IPlanner
 {
 public:

@@ -24,7 +24,7 @@ enum NoteCategory : int {
 };
 
 // How a note lays itself out in the list: 0..2 text aligned left, centred, right;
-// 3 number then text; 4 number, icon, text; 5 number, then the icon above the text.
+// 3 number then text; 4 number, icon, text; 5 number, then the icon above the text; 6 chat.
 enum NoteLayout : int {
     NOTE_LEFT = 0,
     NOTE_CENTRED = 1,
@@ -32,6 +32,8 @@ enum NoteLayout : int {
     NOTE_NUMBERED = 3,
     NOTE_NUMBER_ICON_TEXT = 4,
     NOTE_ICON_ABOVE = 5,
+    // A line of a network battle's chat: set in from a bar in the note's colour.
+    NOTE_CHAT = 6,
 };
 
 // One report to the player. The icon is the bitmap resource id of its picture

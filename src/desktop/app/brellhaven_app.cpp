@@ -1,4 +1,5 @@
 #include "desktop/app/brellhaven_app.h"
+#include "desktop/app/network_play.h"
 #include "desktop/info/after_action_dlg.h"
 #include "desktop/present/report_button.h"
 #include "desktop/app/sound_player.h"
@@ -41,13 +42,14 @@
 #include "desktop/view/view_input.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -115,6 +117,8 @@ CBrellhavenApp::CBrellhavenApp() : m_fileDialog(std::make_unique<CQtFileDialog>(
 
 CBrellhavenApp::~CBrellhavenApp()
 {
+    // The other player is told first; the battle and the status bar are still there.
+    m_network.reset();
     SetReportOpener({});
     // The jukebox's timer lives on the frame.
     m_sound.reset();
@@ -229,6 +233,12 @@ bool CBrellhavenApp::InitInstance(const StartOptions& options)
     m_frame->SetStandingSource([doc = m_doc.get()] { return doc->GetStanding(); });
     m_frame->ShowStanding();
     m_frame->SetTimerSink([this](std::uint16_t id) {
+        // A network battle's ticks are its turns: both games run each when both are ready.
+        if (m_network && m_network->IsPlaying()) {
+            if (id == m_doc->GetClock().GetTimerId())
+                m_network->OnTimer();
+            return;
+        }
         m_doc->GetClock().OnTimer(id);
         if (m_doc->IsReplaying())
             AfterWatchedTick();
@@ -394,6 +404,48 @@ void Tell(const std::string& text, host::MsgIcon icon = host::MsgIcon::Exclamati
 bool CBrellhavenApp::IsWatching() const
 {
     return m_doc && m_doc->IsReplaying();
+}
+
+bool CBrellhavenApp::InNetworkBattle() const
+{
+    return m_network && m_network->IsActive();
+}
+
+void CBrellhavenApp::OnNetworkBattle()
+{
+    m_doc->OnStop();
+    if (InNetworkBattle() || !m_doc->SaveModified())
+        return;
+    CNetworkDialog dialog(m_networkChoice, m_frame.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_networkChoice = dialog.Choice();
+    const NetworkChoice choice = m_networkChoice;
+    // The password is the player's to type each time.
+    m_networkChoice.password.clear();
+    if (!m_networkPane) {
+        m_networkPane = new QLabel(m_frame->statusBar());
+        m_networkPane->setObjectName(QStringLiteral("networkPane"));
+        m_networkPane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_frame->statusBar()->addPermanentWidget(m_networkPane);
+    }
+    CNetworkPlay::Hooks hooks;
+    hooks.started = [this] {
+        m_doc->SetPathName(std::string());
+        m_frame->setWindowTitle(QStringLiteral("1863: Brellhaven - Network Battle"));
+        m_doc->GetClock().ShowTime();
+        if (m_view) {
+            m_view->Invalidate();
+            m_view->RefreshTroopStats();
+        }
+        Commands().UpdateAll();
+    };
+    hooks.ended = [this] { Commands().UpdateAll(); };
+    hooks.status = [frame = m_frame.get()](const QString& text) { frame->statusBar()->showMessage(text, 8000); };
+    m_network = std::make_unique<CNetworkPlay>(*m_doc, m_frame.get(), m_networkPane, std::move(hooks));
+    if (!m_network->Start(choice))
+        m_network.reset();
+    Commands().UpdateAll();
 }
 
 void CBrellhavenApp::OnWatchReplay()
@@ -625,8 +677,26 @@ void CBrellhavenApp::ShowFilm(const std::string& picture, const std::string& vid
 void CBrellhavenApp::RegisterAppCommands()
 {
     CCommandRouter& commands = Commands();
-    commands.On(ID_FILE_NEW, [this] { OnNewGame(); });
-    commands.On(ID_FILE_NEW_BATTLE, [this] { OnNewBattle(); }, [this](CCmdUI& ui) { ui.Enable(!IsWatching()); });
+    // Whatever would replace the battle in hand or change it outside the orders is for the
+    // game alone, never in a network battle.
+    const auto alone = [this](CCmdUI& ui) { ui.Enable(!InNetworkBattle()); };
+    commands.On(ID_FILE_NEW, [this] { OnNewGame(); }, alone);
+    commands.On(ID_FILE_NEW_BATTLE, [this] { OnNewBattle(); }, [this](CCmdUI& ui) {
+        ui.Enable(!IsWatching() && !InNetworkBattle());
+    });
+    commands.On(ID_PLAY_NETWORK, [this] { OnNetworkBattle(); }, [this](CCmdUI& ui) {
+        ui.Enable(!InNetworkBattle() && !IsWatching());
+    });
+    commands.On(
+        ID_PLAY_NETWORK_MESSAGE, [this] { m_network->AskForMessage(); },
+        [this](CCmdUI& ui) { ui.Enable(m_network && m_network->IsPlaying()); });
+    commands.On(
+        ID_PLAY_NETWORK_LEAVE,
+        [this] {
+            m_network->Leave();
+            Commands().UpdateAll();
+        },
+        [this](CCmdUI& ui) { ui.Enable(InNetworkBattle()); });
     // The film presentations freeze the battle while they run.
     const struct {
         int id;
@@ -640,8 +710,8 @@ void CBrellhavenApp::RegisterAppCommands()
     };
     for (const auto& f : films)
         commands.On(f.id, [this, picture = f.picture, video = f.video] { ShowFilm(picture, video); });
-    commands.On(ID_FILE_OPEN, [this] { OnFileOpen(); });
-    commands.On(ID_FILE_WATCH_REPLAY, [this] { OnWatchReplay(); });
+    commands.On(ID_FILE_OPEN, [this] { OnFileOpen(); }, alone);
+    commands.On(ID_FILE_WATCH_REPLAY, [this] { OnWatchReplay(); }, alone);
     commands.On(
         ID_FILE_TAKE_COMMAND, [this] { OnTakeCommand(); }, [this](CCmdUI& ui) { ui.Enable(IsWatching()); });
     commands.On(ID_FILE_SAVE, [this] { OnFileSave(); });
@@ -649,9 +719,10 @@ void CBrellhavenApp::RegisterAppCommands()
     commands.On(ID_APP_EXIT, [this] { OnAppExit(); });
 
     // A watched replay plays as the battle was played: the play mode is the replay's.
-    const auto notWatching = [this](CCmdUI& ui) { ui.Enable(!IsWatching()); };
-    commands.On(ID_PLAY_HISTORICAL, [this] { OnPlayDialog(PLAY_HISTORICAL); }, notWatching);
-    commands.On(ID_PLAY_FREE, [this] { OnPlayDialog(PLAY_FREE); }, notWatching);
+    // In a network battle each player commands his side, as the battle began.
+    const auto ownPlay = [this](CCmdUI& ui) { ui.Enable(!IsWatching() && !InNetworkBattle()); };
+    commands.On(ID_PLAY_HISTORICAL, [this] { OnPlayDialog(PLAY_HISTORICAL); }, ownPlay);
+    commands.On(ID_PLAY_FREE, [this] { OnPlayDialog(PLAY_FREE); }, ownPlay);
     struct PlayItem
     {
         std::uint16_t id;
@@ -672,7 +743,7 @@ void CBrellhavenApp::RegisterAppCommands()
             [this, item](CCmdUI& ui) {
                 const PlayOptions& play = m_doc->GetPlayOptions();
                 ui.SetCheck(play.playType == item.playType && play.side == item.side);
-                ui.Enable(!IsWatching());
+                ui.Enable(!IsWatching() && !InNetworkBattle());
             });
     }
 
@@ -703,7 +774,7 @@ void CBrellhavenApp::RegisterAppCommands()
         },
         [this](CCmdUI& ui) {
             ui.SetCheck(m_doc->GetPlayOptions().historicalNotes);
-            ui.Enable(m_doc->GetPlayOptions().playType == PLAY_HISTORICAL && !IsWatching());
+            ui.Enable(m_doc->GetPlayOptions().playType == PLAY_HISTORICAL && !IsWatching() && !InNetworkBattle());
         });
     for (const auto& [id, opponent] : {std::pair{ID_OPT_OPPONENT_CLASSIC, 0}, std::pair{ID_OPT_OPPONENT_HARD, 1}}) {
         commands.On(
@@ -732,10 +803,30 @@ void CBrellhavenApp::RegisterDocumentCommands()
     CCommandRouter& commands = Commands();
     CBrellhavenDoc* doc = m_doc.get();
     commands.On(
-        ID_CMD_START, [doc] { doc->OnStart(); }, [doc](CCmdUI& ui) { ui.SetCheck(doc->GetClock().IsRunning()); });
+        ID_CMD_START,
+        [this, doc] {
+            // Either player's Start, Stop, Step and Speed act on both games at their turn.
+            if (m_network && m_network->IsPlaying())
+                m_network->GiveClockOrder(net::NetOrderKind::start);
+            else
+                doc->OnStart();
+        },
+        [doc](CCmdUI& ui) { ui.SetCheck(doc->GetClock().IsRunning()); });
     commands.On(
-        ID_CMD_STOP, [doc] { doc->OnStop(); }, [doc](CCmdUI& ui) { ui.SetCheck(!doc->GetClock().IsRunning()); });
-    commands.On(ID_CMD_STEP, [doc] { doc->OnStep(); });
+        ID_CMD_STOP,
+        [this, doc] {
+            if (m_network && m_network->IsPlaying())
+                m_network->GiveClockOrder(net::NetOrderKind::stop);
+            else
+                doc->OnStop();
+        },
+        [doc](CCmdUI& ui) { ui.SetCheck(!doc->GetClock().IsRunning()); });
+    commands.On(ID_CMD_STEP, [this, doc] {
+        if (m_network && m_network->IsPlaying())
+            m_network->GiveClockOrder(net::NetOrderKind::step);
+        else
+            doc->OnStep();
+    });
     constexpr std::array<std::pair<std::uint16_t, std::int32_t>, 5> kSpeeds = {{
         {ID_SPEED_GRADUAL, SPEED_GRADUAL},
         {ID_SPEED_SLOW, SPEED_SLOW},
@@ -749,6 +840,10 @@ void CBrellhavenApp::RegisterDocumentCommands()
         commands.On(
             id,
             [this, doc, speed] {
+                if (m_network && m_network->IsPlaying()) {
+                    m_network->GiveClockOrder(net::NetOrderKind::speed, speed);
+                    return;
+                }
                 if (!IsWatching()) {
                     doc->OnSpeed(speed);
                     return;
@@ -770,9 +865,9 @@ void CBrellhavenApp::RegisterDocumentCommands()
                 m_view->RefreshTroopStats();
             }
         },
-        [doc](CCmdUI& ui) {
+        [this, doc](CCmdUI& ui) {
             std::string why;
-            ui.Enable(doc->CanUndo(&why));
+            ui.Enable(!InNetworkBattle() && doc->CanUndo(&why));
             ui.SetPrompt(why);
         });
     commands.On(
@@ -783,9 +878,9 @@ void CBrellhavenApp::RegisterDocumentCommands()
                 m_view->RefreshTroopStats();
             }
         },
-        [doc](CCmdUI& ui) {
+        [this, doc](CCmdUI& ui) {
             std::string why;
-            ui.Enable(doc->CanRedo(&why));
+            ui.Enable(!InNetworkBattle() && doc->CanRedo(&why));
             ui.SetPrompt(why);
         });
     commands.On(
@@ -803,14 +898,16 @@ void CBrellhavenApp::RegisterDocumentCommands()
     commands.On(ID_GAME_RESTART, [this] {
         m_doc->OnStop();
         OpenDocumentFile(FindGameFile(LoadResString(IDS_FIRST_GAME)));
-    });
-    commands.On(ID_DES_SET_TIME, [this] { OnSetDateTime(); });
+    }, [this](CCmdUI& ui) { ui.Enable(!InNetworkBattle()); });
+    commands.On(ID_DES_SET_TIME, [this] { OnSetDateTime(); }, [this](CCmdUI& ui) { ui.Enable(!InNetworkBattle()); });
     // The designer's resets start the morning of their day again from its scenario, as File
     // New does the first.
     constexpr std::pair<std::uint16_t, const char*> kResets[] = {
         {ID_DES_RESET_JULY1, "july1.brv"}, {ID_DES_RESET_JULY2, "july2.brv"}, {ID_DES_RESET_JULY3, "july3.brv"}};
     for (const auto& [id, scenario] : kResets)
-        commands.On(id, [this, scenario = scenario] { OpenScenario(scenario); });
+        commands.On(
+            id, [this, scenario = scenario] { OpenScenario(scenario); },
+            [this](CCmdUI& ui) { ui.Enable(!InNetworkBattle()); });
 }
 
 void CBrellhavenApp::RegisterViewCommands()
@@ -823,9 +920,11 @@ void CBrellhavenApp::RegisterViewCommands()
                              ID_VIEW_GRID, ID_VIEW_TERRAIN, ID_VIEW_DEFENSE, ID_VIEW_MOVE_COST, ID_VIEW_OBJECTIVE}) {
         commands.On(
             id, [view, id] { view->OnDisplayCommand(id); },
-            [view, id](CCmdUI& ui) {
+            [this, view, id](CCmdUI& ui) {
                 if (const std::optional<bool> checked = view->IsDisplayCommandChecked(id))
                     ui.SetCheck(*checked);
+                // Combat Zones changes the battle's own options: the host's hold for both games.
+                ui.Enable(id != ID_COMBAT_ZONES || !InNetworkBattle());
             });
     }
     // Zooming changes how large the frame may grow.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/host/shell.h"
+#include "desktop/app/network_dialog.h"
 
 #include <QObject>
 #include <QSize>
@@ -15,6 +16,8 @@ class CCommandRouter;
 class CFieldNotesDlg;
 class CTroopStatsDlg;
 class CMainFrame;
+class CNetworkPlay;
+class QLabel;
 class CPlanWorker;
 class CPresentations;
 class CQtFileDialog;
@@ -118,6 +121,12 @@ public:
     void OnWatchReplay();
     void OnTakeCommand();
     bool IsWatching() const;
+    // Play > Network Battle...: the dialog, then hosting or joining.
+    void OnNetworkBattle();
+    // A network battle is in hand (or the game waits for its player): the commands that would
+    // make the two games part are disabled.
+    bool InNetworkBattle() const;
+    CNetworkPlay* GetNetwork() const { return m_network.get(); }
 
     // Shell services.
     bool IsVisible(host::ToolWindow window) const override;
@@ -158,6 +167,10 @@ private:
     // The Speed menu's choice while a replay is watched, and whether its end was told.
     std::int32_t m_watchSpeed = 3;
     bool m_watchTold = false;
+    // The network battle, and its pane in the status bar (owned by the frame).
+    std::unique_ptr<CNetworkPlay> m_network;
+    QLabel* m_networkPane = nullptr;
+    NetworkChoice m_networkChoice;
 };
 
 // The one application of the running game (null when there is none).

@@ -142,6 +142,10 @@ enum CommandId : std::uint16_t {
     // File: a new battle chosen in full; View: the objective on the map.
     ID_FILE_NEW_BATTLE = 32892,
     ID_VIEW_OBJECTIVE = 32893,
+    // Network battles: host or join, a line to the other player, leaving.
+    ID_PLAY_NETWORK = 32896,
+    ID_PLAY_NETWORK_MESSAGE = 32897,
+    ID_PLAY_NETWORK_LEAVE = 32898,
 };
 
 // Ids of other resources the frame uses.

@@ -102,6 +102,9 @@ constexpr CommandInfo kCommands[] = {
     {ID_OPT_OPPONENT_HARD, "&Hard Opponent", O::App},
     {ID_FILE_NEW_BATTLE, "New &Battle...", O::App},
     {ID_VIEW_OBJECTIVE, "&Objective", O::View},
+    {ID_PLAY_NETWORK, "&Network Battle...", O::App},
+    {ID_PLAY_NETWORK_MESSAGE, "&Message to the Other Player...", O::App},
+    {ID_PLAY_NETWORK_LEAVE, "&Leave Network Battle", O::App},
     {ID_FILE_NEW, "&New", O::App},
     {ID_FILE_OPEN, "&Open...", O::App},
     {ID_FILE_SAVE, nullptr, O::Document},
@@ -126,7 +129,8 @@ constexpr std::uint16_t kFileMenu[] = {ID_FILE_NEW,          ID_FILE_NEW_BATTLE,
 constexpr std::uint16_t kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO};
 constexpr std::uint16_t kPlayMenu[] = {
     ID_PLAY_HISTORICAL, ID_PLAY_HISTORICAL_UNION, ID_PLAY_HISTORICAL_CONFEDERATE, ID_PLAY_HISTORICAL_BOTH,
-    ID_PLAY_FREE,       ID_PLAY_FREE_UNION,       ID_PLAY_FREE_CONFEDERATE,       ID_PLAY_FREE_BOTH};
+    ID_PLAY_FREE,       ID_PLAY_FREE_UNION,       ID_PLAY_FREE_CONFEDERATE,       ID_PLAY_FREE_BOTH,
+    ID_SEPARATOR,       ID_PLAY_NETWORK,          ID_PLAY_NETWORK_MESSAGE,        ID_PLAY_NETWORK_LEAVE};
 constexpr std::uint16_t kCommandMenu[] = {ID_CMD_START,  ID_CMD_STOP,       ID_CMD_STEP,    ID_CMD_AIM,
                                           ID_CMD_ENGAGE, ID_CMD_DISENGAGE, ID_CMD_ENTRENCH};
 constexpr std::uint16_t kSpeedMenu[] = {ID_SPEED_GRADUAL, ID_SPEED_SLOW, ID_SPEED_NORMAL, ID_SPEED_FAST,

@@ -17,6 +17,8 @@ namespace {
 
 // Room for the note's number in front of its text.
 constexpr int kNumberWidth = 30;
+// A chat line stands this far in, right of its bar.
+constexpr int kChatIndent = 12;
 
 unsigned AlignmentOf(int layout)
 {
@@ -234,6 +236,8 @@ int CFieldNoteDelegate::MeasureHeight(const CFieldNote& note, int clientWidth) c
     Rect r{3, 0, clientWidth - 3, 0};
     if (HasNumber(layout))
         r.left = 33;
+    if (layout == NOTE_CHAT)
+        r.left += kChatIndent;
     if (layout == NOTE_ICON_ABOVE)
         r.top += iconHeight + 2;
     r.bottom = r.top;
@@ -285,6 +289,10 @@ void CFieldNoteDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (HasNumber(layout)) {
         dc.TextOut(r.left, r.top, StrFormat("%d", note->GetNumber()));
         r.left += kNumberWidth;
+    }
+    if (layout == NOTE_CHAT) {
+        dc.FillSolidRect(Rect{r.left + 2, r.top + 2, r.left + 5, r.bottom - 4}, note->GetColour());
+        r.left += kChatIndent;
     }
     if (icon && layout == NOTE_NUMBER_ICON_TEXT)
         icon->DrawTransparent(dc, nullptr, r.left - icon->GetWidth() - 1, r.top + 2);

@@ -77,10 +77,17 @@ public:
             attackSpreads.push_back(spread);
     }
 
-    // After every tick: the first Confederate brigade in the objective area, and how long each
-    // Hard battery has had an enemy brigade within 25 cells today.
+    // After every tick: the first Confederate brigade in the objective area, how long each
+    // Hard battery has had an enemy brigade within 25 cells today, and each side's planning
+    // moments.
     void AfterTick(std::int32_t seconds)
     {
+        for (const int side : {SIDE_UNION, SIDE_CONFEDERATE}) {
+            const std::int32_t at = m_battle.GetHardCommander(side).GetLastPlanning();
+            std::vector<std::int32_t>& moments = planned[side == SIDE_UNION ? 0 : 1];
+            if (at != 0 && (moments.empty() || moments.back() != at))
+                moments.push_back(at);
+        }
         const CBrigadeList& brigades = m_battle.GetBrigades();
         for (std::size_t i = 0; i < brigades.GetSize(); ++i) {
             const CBrigade& b = *brigades[i];
@@ -104,6 +111,7 @@ public:
     CBattleTime Now() const { return CBattleTime(m_battle.GetClock().GetTime()); }
 
     std::vector<std::string> spentSentIn;
+    std::vector<std::int32_t> planned[2];
     std::int32_t firstEntry = -1;
     std::int32_t firstUnionStrikeAfterEntry = -1;
     std::vector<int> attackSpreads;
@@ -158,6 +166,28 @@ TEST_P(HardBehaviour, OnTheField)
         watch.AfterTick(clock.GetTime() - before);
     }
     doc->SetEventListener(nullptr);
+
+    // Planning moments: every half hour, and between them when the battle turns, never two
+    // within ten minutes.
+    for (const int side : {SIDE_UNION, SIDE_CONFEDERATE}) {
+        const std::vector<std::int32_t>& moments = watch.planned[side == SIDE_UNION ? 0 : 1];
+        if (!doc->IsHardSide(side))
+            continue;
+        EXPECT_FALSE(moments.empty());
+        for (std::size_t k = 1; k < moments.size(); ++k)
+            EXPECT_GE(moments[k] - moments[k - 1], CHardCommander::kExtraPlanGap)
+                << "two planning moments " << (moments[k] - moments[k - 1]) << " seconds apart";
+    }
+    // The first Confederates in the objective area call for a Union plan within ten minutes
+    // (the next look after them, when the last moment was less than ten minutes before).
+    if (c.union_ == Opponent::hard && watch.firstEntry >= 0 && clock.GetTime() - watch.firstEntry >= 1800) {
+        const std::vector<std::int32_t>& moments = watch.planned[0];
+        const bool answered = std::any_of(moments.begin(), moments.end(), [&](std::int32_t m) {
+            return m > watch.firstEntry && m <= watch.firstEntry + CHardCommander::kExtraPlanGap + 60;
+        });
+        EXPECT_TRUE(answered) << "no Union planning moment in the ten minutes after the first Confederates entered the area at "
+                              << CBattleTime(watch.firstEntry).Format("%#I:%M %p");
+    }
 
     EXPECT_TRUE(watch.spentSentIn.empty()) << "sent in under 35% of their strength: " << watch.spentSentIn.front();
 

@@ -326,6 +326,9 @@ TEST_F(PlannedBattle, WhatNeedsTheBattleAtRestTakesUpThePlanInTheMaking)
         // Whether it leaves the battle as it stood (a jump of the clock starts the tick's
         // phases afresh; undo may leave an order's traces).
         bool leavesTheBattle;
+        // Whether the plan is waited for and kept; a jump of the clock gives it up, as the
+        // commander starts afresh from the moment it jumped to.
+        bool keepsThePlan = true;
     } cases[] = {
         {"save", [](CBrellhavenDoc& doc, const std::string& folder) {
              return doc.SaveGameWithReplay(folder + "/mid-plan.brv").ok;
@@ -333,7 +336,7 @@ TEST_F(PlannedBattle, WhatNeedsTheBattleAtRestTakesUpThePlanInTheMaking)
         {"game bytes", [](CBrellhavenDoc& doc, const std::string&) { return !doc.StoreGame().empty(); }, true},
         {"set time", [](CBrellhavenDoc& doc, const std::string&) {
              return doc.SetDateTime("7/2/00", "3:00 PM");
-         }, false},
+         }, false, false},
         {"undo", [](CBrellhavenDoc& doc, const std::string&) {
              // The player's order to a Union brigade on the field, taken back at once.
              for (std::size_t i = 0; i < doc.GetBrigades().GetSize(); ++i) {
@@ -370,6 +373,12 @@ TEST_F(PlannedBattle, WhatNeedsTheBattleAtRestTakesUpThePlanInTheMaking)
         ASSERT_TRUE(c.act(*game.doc, dir.Path().string()));
         EXPECT_FALSE(hard.IsPlanning());
         EXPECT_TRUE(planner.Works().back()->IsDone());
+        if (!c.keepsThePlan) {
+            EXPECT_TRUE(planner.Works().back()->IsCancelled());
+            EXPECT_EQ(hard.GetPendingPlan(), -1);
+            EXPECT_TRUE(planner.Needs().empty());
+            continue;
+        }
         EXPECT_EQ(hard.GetPendingPlan(), pending);
         ASSERT_FALSE(planner.Needs().empty());
         EXPECT_EQ(planner.Needs().back(), PlanNeed::atRest);

@@ -8,6 +8,8 @@
 #include "core/archive/archive.h"
 #include "core/archive/game_file.h"
 #include "core/game/brellhaven_doc.h"
+#include "core/game/planner.h"
+#include "core/game/thread_planner.h"
 #include "core/host/scripted_message_box.h"
 #include "core/host/settings_store.h"
 #include "core/host/shell.h"
@@ -18,9 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -50,25 +56,74 @@ std::ostream& operator<<(std::ostream& out, const HardOrderAt& o)
                << " target " << o.target << " task " << o.task << " division " << o.division;
 }
 
-// Every brigade as a game file holds it, at one moment.
+// Every brigade as a game file holds it, at one moment; and the whole game as a file holds it
+// but for the battle manager's counters, which a load starts again by design.
 struct Sample
 {
     std::int32_t time = 0;
     std::vector<std::vector<std::uint8_t>> brigades;
+    std::vector<std::uint8_t> game;
+};
+
+std::vector<std::uint8_t> GameButCounters(CBattle& battle)
+{
+    CArchive ar;
+    battle.GetClock().Serialize(ar);
+    battle.GetBoard().Serialize(ar);
+    battle.GetArmies().Serialize(ar);
+    battle.GetCorpsList().Serialize(ar);
+    battle.GetDivisions().Serialize(ar);
+    battle.GetBrigades().Serialize(ar);
+    return ar.TakeBytes();
+}
+
+// Where two runs' orders part: the first order that differs, or empty when they are the same.
+std::string FirstDifference(const std::vector<HardOrderAt>& a, const std::vector<HardOrderAt>& b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!(a[i] == b[i])) {
+            std::ostringstream out;
+            out << "order " << i << ": " << a[i] << " against " << b[i];
+            return out.str();
+        }
+    }
+    if (a.size() == b.size())
+        return "";
+    std::ostringstream out;
+    out << a.size() << " orders against " << b.size() << ", the first left over: " << (a.size() > n ? a[n] : b[n]);
+    return out.str();
+}
+
+// How the battle was decided: at which tick, who won, on which basis.
+struct Decision
+{
+    std::uint32_t tick = 0;
+    int winner = -1;
+    int basis = -1;
 };
 
 class OrderWatch final : public IBattleEvents
 {
 public:
-    explicit OrderWatch(const CBrellhavenDoc& doc) : m_doc(doc) {}
+    explicit OrderWatch(const CBrellhavenDoc& doc) : m_doc(&doc) {}
+    // A game opened again in another document goes on counting there.
+    void Watch(const CBrellhavenDoc& doc) { m_doc = &doc; }
     void OnHardOrder(const HardOrderEvent& e) override
     {
-        orders.push_back({m_doc.GetTicks(), e.brigade, e.kind, e.engagement, e.target, e.task, e.division});
+        orders.push_back({m_doc->GetTicks(), e.brigade, e.kind, e.engagement, e.target, e.task, e.division});
+    }
+    void OnDecision(int winner, int basis, const SideStats&, const SideStats&) override
+    {
+        if (!decision)
+            decision = Decision{m_doc->GetTicks(), winner, basis};
     }
     std::vector<HardOrderAt> orders;
+    // The first decision of the battle.
+    std::optional<Decision> decision;
 
 private:
-    const CBrellhavenDoc& m_doc;
+    const CBrellhavenDoc* m_doc;
 };
 
 // Victory scenes end with Continue Battle.
@@ -102,6 +157,7 @@ public:
 
     CBrellhavenDoc& Doc() { return *m_doc; }
     const std::vector<HardOrderAt>& Orders() const { return m_watch->orders; }
+    const std::optional<Decision>& Decided() const { return m_watch->decision; }
     const std::vector<Sample>& Samples() const { return m_samples; }
     const host::CScriptedMessageBox& Boxes() const { return m_boxes; }
 
@@ -110,6 +166,20 @@ public:
         ASSERT_TRUE(m_doc->OnOpenDocument(path)) << (m_boxes.Calls().empty() ? "" : m_boxes.Calls().back().text);
         m_doc->OnSpeed(SPEED_FAST);
         m_doc->OnStart();
+    }
+    // The game opened again in a document of its own, as after the game was closed: only the
+    // player (his plan, his settings) and the battle's dice go on. The game file leaves the
+    // dice to the process, so the new document is handed them where they stood.
+    void Reopen(const std::string& path, IPlanner* planner)
+    {
+        auto fresh = std::make_unique<CBrellhavenDoc>();
+        fresh->SetPlayOptions(m_doc->GetPlayOptions());
+        fresh->Random().Reset(m_doc->Random().State());
+        fresh->SetPlanner(planner);
+        m_watch->Watch(*fresh);
+        fresh->SetEventListener(m_watch.get());
+        m_doc = std::move(fresh);
+        Open(path);
     }
     void Save(const std::string& path) { ASSERT_TRUE(m_doc->OnSaveDocument(path)); }
     void Ticks(int n)
@@ -122,6 +192,24 @@ public:
         while (m_doc->GetClock().GetTime() < until && m_doc->GetClock().IsRunning())
             Tick();
     }
+    // Until the side's Hard commander has a plan in the making (at most a day's ticks).
+    void PlayToPlanning(int side)
+    {
+        for (int i = 0; i < 10000 && !m_doc->GetHardCommander(side).IsPlanning() && m_doc->GetClock().IsRunning(); ++i)
+            Tick();
+    }
+    // Until the clock has run this many ticks since the log began.
+    void PlayToTick(std::uint32_t tick)
+    {
+        while (m_doc->GetTicks() < tick && m_doc->GetClock().IsRunning())
+            Tick();
+    }
+    // Until the battle is decided, or the clock reaches until.
+    void PlayToDecision(std::int32_t until)
+    {
+        while (!Decided() && m_doc->GetClock().GetTime() < until && m_doc->GetClock().IsRunning())
+            Tick();
+    }
 
 private:
     void Tick()
@@ -132,7 +220,7 @@ private:
         const std::int32_t now = clock.GetTime();
         if (now / 1800 != m_lastHalfHour) {
             m_lastHalfHour = now / 1800;
-            Sample s{now, {}};
+            Sample s{now, {}, GameButCounters(*m_doc)};
             for (const auto& b : m_doc->GetBrigades()) {
                 CArchive ar;
                 b->Serialize(ar);
@@ -186,8 +274,10 @@ Replayed ReplayWithTool(const std::string& file)
     return {code, err.str()};
 }
 
-// Plays the replay in a document of its own to its end; whether it reached the saved game.
-bool ReplayReachesSavedGame(const std::string& replayPath, std::vector<HardOrderAt>* orders = nullptr)
+// Plays the replay in a document of its own to its end; whether it reached the saved game. The
+// Hard commanders as the replayed battle holds them at its end go to hardAtEnd.
+bool ReplayReachesSavedGame(const std::string& replayPath, std::vector<HardOrderAt>* orders = nullptr,
+                            HardContext* hardAtEnd = nullptr)
 {
     host::CMemorySettingsStore store;
     host::ScopedSettings settings(store);
@@ -210,6 +300,8 @@ bool ReplayReachesSavedGame(const std::string& replayPath, std::vector<HardOrder
     EXPECT_EQ(doc.GetReplayFault(), "");
     if (orders)
         *orders = watch.orders;
+    if (hardAtEnd)
+        *hardAtEnd = doc.CaptureHard();
     return doc.ReplayReachedSavedGame();
 }
 
@@ -313,6 +405,180 @@ TEST_P(HardSavedAtNoon, OpenedAgainItPlaysOnAsTheUnbrokenBattle)
     EXPECT_EQ(replayed, broken.Orders());
 }
 
+// Holds every planning moment's rollouts back: none is played until the battle needs the plan,
+// so from each planning moment to the cycle that takes its plan up, a plan is in the making.
+class CHeldPlanner final : public IPlanner
+{
+public:
+    void Start(std::shared_ptr<CPlanWork> work) override { m_last = work; }
+    int Finish(CPlanWork& work, const PlanRequest& request) override
+    {
+        needs.push_back(request.need);
+        return work.Wait();
+    }
+    // Whether the latest planning moment's rollouts are still unplayed.
+    bool Holding() const
+    {
+        const std::shared_ptr<CPlanWork> work = m_last.lock();
+        return work && !work->IsDone();
+    }
+    std::vector<PlanNeed> needs;
+
+private:
+    std::weak_ptr<CPlanWork> m_last;
+};
+
+// The game's own planner thread, slow to start each planning moment: at the save its rollouts
+// are under way there, or not yet begun.
+class CSlowThreadPlanner final : public CThreadPlanner
+{
+public:
+    CSlowThreadPlanner()
+    {
+        SetBeforePlaying([] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+    }
+};
+
+struct SavedMidPlan
+{
+    const char* name;
+    const char* scenario;
+    int player;
+    const char* plan;
+    // The save comes at the Hard commander's first planning moment from this hour of the
+    // scenario's first day.
+    int hour;
+    bool onThread;
+};
+
+void PrintTo(const SavedMidPlan& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HardSavedMidPlan : public ::testing::TestWithParam<SavedMidPlan>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Battles, HardSavedMidPlan,
+    ::testing::Values(SavedMidPlan{"HardConfederates", "july1.brv", SIDE_UNION, "hold", 14, false},
+                      SavedMidPlan{"HardUnion", "july3.brv", SIDE_CONFEDERATE, "attack", 11, false},
+                      SavedMidPlan{"HardUnionPlannedOnAThread", "july3.brv", SIDE_CONFEDERATE, "attack", 11, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A save while the Hard commander's plan is in the making waits for the plan and keeps it as
+// the pending plan; the game opened again in a fresh document plays the rest of the battle as
+// the unbroken one, to the same decision, and the replays reach both saved games.
+TEST_P(HardSavedMidPlan, OpenedAgainItPlaysTheRestOfTheBattleAsTheUnbrokenOne)
+{
+    const SavedMidPlan& c = GetParam();
+    const int hardSide = c.player == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION;
+    const std::size_t hs = static_cast<std::size_t>(hardSide);
+    const int day = c.scenario[4] - '0';
+    const std::int32_t end = July(4, 6);
+    const TempDir dir("brv-hard-mid-plan");
+    const std::string midPlan = dir / "mid-plan.brv";
+    const std::string last = dir / "last.brv";
+
+    HardBattle unbroken(1, c.plan, c.player);
+    unbroken.Open(kScenarios + "/" + c.scenario);
+    unbroken.PlayTo(July(day, c.hour));
+    unbroken.PlayToPlanning(hardSide);
+    const std::uint32_t saveTick = unbroken.Doc().GetTicks();
+    unbroken.PlayToDecision(end);
+    ASSERT_TRUE(unbroken.Decided());
+
+    CHeldPlanner held;
+    CSlowThreadPlanner thread;
+    IPlanner* planner = c.onThread ? static_cast<IPlanner*>(&thread) : &held;
+    HardBattle broken(1, c.plan, c.player);
+    broken.Doc().SetPlanner(planner);
+    broken.Open(kScenarios + "/" + c.scenario);
+    broken.PlayTo(July(day, c.hour));
+    broken.PlayToPlanning(hardSide);
+    ASSERT_EQ(broken.Doc().GetTicks(), saveTick);
+    const CHardCommander& before = broken.Doc().GetHardCommander(hardSide);
+    ASSERT_TRUE(before.IsPlanning());
+    if (!c.onThread) {
+        ASSERT_TRUE(held.Holding());
+    }
+    broken.Save(midPlan);
+
+    // The save waited for the plan and kept it to take effect at its cycle.
+    EXPECT_FALSE(before.IsPlanning());
+    const int pending = before.GetPendingPlan();
+    EXPECT_GE(pending, 0);
+    if (!c.onThread) {
+        EXPECT_FALSE(held.Holding());
+        ASSERT_FALSE(held.needs.empty());
+        EXPECT_EQ(held.needs.back(), PlanNeed::atRest);
+    }
+    const ReplayRecord saved = ReadReplayFile(ReplayPathFor(midPlan));
+    ASSERT_TRUE(saved.endHard.inCommand[hs]);
+    EXPECT_TRUE(saved.endHard.state[hs] == before.StoreState()) << "the replay keeps another memory";
+
+    CHeldPlanner heldAgain;
+    CSlowThreadPlanner threadAgain;
+    broken.Reopen(midPlan, c.onThread ? static_cast<IPlanner*>(&threadAgain) : &heldAgain);
+    const CHardCommander& after = broken.Doc().GetHardCommander(hardSide);
+    EXPECT_TRUE(broken.Doc().IsHardInCommand(hardSide));
+    EXPECT_EQ(after.GetPendingPlan(), pending);
+    EXPECT_TRUE(after.StoreState() == saved.endHard.state[hs]) << "the memory taken up is another";
+    broken.PlayToDecision(end);
+    ASSERT_TRUE(broken.Decided());
+
+    // The same decision. A load starts the battle's assessment afresh (its counters are not the
+    // game's to keep), so the decision may be seen a few ticks apart: both battles are played on
+    // to the later one, and must be the same battle there.
+    const Decision& whole = *unbroken.Decided();
+    const Decision& reopened = *broken.Decided();
+    EXPECT_EQ(reopened.winner, whole.winner);
+    EXPECT_EQ(reopened.basis, whole.basis);
+    const std::uint32_t decided = std::max(whole.tick, reopened.tick);
+    EXPECT_LT(decided - std::min(whole.tick, reopened.tick), CBattleMgr::kDefaultCheckInterval);
+    unbroken.PlayToTick(decided);
+    broken.PlayToTick(decided);
+    ASSERT_EQ(unbroken.Doc().GetTicks(), decided);
+    ASSERT_EQ(broken.Doc().GetTicks(), decided);
+    EXPECT_TRUE(GameButCounters(broken.Doc()) == GameButCounters(unbroken.Doc()));
+    broken.Save(last);
+
+    // The same orders at the same ticks, the same battle at every half hour.
+    ASSERT_FALSE(unbroken.Orders().empty());
+    EXPECT_GT(unbroken.Orders().back().tick, saveTick);
+    EXPECT_EQ(FirstDifference(broken.Orders(), unbroken.Orders()), "");
+    const std::size_t samples = std::min(broken.Samples().size(), unbroken.Samples().size());
+    EXPECT_EQ(broken.Samples().size(), unbroken.Samples().size());
+    for (std::size_t i = 0; i < samples; ++i) {
+        const Sample& a = unbroken.Samples()[i];
+        const Sample& b = broken.Samples()[i];
+        ASSERT_EQ(a.time, b.time);
+        ASSERT_TRUE(a.game == b.game) << "the game unlike the unbroken battle's at " << ShortDateText(CBattleTime(a.time))
+                                      << " " << TimeText(CBattleTime(a.time));
+    }
+    // The new document's plans were made through its own planner.
+    if (!c.onThread) {
+        EXPECT_FALSE(heldAgain.needs.empty());
+    }
+
+    // Each replay reaches its saved game byte for byte, with the Hard commander's memory as
+    // saved beside it; the first gives the orders of the battle up to the save.
+    HardContext hardAtEnd;
+    std::vector<HardOrderAt> replayed;
+    EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(midPlan), &replayed, &hardAtEnd));
+    EXPECT_TRUE(hardAtEnd == saved.endHard) << "the replayed battle's Hard commanders are not the saved ones";
+    std::vector<HardOrderAt> untilSave;
+    for (const HardOrderAt& o : unbroken.Orders())
+        if (o.tick <= saveTick)
+            untilSave.push_back(o);
+    EXPECT_EQ(FirstDifference(replayed, untilSave), "");
+    EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(last), &replayed, &hardAtEnd));
+    EXPECT_TRUE(hardAtEnd == ReadReplayFile(ReplayPathFor(last)).endHard)
+        << "the replayed battle's Hard commanders are not the saved ones";
+    EXPECT_EQ(FirstDifference(replayed, broken.Orders()), "");
+}
+
 TEST(HardAcrossSaves, AChangeOfCommanderOrOfTheComputersSideStartsItAfreshAtTheNextTick)
 {
     const TempDir dir("brv-hard-change");
@@ -367,6 +633,76 @@ TEST(HardAcrossSaves, AChangeOfCommanderOrOfTheComputersSideStartsItAfreshAtTheN
     const std::string saved = dir / "changes.brv";
     battle.Save(saved);
     EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(saved)));
+}
+
+// The designer's Set Date/Time moves the battle under the Hard commander: its marches, posts and
+// plans were made for a moment that is gone. It starts afresh at the next phase 0, in the log,
+// and the replay takes that fresh start where it came and reaches the saved game.
+TEST(HardAcrossSaves, AJumpOfTheClockStartsItAfreshAtTheNextPhaseZero)
+{
+    const struct Case
+    {
+        const char* name;
+        const char* scenario;
+        int player;
+        const char* plan;
+        std::int32_t from;
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {"forward an afternoon", "july1.brv", SIDE_UNION, "high-ground", July(1, 11), "7/1/00", "3:00 PM"},
+        {"back a morning", "july3.brv", SIDE_CONFEDERATE, "attack", July(3, 12), "7/3/00", "9:00 AM"},
+        {"to the next day", "july1.brv", SIDE_UNION, "hold", July(1, 10), "7/2/00", "8:00 AM"},
+    };
+    const TempDir dir("brv-hard-jump");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int hardSide = c.player == SIDE_UNION ? SIDE_CONFEDERATE : SIDE_UNION;
+        const std::size_t hs = static_cast<std::size_t>(hardSide);
+        CHeldPlanner held;
+        HardBattle battle(1, c.plan, c.player);
+        CBrellhavenDoc& doc = battle.Doc();
+        doc.SetPlanner(&held);
+        battle.Open(kScenarios + "/" + c.scenario);
+        battle.PlayTo(c.from);
+        // With a plan in the making, and some memory of the battle so far.
+        battle.PlayToPlanning(hardSide);
+        const CHardCommander& hard = doc.GetHardCommander(hardSide);
+        ASSERT_TRUE(held.Holding());
+        ASSERT_TRUE(doc.IsHardInCommand(hardSide));
+        ASSERT_FALSE(hard.StoreState() == CHardCommander(hardSide).StoreState());
+        const std::size_t asked = held.needs.size();
+
+        ASSERT_TRUE(doc.SetDateTime(c.date, c.time));
+        // Forgotten at once, the plan given up without waiting for it.
+        EXPECT_FALSE(doc.IsHardInCommand(hardSide));
+        EXPECT_FALSE(hard.IsPlanning());
+        EXPECT_FALSE(held.Holding());
+        EXPECT_EQ(held.needs.size(), asked);
+        EXPECT_TRUE(hard.StoreState() == CHardCommander(hardSide).StoreState()) << "it remembers the battle";
+        // A save before the next phase 0 keeps no memory: opened again, it starts afresh there too.
+        const std::string jumped = dir / "jumped.brv";
+        battle.Save(jumped);
+        EXPECT_FALSE(ReadReplayFile(ReplayPathFor(jumped)).endHard.inCommand[hs]);
+
+        const std::vector<OrderEntry> setTimes = EntriesOf(doc, OrderKind::setTime);
+        ASSERT_EQ(setTimes.size(), 1u);
+        battle.Ticks(6);
+        EXPECT_TRUE(doc.IsHardInCommand(hardSide));
+        const std::vector<OrderEntry> afresh = EntriesOf(doc, OrderKind::hardAfresh);
+        ASSERT_EQ(afresh.size(), 2u);
+        EXPECT_EQ(afresh[1].value, hardSide);
+        EXPECT_GT(afresh[1].tick, setTimes[0].tick);
+        EXPECT_LE(afresh[1].tick, setTimes[0].tick + 6);
+
+        battle.Ticks(300);
+        const std::string later = dir / "later.brv";
+        battle.Save(later);
+        std::vector<HardOrderAt> replayed;
+        EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(later), &replayed));
+        EXPECT_EQ(FirstDifference(replayed, battle.Orders()), "");
+        EXPECT_TRUE(ReplayReachesSavedGame(ReplayPathFor(jumped)));
+    }
 }
 
 // Saved against the Hard Confederates, opened again by a player who now takes the Confederates:

@@ -1,0 +1,5 @@
+#include "process_state.h"
+
+namespace {
+const bool kChecked = (ProcessStateCheck::Install(), true);
+}
