@@ -23,11 +23,33 @@
 #include <functional>
 #include <memory>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace x11test;
 
 namespace {
+
+// A TCP port nothing listens on now, as the system hands one out: tests side by side and other
+// programs on the machine each get their own (0 when none could be had).
+int FreePort()
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(s);
+    return port;
+}
 
 class XNetworkBattle : public AppHarness
 {
@@ -83,7 +105,8 @@ protected:
 TEST_F(XNetworkBattle, HostedFromTheKeyboardJoinedAndPlayedWithOrdersOnBothSides)
 {
     ASSERT_TRUE(ActivateAndWait(frame));
-    const int port = 31000 + static_cast<int>(getpid() % 20000);
+    const int port = FreePort();
+    ASSERT_GT(port, 0) << "no free port";
 
     bool typed = false;
     std::function<void()> poll = [&] {
