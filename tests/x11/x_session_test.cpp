@@ -20,6 +20,28 @@ TEST(XSession, TypedKeysReachTheFocusedWindow)
     ASSERT_TRUE(WaitUntil([&] { return edit.text() == "Brellhaven+="; })) << edit.text().toStdString();
 }
 
+// An activated window stands where Qt has it, and the server's rectangle for it holds the
+// window whole (with the manager's frame round it when there is one): what tests aim the
+// pointer with and leave out of their screen comparisons.
+TEST(XSession, AnActivatedWindowIsWhereTheServerHasIt)
+{
+    TestApp();
+    QLineEdit edit;
+    edit.resize(200, 30);
+    edit.move(300, 200);
+    ASSERT_TRUE(ActivateAndWait(&edit));
+    const qreal ratio = edit.devicePixelRatioF();
+    const QRect client(edit.mapToGlobal(QPoint(0, 0)) * ratio, edit.size() * ratio);
+    const QRect onScreen = ScreenRectOf(edit.winId());
+    EXPECT_TRUE(onScreen.contains(client)) << onScreen.x() << "," << onScreen.y() << " " << onScreen.width()
+                                           << "x" << onScreen.height();
+    if (XSession::Get().HasWindowManager())
+        EXPECT_GT(onScreen.height(), client.height()) << "the manager's frame is left out";
+    else
+        EXPECT_EQ(onScreen, client);
+    EXPECT_TRUE(ScreenRectOf(0).isEmpty());
+}
+
 class XGame : public GameFixture
 {
 };
