@@ -209,24 +209,31 @@ bool CHardCommander::Turned(const CBattle& battle, bool mark)
     const std::size_t divisions = battle.GetDivisions().GetSize();
     if (m_divisions.size() < divisions)
         m_divisions.resize(divisions);
-    for (std::size_t d = 0; d < divisions; ++d) {
+    // Each division's men and brigades, in one pass over the brigades.
+    struct Count
+    {
         std::uint64_t strength = 0;
         std::uint64_t initial = 0;
         int onField = 0;
         int retreating = 0;
-        for (const auto& b : brigades) {
-            if (b->GetSide() != m_side || b->GetDivisionIndex() != d)
-                continue;
-            strength += b->GetStrength();
-            initial += b->GetInitialStrength();
-            if (b->IsOnBoard()) {
-                ++onField;
-                retreating += b->GetRetreating() ? 1 : 0;
-            }
-        }
-        if (initial == 0)
+    };
+    std::vector<Count> counts(divisions);
+    for (const auto& b : brigades) {
+        if (b->GetSide() != m_side || b->GetDivisionIndex() >= divisions)
             continue;
-        const bool troubled = strength * 2 < initial || (onField > 0 && retreating * 2 >= onField);
+        Count& n = counts[b->GetDivisionIndex()];
+        n.strength += b->GetStrength();
+        n.initial += b->GetInitialStrength();
+        if (b->IsOnBoard()) {
+            ++n.onField;
+            n.retreating += b->GetRetreating() ? 1 : 0;
+        }
+    }
+    for (std::size_t d = 0; d < divisions; ++d) {
+        const Count& n = counts[d];
+        if (n.initial == 0)
+            continue;
+        const bool troubled = n.strength * 2 < n.initial || (n.onField > 0 && n.retreating * 2 >= n.onField);
         turned = turned || (troubled && !m_divisions[d].troubled);
         if (mark)
             m_divisions[d].troubled = troubled;
